@@ -1,0 +1,144 @@
+#include "core/GameControl.h"
+
+#include <string>
+
+#include "core/GameTables.h"
+#include "core/SaveManager.h"
+#include "data/GameData.h"
+#include "engine/Clock.h"
+#include "engine/Display.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+
+GameControl::GameControl() = default;
+
+GameControl::~GameControl() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void GameControl::LoadFields(const engine::LayoutFields& fields) {
+  languageid = fields.Int("languageid", languageid);
+}
+
+void GameControl::Awake() {
+  _instance = this;
+  model = gameObject().FindChild("Models");
+  events = std::make_unique<EventDispatcher>();
+
+  engine::Display& display = engine::Engine::Current().display();
+  display.SetTargetFrameRate(60);
+  const int w = display.width();
+  const int h = display.height();
+  radio = static_cast<float>(w) / static_cast<float>(h);
+  display.SetResolution(static_cast<int>(static_cast<float>(w) / static_cast<float>(h) * 1080.0f), 1080,
+                        true);
+  display.SetRunInBackground(true);
+  display.SetNeverSleep();
+  display.SetOrientation(engine::Orientation::Portrait);
+  display.SetOrientation(engine::Orientation::AutoRotation);
+  display.SetAutoRotation({.portrait = true,
+                           .portraitUpsideDown = true,
+                           .landscapeLeft = false,
+                           .landscapeRight = false});
+}
+
+void GameControl::Start() {
+  LoadFileInfo();
+  AddEvent(IEventType::refeshVideo, eventHandlerObj::Bind<&GameControl::refeshVideo>(this), true);
+}
+
+void GameControl::Update() {
+  StepLoading();
+  HandleDeveloperKeys();
+}
+
+void GameControl::AddEvent(IEventType type, eventHandlerObj eh, bool save) {
+  if (!eh) return;
+  events->AddEvent(type, eh, save);
+}
+
+void GameControl::SendEvent(IEventType type, const EventArgs& objs) { events->DoEvent(type, objs); }
+
+void GameControl::RemoveEvent(IEventType type, eventHandlerObj eh) { events->RemoveEvent(type, eh); }
+
+void GameControl::ClearEvent(IEventType type, bool isAll) { events->ClearEvent(type, isAll); }
+
+void GameControl::Pause() {
+  engine::Time::timeScale = 0.0f;
+  gameState = GameState::Pause;
+}
+
+void GameControl::Running() {
+  engine::Time::timeScale = 1.0f;
+  gameState = GameState::Running;
+}
+
+void GameControl::SaveOffLineTime() {
+  engine::LogInfo("SaveOffLineTime:" + std::to_string(engine::Clock().NowMillis()));
+  SaveManager::Save("_lastOnlineTime", std::to_string(engine::Clock().NowMillis()));
+}
+
+void GameControl::refeshVideo(const EventArgs&) {}
+
+void GameControl::LoadFileInfo() {
+  GameData::tables.Clear();
+  loadFailed_ = false;
+  loadingFile_ = 0;
+  request_ = engine::Engine::Current().streamingAssets().Request(std::string(kTableFiles[0].path));
+}
+
+void GameControl::StepLoading() {
+  if (loadingFile_ < 0 || !request_ || !request_->isDone()) return;
+  const auto file = static_cast<size_t>(loadingFile_);
+  auto stop = [this](const std::string& why) {
+    engine::LogError(why);
+    loadFailed_ = true;
+    loadingFile_ = -1;
+    request_.reset();
+  };
+  if (!request_->error().empty()) return stop(request_->error());
+  if (auto error = StoreTable(GameData::tables, file, request_->text(), languageid)) {
+    return stop(error->Message());
+  }
+  if (file + 1 == kTableFiles.size()) {
+    loadingFile_ = -1;
+    request_.reset();
+    gameState = GameState::Running;
+    return;
+  }
+  loadingFile_ = static_cast<int>(file + 1);
+  request_ = engine::Engine::Current().streamingAssets().Request(std::string(kTableFiles[file + 1].path));
+}
+
+void GameControl::HandleDeveloperKeys() {
+  const engine::Input& input = engine::Engine::Current().input();
+  using engine::Key;
+  GameData& data = GameData::instance();
+  if (input.GetKeyDown(Key::F4)) {
+    if (gameState == GameState::Running) {
+      Pause();
+    } else {
+      Running();
+    }
+  } else if (input.GetKeyDown(Key::F8)) {
+    SaveManager::DeleteAll();
+  } else if (input.GetKeyDown(Key::Z)) {
+    const int day = data.lastSignInDay();
+    engine::LogInfo(std::to_string(day));
+    data.setLastSignInDay(day - 1);
+  } else if (input.GetKeyDown(Key::J)) {
+    data.setLevel(1);
+  } else if (input.GetKeyDown(Key::K)) {
+    data.setGetSynthesisModulus(data.GetSynthesisModulus() + 150);
+  }
+}
+
+void GameControl::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  SaveOffLineTime();
+}
+
+void GameControl::OnApplicationQuit() { SaveOffLineTime(); }

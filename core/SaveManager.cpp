@@ -1,0 +1,35 @@
+#include "core/SaveManager.h"
+
+#include "engine/MemoryStore.h"
+
+namespace {
+
+engine::KeyValueStore* attached = nullptr;
+
+}  // namespace
+
+void SaveManager::Attach(engine::KeyValueStore* store) { attached = store; }
+
+engine::KeyValueStore& SaveManager::Store() {
+  // Until a store is attached, and after a test detaches its own, values live in memory only:
+  // a call made then still finds a store.
+  static engine::MemoryStore unattached;
+  return attached ? *attached : unattached;
+}
+
+void SaveManager::Save(std::string_view n, std::string_view v) { Store().SetString(n, v); }
+void SaveManager::Save(std::string_view n, int32_t v) { Store().SetInt(n, v); }
+void SaveManager::Save(std::string_view n, float v) { Store().SetFloat(n, v); }
+void SaveManager::Save(std::string_view n, bool b) { Store().SetInt(n, b ? 1 : 0); }
+
+std::string SaveManager::LoadString(std::string_view n, std::string_view def) {
+  return Store().GetString(n, def);
+}
+int32_t SaveManager::LoadInt(std::string_view n, int32_t def) { return Store().GetInt(n, def); }
+float SaveManager::LoadFloat(std::string_view n, float def) { return Store().GetFloat(n, def); }
+
+bool SaveManager::LoadBool(std::string_view n) { return LoadInt(n) == 1; }
+bool SaveManager::ContainString(std::string_view n) { return !LoadString(n).empty(); }
+bool SaveManager::ContainInt(std::string_view n) { return LoadInt(n) != 0; }
+
+void SaveManager::DeleteAll() { Store().DeleteAll(); }

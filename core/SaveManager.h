@@ -1,0 +1,32 @@
+#pragma once
+// Typed static wrapper over the engine's key-value store, with defaults.
+// The app attaches the real store at start-up; tests attach an in-memory one.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class KeyValueStore;
+}
+
+class SaveManager {
+ public:
+  static void Attach(engine::KeyValueStore* store);
+  static engine::KeyValueStore& Store();
+
+  static void Save(std::string_view n, std::string_view v);
+  static void Save(std::string_view n, const char* v) { Save(n, std::string_view(v)); }
+  static void Save(std::string_view n, int32_t v);
+  static void Save(std::string_view n, float v);
+  static void Save(std::string_view n, bool b);
+
+  static std::string LoadString(std::string_view n, std::string_view def = {});
+  static int32_t LoadInt(std::string_view n, int32_t def = 0);
+  static float LoadFloat(std::string_view n, float def = 0.0f);
+  // True only when the stored integer is exactly 1.
+  static bool LoadBool(std::string_view n);
+  static bool ContainString(std::string_view n);
+  static bool ContainInt(std::string_view n);
+  // Erases every key.
+  static void DeleteAll();
+};

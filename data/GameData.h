@@ -1,0 +1,117 @@
+#pragma once
+// The one player state: race level, cars, gold, boosts, counters and flags, each backed by
+// its key in the save store so progress survives restarts. Also home of the data tables.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/GameTables.h"
+
+class ShopData;
+
+class GameData {
+ public:
+  // Created on first use.
+  static GameData& instance();
+  // Forgets the cached state and the shop; for tests.
+  static void ResetInstance();
+
+  ~GameData();
+  GameData(const GameData&) = delete;
+  GameData& operator=(const GameData&) = delete;
+
+  // The data tables, filled by the loader and read-only afterwards.
+  static inline GameTables tables;
+  static inline std::unordered_map<int, std::vector<Row>>& levelData = tables.levelData;
+  static inline std::unordered_map<int, Row>& carData = tables.carData;
+  static inline std::unordered_map<int, Row>& crossData = tables.crossData;
+  static inline std::unordered_map<int, Row>& shopData = tables.shopData;
+  static inline std::optional<Row>& configData = tables.configData;
+  static inline std::unordered_map<int, Row>& CitysData = tables.CitysData;
+  static inline std::unordered_map<int, std::string>& LanguageData = tables.LanguageData;
+  static inline std::optional<Row>& Basic = tables.Basic;
+  static inline std::unordered_map<int, Row>& wheelData = tables.wheelData;
+  static inline std::unordered_map<int, Row>& challengeData = tables.challengeData;
+
+  static constexpr std::string_view version = "1.0.0";
+  static constexpr std::string_view versionUrl = "http://192.168.1.100/gearyard/version.txt";
+
+  // Cached properties: the field is reloaded from the store while it is 0.
+  int level();
+  void setLevel(int v);
+  int maxCarLevel();
+  // Only a new highest level counts: it also becomes the selected car.
+  void setMaxCarLevel(int v);
+  int selectCar();
+  void setSelectCar(int v);
+  int64_t gold();
+  // Negative amounts store 0; every change raises updateResouce.
+  void setGold(int64_t v);
+  float GetGoldModulus();
+  void setGetGoldModulus(float v);
+  // Seconds left of the doubled-income boost.
+  int GetGoldSpeedModulus();
+  void setGetGoldSpeedModulus(int v);
+  int GetSynthesisModulus();
+  void setGetSynthesisModulus(int v);
+
+  // Stored properties: read from the store on every call.
+  int signInTime();
+  void setSignInTime(int v);
+  int lastSignInDay();
+  void setLastSignInDay(int v);
+  int lookADTime();
+  // Also counts one advert for today.
+  void setLookADTime(int v);
+  int totalBuyNum();
+  void setTotalBuyNum(int v);
+  int totalMergerNum();
+  void setTotalMergerNum(int v);
+  float gitfMoney();
+  void setGitfMoney(float v);
+  bool haveGigt();
+  void setHaveGigt(bool v);
+
+  // The shop's counters, loaded from the store on the first call.
+  ShopData& GetShop();
+  // First-run values, written to the store only (the cached fields keep what they hold).
+  static void Init();
+
+  void AddTotalNumberCars_Buy(int id);
+  // Also counts today's merge.
+  void AddTotalNumberCars_Merge(int id);
+  // Counts today's merge and, as the game always has, adds it to the buy total.
+  void AddDayMergeCar();
+  void AddDayAD();
+  int GetTotalNumberCars_Buy(int id);
+  int GetTotalNumberCars_Merge(int id);
+  int GetDayMergeCar();
+  int GetDayAD();
+
+  // A task flag holds for the calendar day it was set on.
+  bool CheckTask(std::string_view title);
+  void TagTask(std::string_view title);
+  // An achievement flag never expires.
+  bool CheckChengjiu(std::string_view title);
+  void TagChengjiu(std::string_view title);
+
+ private:
+  GameData();
+
+  int _level = 0;
+  int _maxCarLevel = 0;
+  int64_t _gold = 0;
+  int _selectCar = 0;
+  float _getGoldModulus = 0.0f;
+  int _getGoldSpeedTime = 0;
+  int _getSynthesisTime = 0;
+  std::unique_ptr<ShopData> shop;
+
+  // A damaged stored number is reported once, not on every re-read of the 0 it gives.
+  bool goldReported_ = false;
+  bool goldModulusReported_ = false;
+};

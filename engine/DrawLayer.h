@@ -1,0 +1,15 @@
+#pragma once
+// Something drawn every frame in a fixed order: the 3D world, the widget tree, debug overlays.
+namespace engine {
+
+class Renderer;
+
+class DrawLayer {
+ public:
+  virtual ~DrawLayer() = default;
+  // Lower orders draw first (further back).
+  virtual int drawOrder() const = 0;
+  virtual void Draw(Renderer& renderer) = 0;
+};
+
+}  // namespace engine

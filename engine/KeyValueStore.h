@@ -1,0 +1,40 @@
+#pragma once
+// The durable key-value store: text keys mapped to an integer, a float or a text.
+// Writing a key replaces its value and kind; reading a key of another kind gives the default.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class ValueKind { Int, Float, Text };
+
+struct StoredValue {
+  std::string key;
+  ValueKind kind = ValueKind::Int;
+  int32_t intValue = 0;
+  float floatValue = 0.0f;
+  std::string text;
+};
+
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual void SetFloat(std::string_view key, float value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+  virtual int32_t GetInt(std::string_view key, int32_t def) const = 0;
+  virtual float GetFloat(std::string_view key, float def) const = 0;
+  virtual std::string GetString(std::string_view key, std::string_view def) const = 0;
+
+  virtual std::optional<ValueKind> KindOf(std::string_view key) const = 0;
+  virtual void DeleteAll() = 0;
+  // Every stored entry, sorted by key (for --dump-store and tests).
+  virtual std::vector<StoredValue> All() const = 0;
+};
+
+}  // namespace engine

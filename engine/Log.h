@@ -1,0 +1,49 @@
+#pragma once
+// Two-level log (info, error) to stderr and to any attached sink. Tests attach a
+// CapturingSink and compare exact lines.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+void LogInfo(std::string_view line);
+void LogError(std::string_view line);
+
+// Sinks are not owned; detach before destroying one.
+void AttachLogSink(LogSink* sink);
+void DetachLogSink(LogSink* sink);
+
+// Whether lines also go to stderr (on by default; tests turn it off).
+void SetLogToStderr(bool on);
+
+// Keeps every line it receives, attached for its own lifetime.
+class CapturingSink : public LogSink {
+ public:
+  CapturingSink();
+  ~CapturingSink() override;
+  CapturingSink(const CapturingSink&) = delete;
+  CapturingSink& operator=(const CapturingSink&) = delete;
+
+  void Write(LogLevel level, std::string_view line) override;
+
+  const std::vector<std::string>& infoLines() const { return info_; }
+  const std::vector<std::string>& errorLines() const { return errors_; }
+  bool HasError(std::string_view fragment) const;
+  bool HasInfo(std::string_view fragment) const;
+  void Clear();
+
+ private:
+  std::vector<std::string> info_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace engine

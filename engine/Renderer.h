@@ -1,0 +1,75 @@
+#pragma once
+// Draws textured quads and coloured triangles into a window or an offscreen picture, through
+// SDL's renderer (hardware where available, software otherwise). SDL stays behind this header.
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/Color.h"
+#include "engine/Image.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+struct RectF {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+};
+
+struct Vertex2D {
+  Vec2 position;  // pixels, origin top left
+  Color color;
+  Vec2 uv;  // 0..1 over the texture; ignored without one
+};
+
+using TextureId = int;  // 0: no texture
+class Window;
+
+class Renderer {
+ public:
+  // Draws into an offscreen picture of the given size with the software renderer; no window.
+  static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
+  // Draws into the window (accelerated when the machine has it).
+  static std::unique_ptr<Renderer> CreateForWindow(Window& window);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  int width() const;
+  int height() const;
+
+  TextureId CreateTexture(const Image& image);
+  void UpdateTexture(TextureId texture, const Image& image);
+  void DestroyTexture(TextureId texture);
+  Vec2 TextureSize(TextureId texture) const;
+
+  void Clear(Color color);
+  // src in texture pixels (empty: whole texture), dst in screen pixels; rotation about dst's centre.
+  void DrawImage(TextureId texture, RectF src, RectF dst, Color tint, float rotationDegrees = 0.0f);
+  void DrawTriangles(TextureId texture, std::span<const Vertex2D> vertices, std::span<const int> indices);
+  void FillRect(RectF dst, Color color);
+  void SetClip(std::optional<RectF> clip);
+
+  // Text: a texture holding the UTF-8 line in the game's font at `pixelSize`, with an
+  // optional outline; cached by content, so asking again costs a hash look-up.
+  TextureId TextTexture(const std::string& utf8, int pixelSize, Color color, int outlinePixels = 0,
+                        Color outline = {0, 0, 0, 1});
+
+  // The current frame as a picture (the last presented one in a window).
+  Image ReadPixels() const;
+  bool SavePng(const std::string& path) const;
+  void Present();
+
+  // The SDL_Renderer* and SDL_Window* (nullptr offscreen) behind this renderer, for engine
+  // backends that speak SDL themselves (the debug overlay).
+  void* nativeRenderer() const;
+  void* nativeWindow() const;
+
+ private:
+  struct Impl;
+  explicit Renderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

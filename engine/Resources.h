@@ -1,0 +1,94 @@
+#pragma once
+// Object templates and the scene, described in JSON layout files: objects with names,
+// transforms, children and components with their set values. References to other objects
+// are relative paths, resolved once the whole tree is built.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Scene;
+
+// The values a layout sets on one component, with typed readers and defaults.
+class LayoutFields {
+ public:
+  LayoutFields(const nlohmann::json& values, GameObject& owner) : values_(values), owner_(owner) {}
+
+  bool Has(std::string_view key) const;
+  float Float(std::string_view key, float def = 0.0f) const;
+  int Int(std::string_view key, int def = 0) const;
+  bool Bool(std::string_view key, bool def = false) const;
+  std::string String(std::string_view key, std::string_view def = {}) const;
+  Vec3 Vector(std::string_view key, Vec3 def = {}) const;
+  // A path relative to the component's object: "Child/Grandchild", "../Sibling", or
+  // "/Top/Child" from the scene root. Absent or unresolved gives nullptr (the latter logged).
+  GameObject* Object(std::string_view key) const;
+  std::vector<GameObject*> Objects(std::string_view key) const;
+  const nlohmann::json& raw() const { return values_; }
+
+ private:
+  GameObject* Resolve(const std::string& path) const;
+
+  const nlohmann::json& values_;
+  GameObject& owner_;
+};
+
+// Makes components by the type names that layout files use.
+class ComponentRegistry {
+ public:
+  using Factory = std::function<Component&(GameObject&)>;
+
+  template <class T>
+  void Register(std::string typeName) {
+    factories_[std::move(typeName)] = [](GameObject& o) -> Component& { return o.AddComponent<T>(); };
+  }
+  // nullptr (and an error line) for an unknown type.
+  Component* Create(std::string_view typeName, GameObject& owner) const;
+  bool Knows(std::string_view typeName) const { return factories_.count(std::string(typeName)) > 0; }
+
+ private:
+  std::unordered_map<std::string, Factory> factories_;
+};
+
+class Resources {
+ public:
+  explicit Resources(ComponentRegistry& registry) : registry_(registry) {}
+
+  // Reads every *.json of a folder: "templates" entries add templates, a "scene" entry
+  // lists the scene's top-level objects. False (and an error line) on a broken file.
+  bool LoadFolder(const std::string& folder);
+  // Adds or replaces a template.
+  void AddTemplate(std::string name, nlohmann::json description);
+  bool HasTemplate(std::string_view name) const;
+
+  // A new object built from the template, under parent (nullptr: the scene root), or
+  // nullptr when there is no such template.
+  GameObject* Instantiate(std::string_view name, Scene& scene, GameObject* parent = nullptr);
+  // Builds one object description (with children and components).
+  GameObject& Build(const nlohmann::json& description, Scene& scene, GameObject* parent);
+  // Builds the scene's top-level objects.
+  void BuildScene(Scene& scene);
+
+ private:
+  struct PendingFields {
+    Component* component;
+    GameObject* owner;
+    const nlohmann::json* values;
+  };
+  GameObject& BuildNode(const nlohmann::json& description, Scene& scene, GameObject* parent,
+                        std::vector<PendingFields>& pending, int depth);
+
+  ComponentRegistry& registry_;
+  std::unordered_map<std::string, nlohmann::json> templates_;
+  nlohmann::json scene_ = nlohmann::json::array();
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+// The typed save wrapper: what each read gives for each kind of stored value, where writes
+// go, and erasing.
+#include "core/SaveManager.h"
+
+#include "engine/MemoryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+class SaveManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SaveManager::Attach(&store_); }
+  void TearDown() override { SaveManager::Attach(nullptr); }
+
+  engine::MemoryStore store_;
+};
+
+// Every read of key "k" after the case's writes.
+struct ReadCase {
+  const char* name;
+  std::function<void()> write;
+  bool loadBool;
+  bool containInt;
+  bool containString;
+  int32_t loadInt;         // with default -7
+  std::string loadString;  // with default "def"
+  float loadFloat;         // with default -7.5
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveManagerReadTest : public SaveManagerTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SaveManagerReadTest, EveryReadOfTheStoredValue) {
+  const ReadCase& c = GetParam();
+  c.write();
+  EXPECT_EQ(SaveManager::LoadBool("k"), c.loadBool);
+  EXPECT_EQ(SaveManager::ContainInt("k"), c.containInt);
+  EXPECT_EQ(SaveManager::ContainString("k"), c.containString);
+  EXPECT_EQ(SaveManager::LoadInt("k", -7), c.loadInt);
+  EXPECT_EQ(SaveManager::LoadString("k", "def"), c.loadString);
+  EXPECT_EQ(SaveManager::LoadFloat("k", -7.5f), c.loadFloat);
+}
+
+const ReadCase kReadCases[] = {
+    {"Absent", [] {}, false, false, false, -7, "def", -7.5f},
+    {"IntOne", [] { SaveManager::Save("k", 1); }, true, true, false, 1, "def", -7.5f},
+    {"IntTwo", [] { SaveManager::Save("k", 2); }, false, true, false, 2, "def", -7.5f},
+    {"IntMinusOne", [] { SaveManager::Save("k", -1); }, false, true, false, -1, "def", -7.5f},
+    {"IntZero", [] { SaveManager::Save("k", 0); }, false, false, false, 0, "def", -7.5f},
+    {"FlagTrue", [] { SaveManager::Save("k", true); }, true, true, false, 1, "def", -7.5f},
+    {"FlagFalse", [] { SaveManager::Save("k", false); }, false, false, false, 0, "def", -7.5f},
+    {"FloatOne", [] { SaveManager::Save("k", 1.0f); }, false, false, false, -7, "def", 1.0f},
+    {"TextOne", [] { SaveManager::Save("k", "1"); }, false, false, true, -7, "1", -7.5f},
+    {"TextEmpty", [] { SaveManager::Save("k", ""); }, false, false, false, -7, "", -7.5f},
+    {"TextFromStdString", [] { SaveManager::Save("k", std::string("12345678901")); }, false, false, true, -7,
+     "12345678901", -7.5f},
+    {"TextThenInt",
+     [] {
+       SaveManager::Save("k", "abc");
+       SaveManager::Save("k", 2);
+     },
+     false, true, false, 2, "def", -7.5f},
+    {"IntThenText",
+     [] {
+       SaveManager::Save("k", 1);
+       SaveManager::Save("k", "abc");
+     },
+     false, false, true, -7, "abc", -7.5f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, SaveManagerReadTest, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveManagerTest, ReadsWithoutADefaultGiveTheKindsDefault) {
+  struct Case {
+    const char* key;
+    int32_t loadInt;
+    std::string loadString;
+    float loadFloat;
+  };
+  SaveManager::Save("int", 5);
+  SaveManager::Save("text", "5");
+  SaveManager::Save("float", 2.5f);
+  const Case cases[] = {
+      {"absent", 0, "", 0.0f},
+      {"int", 5, "", 0.0f},
+      {"text", 0, "5", 0.0f},
+      {"float", 0, "", 2.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(SaveManager::LoadInt(c.key), c.loadInt);
+    EXPECT_EQ(SaveManager::LoadString(c.key), c.loadString);
+    EXPECT_EQ(SaveManager::LoadFloat(c.key), c.loadFloat);
+  }
+}
+
+TEST_F(SaveManagerTest, WritesGoToTheAttachedStoreInTheirKind) {
+  SaveManager::Save("_level", 3);
+  SaveManager::Save("giftmoney", 0.5f);
+  SaveManager::Save("havegift", true);
+  SaveManager::Save("_gold", "1200");
+  EXPECT_EQ(&SaveManager::Store(), &store_);
+  EXPECT_EQ(store_.GetInt("_level", 0), 3);
+  EXPECT_EQ(store_.GetFloat("giftmoney", 0.0f), 0.5f);
+  EXPECT_EQ(store_.KindOf("havegift"), engine::ValueKind::Int);
+  EXPECT_EQ(store_.GetInt("havegift", 0), 1);
+  EXPECT_EQ(store_.GetString("_gold", ""), "1200");
+
+  engine::MemoryStore other;
+  SaveManager::Attach(&other);
+  SaveManager::Save("_level", 4);
+  EXPECT_EQ(other.GetInt("_level", 0), 4);
+  EXPECT_EQ(store_.GetInt("_level", 0), 3);
+}
+
+TEST_F(SaveManagerTest, DeleteAllErasesEveryKey) {
+  SaveManager::Save("FirstOpen", 1);
+  SaveManager::Save("install", 1);
+  SaveManager::Save("_gold", "50");
+  SaveManager::Save("giftmoney", 1.5f);
+  SaveManager::DeleteAll();
+  EXPECT_TRUE(store_.All().empty());
+  EXPECT_FALSE(SaveManager::ContainInt("install"));
+  EXPECT_EQ(SaveManager::LoadString("_gold", "0"), "0");
+}
+
+TEST_F(SaveManagerTest, DetachedWritesStayOutOfTheDetachedStore) {
+  SaveManager::Attach(nullptr);
+  SaveManager::Save("_level", 9);
+  EXPECT_EQ(SaveManager::LoadInt("_level"), 9);
+  EXPECT_EQ(store_.KindOf("_level"), std::nullopt);
+}
+
+}  // namespace
