@@ -1,9 +1,5 @@
 // One change of the gold balance as the garage makes it on every payout: the durable store
 // write of "_gold" and the updateResouce raise to the main screen's kept handler.
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
-
 #include "bench/AllocCounter.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
@@ -11,10 +7,13 @@
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SqliteStore.h"
 #include "tests/engine/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
 
 namespace {
 

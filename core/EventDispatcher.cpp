@@ -1,10 +1,10 @@
 #include "core/EventDispatcher.h"
 
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <exception>
 #include <string>
-
-#include "engine/Log.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // The game's event bus. Handlers are one-shot (dropped once their kind is raised) or kept
 // (stay until removed); raising calls a snapshot, so handlers may add and remove handlers
 // or raise other events while it runs.
+#include "core/EventTypes.h"
+
 #include <cstddef>
 #include <deque>
 #include <unordered_map>
 #include <vector>
-
-#include "core/EventTypes.h"
 
 class EventDispatcher {
  public:

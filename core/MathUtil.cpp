@@ -1,8 +1,8 @@
 #include "core/MathUtil.h"
 
-#include <cstddef>
-
 #include "engine/Random.h"
+
+#include <cstddef>
 
 std::optional<std::vector<int>> MathUtil::getRandomList(int count, const std::vector<int>& args) {
   if (args.empty()) return std::nullopt;

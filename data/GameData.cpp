@@ -1,16 +1,16 @@
 #include "data/GameData.h"
 
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <system_error>
-#include <type_traits>
-
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/ShopData.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <type_traits>
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 // The one player state: race level, cars, gold, boosts, counters and flags, each backed by
 // its key in the save store so progress survives restarts. Also home of the data tables.
+#include "core/GameTables.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,8 +10,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "core/GameTables.h"
 
 class ShopData;
 

@@ -1,5 +1,10 @@
 #include "data/ShopData.h"
 
+#include "core/GameTables.h"
+#include "core/SaveManager.h"
+#include "data/GameData.h"
+#include "engine/Log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,11 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/GameTables.h"
-#include "core/SaveManager.h"
-#include "data/GameData.h"
-#include "engine/Log.h"
 
 namespace {
 

@@ -176,12 +176,16 @@ void Scene::FlushDestroyed() {
     for (GameObject* o : objects) {
       if (!o->destroyed_) DestroyNow(o);
     }
+    // Only the topmost queued objects are freed; their subtrees go with them.
+    std::vector<GameObject*> tops;
     for (GameObject* o : objects) {
       bool ancestorQueued = false;
       for (GameObject* up = o->parent_; up && !ancestorQueued; up = up->parent_) {
         ancestorQueued = std::find(objects.begin(), objects.end(), up) != objects.end();
       }
-      if (ancestorQueued) continue;
+      if (!ancestorQueued) tops.push_back(o);
+    }
+    for (GameObject* o : tops) {
       auto& siblings = o->parent_->children_;
       siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
                                     [o](const auto& p) { return p.get() == o; }),

@@ -1,15 +1,15 @@
 #include "core/EventDispatcher.h"
 
+#include "engine/Log.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <any>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "engine/Log.h"
 
 namespace {
 

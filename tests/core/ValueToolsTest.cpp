@@ -1,5 +1,11 @@
 #include "core/ValueTools.h"
 
+#include "core/MathUtil.h"
+#include "engine/Random.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -7,12 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "core/MathUtil.h"
-#include "engine/Random.h"
 
 namespace {
 

@@ -1,19 +1,20 @@
 #include "data/GameData.h"
 
-#include <cstdint>
-#include <functional>
-#include <limits>
-#include <string>
-#include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/ShopData.h"
 #include "engine/Clock.h"
 #include "support/GameFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -1,18 +1,18 @@
 #include "data/ShopData.h"
 
+#include "core/SaveManager.h"
+#include "data/GameData.h"
+#include "support/GameFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "core/SaveManager.h"
-#include "data/GameData.h"
-#include "support/GameFixture.h"
 
 namespace {
 

@@ -39,11 +39,11 @@ class Recorder : public engine::Component {
 
 class SceneTest : public ::testing::Test {
  protected:
+  std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
   engine::HeadlessDisplay display{540, 1170};
   engine::Engine engine{display, "."};
   engine::HeadlessRunner runner{engine};
   engine::Scene& scene = engine.scene();
-  std::vector<std::string> journal;
 
   int Count(const std::string& entry) const {
     return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
