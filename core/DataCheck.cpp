@@ -138,7 +138,12 @@ std::string At(const TableFile& file, int line) {
   return std::string(file.Name()) + " line " + std::to_string(line) + ": ";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '"').append(text).append(1, '"');
+  return quoted;
+}
 
 std::string Number(double value) {
   char text[32];
