@@ -6,9 +6,20 @@
 
 struct Options {
   bool headless = false;
-  std::string savePath;  // empty: the store in the user's data folder
-  std::string dataDir;   // empty: the shipped assets
+  int width = 540;  // pixels, portrait by default
+  int height = 1170;
+  bool fullscreen = false;
+  std::string screenshotPath;    // empty: no screenshot at exit
+  std::optional<float> seconds;  // run time; unset: until closed (window) or 3 s (headless)
+  std::string savePath;          // empty: the store in the user's data folder
+  std::string dataDir;           // empty: the shipped assets
+  std::string lang;              // "zh", "en", or empty: the system's language
+  std::string scriptPath;        // timed input to play (see Script.h)
+  std::string dumpStorePath;     // every stored key, written at exit
+  std::string dumpScenePath;     // the scene tree, written at exit
+
+  static constexpr float kDefaultHeadlessSeconds = 3.0f;
 };
 
-// nullopt (with `error` set) for an unknown or incomplete argument.
+// nullopt (with `error` set) for an unknown, incomplete or malformed argument.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

@@ -12,6 +12,17 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "services/NotificationManager.h"
+#include "services/publisher/TallyhopAPI.h"
+
+namespace {
+
+std::string LanguageText(int id) {
+  const auto it = GameData::LanguageData.find(id);
+  return it == GameData::LanguageData.end() ? std::string() : it->second;
+}
+
+}  // namespace
 
 GameControl::GameControl() = default;
 
@@ -137,8 +148,21 @@ void GameControl::HandleDeveloperKeys() {
 }
 
 void GameControl::OnApplicationPause(bool paused) {
-  if (!paused) return;
+  if (!paused) {
+    NotificationManager::CleanNotification();
+    return;
+  }
   SaveOffLineTime();
+  if (!GameData::configData) return;
+  // The one-off reminder comes when the offline earnings reach their cap.
+  const int64_t capMillis = int64_t{FieldInt(*GameData::configData, 1)} * 60 * 1000;
+  NotificationManager::NotificationMessage(
+      LanguageText(1202), engine::FromMillisSinceYear1(engine::Clock().NowMillis() + capMillis), false);
+  NotificationManager::NotificationMessage(LanguageText(1201), 10, true);
 }
 
-void GameControl::OnApplicationQuit() { SaveOffLineTime(); }
+void GameControl::OnApplicationQuit() {
+  using TallyhopSDK::API::TallyhopAPI;
+  SaveOffLineTime();
+  TallyhopAPI::ReportLoginEvent(TallyhopAPI::loginAction::logout);
+}

@@ -1,6 +1,7 @@
 #include "core/SaveManager.h"
 
 #include "engine/MemoryStore.h"
+#include "services/publisher/TallyhopAPI.h"
 
 namespace {
 
@@ -33,3 +34,10 @@ bool SaveManager::ContainString(std::string_view n) { return !LoadString(n).empt
 bool SaveManager::ContainInt(std::string_view n) { return LoadInt(n) != 0; }
 
 void SaveManager::DeleteAll() { Store().DeleteAll(); }
+
+void SaveManager::CheckInstall() {
+  using TallyhopSDK::API::TallyhopAPI;
+  if (LoadInt("install") != 0) return;
+  TallyhopAPI::ReportActEvent(TallyhopAPI::actAction::install);
+  Save("install", int32_t{1});
+}

@@ -29,4 +29,6 @@ class SaveManager {
   static bool ContainInt(std::string_view n);
   // Erases every key.
   static void DeleteAll();
+  // Reports the first install to the publisher once; again after the store was erased.
+  static void CheckInstall();
 };

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Component.h"
 #include "engine/Transform.h"
 
@@ -66,6 +68,7 @@ class GameObject {
 
  private:
   friend class Scene;
+  friend class Resources;
   Component& Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);
 
@@ -76,6 +79,8 @@ class GameObject {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;
+  // The layout description this object was built from, so it can be copied.
+  const nlohmann::json* layoutSource_ = nullptr;
   Transform transform_;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,5 +1,6 @@
 #pragma once
 // A picture in memory, 8-bit RGBA, row by row from the top; what generated art is drawn into.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

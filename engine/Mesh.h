@@ -9,7 +9,7 @@
 namespace engine {
 
 struct MeshTriangle {
-  uint16_t a, b, c;  // counter-clockwise seen from outside
+  uint16_t a, b, c;  // (b - a) x (c - a) points out of the surface
   Color color;
 };
 

@@ -36,13 +36,16 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  int width() const;
+  int width() const;  // pixels of the picture drawn into
   int height() const;
+  bool offscreen() const;
 
+  // 0 for an empty image. Ids are handles: a destroyed texture's id never matches again, and
+  // every call ignores an unknown id.
   TextureId CreateTexture(const Image& image);
   void UpdateTexture(TextureId texture, const Image& image);
   void DestroyTexture(TextureId texture);
-  Vec2 TextureSize(TextureId texture) const;
+  Vec2 TextureSize(TextureId texture) const;  // (0, 0) for an unknown id
 
   void Clear(Color color);
   // src in texture pixels (empty: whole texture), dst in screen pixels; rotation about dst's centre.
@@ -52,11 +55,14 @@ class Renderer {
   void SetClip(std::optional<RectF> clip);
 
   // Text: a texture holding the UTF-8 line in the game's font at `pixelSize`, with an
-  // optional outline; cached by content, so asking again costs a hash look-up.
+  // optional outline, which makes it 2 × outlinePixels larger each way. Cached by content, so
+  // asking again costs a hash look-up; the least recently used texts are dropped when the
+  // cache is full, so ask every frame instead of keeping the id. 0 for empty text or no font.
   TextureId TextTexture(const std::string& utf8, int pixelSize, Color color, int outlinePixels = 0,
                         Color outline = {0, 0, 0, 1});
 
-  // The current frame as a picture (the last presented one in a window).
+  // What has been drawn so far. In a window the picture is only defined between Clear and
+  // Present; offscreen it holds the last frame until the next Clear.
   Image ReadPixels() const;
   bool SavePng(const std::string& path) const;
   void Present();

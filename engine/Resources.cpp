@@ -150,6 +150,14 @@ GameObject& Resources::Build(const nlohmann::json& description, Scene& scene, Ga
   return object;
 }
 
+GameObject* Resources::Clone(const GameObject& original, Scene& scene, GameObject* parent) {
+  if (!original.layoutSource_) {
+    LogError("cannot copy " + original.Path() + ": it was not built from a layout");
+    return nullptr;
+  }
+  return &Build(*original.layoutSource_, scene, parent);
+}
+
 void Resources::BuildScene(Scene& scene) {
   std::vector<PendingFields> pending;
   Scene::BuildScope scope(scene);
@@ -169,12 +177,14 @@ GameObject& Resources::BuildNode(const nlohmann::json& d, Scene& scene, GameObje
       if (d.contains("rotation")) object.transform().SetLocalEulerAngles(ReadVector(&d["rotation"], {}));
       if (d.contains("scale")) object.transform().localScale = ReadVector(&d["scale"], {1, 1, 1});
       if (d.contains("active")) object.SetActive(d.value("active", true));
+      object.layoutSource_ = &d;
       return object;
     }
     LogError("layout: missing template " + t->get<std::string>());
   }
 
   GameObject& object = scene.CreateObject(d.value("name", std::string("Object")), parent);
+  object.layoutSource_ = &d;
   Transform& tr = object.transform();
   tr.localPosition = ReadVector(Field(d, "position"), {});
   tr.SetLocalEulerAngles(ReadVector(Field(d, "rotation"), {}));

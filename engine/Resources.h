@@ -72,6 +72,9 @@ class Resources {
   // A new object built from the template, under parent (nullptr: the scene root), or
   // nullptr when there is no such template.
   GameObject* Instantiate(std::string_view name, Scene& scene, GameObject* parent = nullptr);
+  // A copy of an object built from a layout: the same description built again (changes
+  // made at run time are not copied). nullptr (logged) for an object made by code.
+  GameObject* Clone(const GameObject& original, Scene& scene, GameObject* parent);
   // Builds one object description (with children and components).
   GameObject& Build(const nlohmann::json& description, Scene& scene, GameObject* parent);
   // Builds the scene's top-level objects.

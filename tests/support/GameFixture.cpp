@@ -1,20 +1,29 @@
 #include "support/GameFixture.h"
 
+#include "core/CoreComponents.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
+#include "engine/UiComponents.h"
+#include "rewards/RewardsComponents.h"
 
 GameFixture::GameFixture(const std::string& assetRoot)
-    : engine_(std::make_unique<engine::Engine>(display, assetRoot)), runner_(*engine_) {
+    : engine_(std::make_unique<engine::Engine>(display, assetRoot)),
+      tweens_(std::make_unique<engine::TweenSystem>(*engine_)),
+      runner_(*engine_) {
   engine::SetLogToStderr(false);
   engine::SetClock(&clock);
   engine::SetRandom(&random);
   SaveManager::Attach(&store);
   GameData::ResetInstance();
   EventDispatcher::ResetPools();
+  engine::RegisterUiComponents(engine_->components());
+  RegisterCoreComponents(engine_->components());
+  RegisterRewardsComponents(engine_->components());
 }
 
 GameFixture::~GameFixture() {
+  tweens_.reset();
   engine_.reset();
   GameData::ResetInstance();
   GameData::tables.Clear();

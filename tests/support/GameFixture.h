@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
 #include "engine/Random.h"
+#include "engine/TweenSystem.h"
 
 class GameControl;
 
@@ -40,5 +41,6 @@ class GameFixture : public ::testing::Test {
 
  private:
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::TweenSystem> tweens_;
   engine::HeadlessRunner runner_;
 };

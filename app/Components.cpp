@@ -1,0 +1,18 @@
+#include "app/Components.h"
+
+#include "core/CoreComponents.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Resources.h"
+#include "engine/UiComponents.h"
+#include "rewards/RewardsComponents.h"
+
+void RegisterAllComponents(engine::ComponentRegistry& registry) {
+  registry.Register<engine::Camera>("Camera");
+  registry.Register<engine::MeshRenderer>("MeshRenderer");
+  engine::RegisterUiComponents(registry);
+  engine::RegisterAudioComponents(registry);
+  RegisterCoreComponents(registry);
+  RegisterRewardsComponents(registry);
+}

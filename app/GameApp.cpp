@@ -1,0 +1,199 @@
+#include "app/GameApp.h"
+
+#include "app/Assets.h"
+#include "app/Components.h"
+#include "app/Inspection.h"
+#include "core/GameControl.h"
+#include "core/SaveManager.h"
+#include "engine/AudioBackend.h"
+#include "engine/Display.h"
+#include "engine/Engine.h"
+#include "engine/FramePacer.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/MixerAudioBackend.h"
+#include "engine/NullAudioBackend.h"
+#include "engine/Renderer.h"
+#include "engine/SqliteStore.h"
+#include "engine/Time.h"
+#include "engine/TweenSystem.h"
+#include "engine/UiRoot.h"
+#include "engine/Window.h"
+#include "engine/WindowDisplay.h"
+#include "engine/WorldLayer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+  tweens_.reset();
+  engine_.reset();
+  engine::SetAudio(nullptr);
+  SaveManager::Attach(nullptr);
+}
+
+int GameApp::Run() {
+  if (!SetUp()) return 1;
+  if (options_.headless) {
+    RunHeadless();
+  } else {
+    RunWindow();
+  }
+  return Finish() ? 0 : 1;
+}
+
+bool GameApp::SetUp() {
+  if (!LoadScript()) return false;
+  store_ =
+      engine::SqliteStore::Open(options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath);
+  if (!store_) return false;
+  SaveManager::Attach(store_.get());
+
+  std::unique_ptr<engine::Renderer> renderer;
+  if (options_.headless) {
+    display_ = std::make_unique<engine::HeadlessDisplay>(options_.width, options_.height);
+    renderer = engine::Renderer::CreateOffscreen(options_.width, options_.height);
+  } else {
+    window_ = engine::Window::Open("Gearyard", options_.width, options_.height, options_.fullscreen);
+    if (!window_) return false;
+    display_ = std::make_unique<engine::WindowDisplay>(*window_);
+    renderer = engine::Renderer::CreateForWindow(*window_);
+  }
+  if (!renderer) return false;
+  graphics_ = std::make_unique<engine::Graphics>(std::move(renderer));
+  world_ = std::make_unique<engine::WorldLayer>();
+  graphics_->AddLayer(world_.get());
+
+  engine_ =
+      std::make_unique<engine::Engine>(*display_, options_.dataDir.empty() ? GEARYARD_ASSET_DIR : options_.dataDir);
+  tweens_ = std::make_unique<engine::TweenSystem>(*engine_);
+  engine_->AddSystem(graphics_.get());
+  audio_ = options_.headless ? std::make_unique<engine::NullAudioBackend>() : engine::MixerAudioBackend::Open();
+  engine::SetAudio(audio_.get());
+  RegisterAllComponents(engine_->components());
+  if (!PrepareAssets(graphics_->renderer(), atlas_, engine_->assetRoot())) return false;
+  if (!engine_->resources().LoadFolder(engine_->assetRoot() + "/layouts")) return false;
+  engine_->resources().BuildScene(engine_->scene());
+  if (engine::UiRoot* ui = engine::UiRoot::Current()) {
+    ui->SetAtlas(&atlas_);
+    graphics_->AddLayer(ui);
+  }
+  ChooseLanguage();
+  return true;
+}
+
+bool GameApp::LoadScript() {
+  if (options_.scriptPath.empty()) return true;
+  std::ifstream in(options_.scriptPath);
+  if (!in) {
+    engine::LogError("cannot read script " + options_.scriptPath);
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto commands = ParseScript(text.str(), error);
+  if (!commands) {
+    engine::LogError(options_.scriptPath + ": " + error);
+    return false;
+  }
+  ScriptHost host;
+  host.locate = [this](const ScriptTarget& target) { return Locate(target); };
+  host.screenshot = [this](const std::string& path) {
+    if (graphics_->Screenshot(path)) engine::LogInfo("Screenshot: " + path);
+  };
+  host.setPaused = [this](bool paused) { engine_->SetAppPaused(paused); };
+  host.quit = [this] { engine_->Quit(); };
+  script_.emplace(std::move(*commands), std::move(host));
+  return true;
+}
+
+// Chinese texts (column 1) for --lang zh or a Chinese system locale, else English (column 2).
+void GameApp::ChooseLanguage() {
+  GameControl* control = GameControl::GetInstance();
+  if (!control) return;
+  bool chinese = options_.lang == "zh";
+  if (options_.lang.empty()) {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* value = std::getenv(var);
+      if (value && *value) {
+        chinese = std::string_view(value).starts_with("zh");
+        break;
+      }
+    }
+  }
+  control->languageid = chinese ? 1 : 2;
+}
+
+std::optional<engine::Vec2> GameApp::Locate(const ScriptTarget& target) const {
+  const engine::UiRoot* ui = engine::UiRoot::Current();
+  if (!ui) return std::nullopt;
+  if (target.uiPoint) return ui->UiToScreen(*target.uiPoint);
+  // The first shown object, in tree order, whose path ends with the target's.
+  std::vector<const engine::GameObject*> stack{&engine_->scene().root()};
+  while (!stack.empty()) {
+    const engine::GameObject* object = stack.back();
+    stack.pop_back();
+    if (object != &engine_->scene().root()) {
+      if (!object->activeInHierarchy()) continue;
+      const std::string path = object->Path();
+      if (path == target.path || path.ends_with("/" + target.path)) {
+        if (auto rect = ui->ScreenRect(object)) return engine::Vec2{rect->x + rect->w / 2, rect->y + rect->h / 2};
+      }
+    }
+    for (size_t i = object->childCount(); i-- > 0;) stack.push_back(object->child(i));
+  }
+  return std::nullopt;
+}
+
+bool GameApp::BeforeFrame() {
+  if (!script_) return true;
+  if (!script_->BeforeFrame(engine::Time::time, engine_->input())) {
+    engine::LogError(script_->error());
+    scriptFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
+void GameApp::RunWindow() {
+  auto& display = static_cast<engine::WindowDisplay&>(*display_);
+  engine::FramePacer pacer;
+  while (!engine_->quitting()) {
+    pacer.SetFrameRate(display.targetFrameRate());
+    const double elapsed = pacer.WaitForNextFrame();
+    window_->PumpEvents(*engine_);
+    if (engine_->quitting() || !BeforeFrame()) break;
+    // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
+    engine_->Frame(static_cast<float>(elapsed));
+    if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) break;
+  }
+}
+
+void GameApp::RunHeadless() {
+  // A script runs to its end (or its quit); otherwise the run lasts the given seconds.
+  const bool scripted = script_.has_value();
+  const double seconds = options_.seconds.value_or(scripted ? 1e9 : Options::kDefaultHeadlessSeconds);
+  while (!engine_->quitting() && engine::Time::unscaledTime < seconds) {
+    if (!BeforeFrame()) return;
+    if (scripted && script_->finished()) return;
+    engine_->Frame(engine::HeadlessRunner::kFrameSeconds);
+  }
+}
+
+bool GameApp::Finish() {
+  bool ok = !scriptFailed_;
+  if (!options_.screenshotPath.empty()) {
+    ok = graphics_->Screenshot(options_.screenshotPath);
+    if (ok) engine::LogInfo("Screenshot: " + options_.screenshotPath);
+  }
+  engine_->Quit();
+  if (!options_.dumpStorePath.empty()) ok = DumpStore(*store_, options_.dumpStorePath) && ok;
+  if (!options_.dumpScenePath.empty()) ok = DumpScene(engine_->scene(), options_.dumpScenePath) && ok;
+  return ok;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// One run of the game: opens the store, picks the backend (a window, or an offscreen picture
+// when headless), builds the engine, the drawing and the scene, runs the frames and, at the end,
+// saves the screenshot and quits the engine.
+#include "app/Options.h"
+
+#include <memory>
+#include <optional>
+
+#include "app/Script.h"
+#include "engine/SpriteAtlas.h"
+
+namespace engine {
+class AudioBackend;
+class Display;
+class Engine;
+class Graphics;
+class SqliteStore;
+class TweenSystem;
+class Window;
+class WorldLayer;
+}  // namespace engine
+
+class GameApp {
+ public:
+  explicit GameApp(Options options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // The process's exit code: 0, or 1 when something could not be set up or saved.
+  int Run();
+
+ private:
+  bool SetUp();
+  bool LoadScript();
+  void ChooseLanguage();
+  // Feeds the script's input for the coming frame; false once the run should end.
+  bool BeforeFrame();
+  std::optional<engine::Vec2> Locate(const ScriptTarget& target) const;
+  void RunWindow();
+  void RunHeadless();
+  bool Finish();
+
+  Options options_;
+  // Declared in the order they are made; the engine goes first, while drawing still works.
+  std::unique_ptr<engine::SqliteStore> store_;
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::Display> display_;
+  std::unique_ptr<engine::Graphics> graphics_;
+  std::unique_ptr<engine::WorldLayer> world_;
+  std::unique_ptr<engine::AudioBackend> audio_;
+  engine::SpriteAtlas atlas_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::TweenSystem> tweens_;
+  std::optional<ScriptPlayer> script_;
+  bool scriptFailed_ = false;
+};

@@ -1,0 +1,185 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+std::optional<double> ParseNumber(const std::string& word) {
+  double value = 0;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < 0) return std::nullopt;
+  return value;
+}
+
+ScriptTarget ParseTarget(const std::string& word) {
+  const size_t comma = word.find(',');
+  if (comma != std::string::npos) {
+    float x = 0, y = 0;
+    const char* end = word.data() + word.size();
+    auto rx = std::from_chars(word.data(), word.data() + comma, x);
+    auto ry = std::from_chars(word.data() + comma + 1, end, y);
+    if (rx.ec == std::errc() && rx.ptr == word.data() + comma && ry.ec == std::errc() && ry.ptr == end) {
+      return {engine::Vec2{x, y}, {}};
+    }
+  }
+  return {std::nullopt, word};
+}
+
+std::optional<engine::Key> ParseKey(const std::string& word) {
+  static const std::pair<const char*, engine::Key> kKeys[] = {
+      {"F4", engine::Key::F4}, {"F8", engine::Key::F8}, {"Z", engine::Key::Z},
+      {"J", engine::Key::J},   {"K", engine::Key::K},   {"Escape", engine::Key::Escape},
+      {"Space", engine::Key::Space}};
+  for (const auto& [name, key] : kKeys) {
+    if (word == name) return key;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
+  std::vector<ScriptCommand> commands;
+  std::istringstream lines(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(lines, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::istringstream in(raw);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty() || words[0].starts_with('#')) continue;
+
+    auto fail = [&](const std::string& why) {
+      error = "script line " + std::to_string(number) + ": " + why + ": " + raw;
+      return std::nullopt;
+    };
+    if (words.size() < 3 || words[0] != "at") return fail("expected \"at SECONDS COMMAND\"");
+    const auto at = ParseNumber(words[1]);
+    if (!at) return fail("bad time");
+
+    ScriptCommand c;
+    c.at = *at;
+    c.line = number;
+    const std::string& verb = words[2];
+    const size_t args = words.size() - 3;
+    using Kind = ScriptCommand::Kind;
+    if (verb == "tap" && args == 1) {
+      c.kind = Kind::Tap;
+      c.from = ParseTarget(words[3]);
+    } else if (verb == "drag" && args == 3) {
+      c.kind = Kind::Drag;
+      c.from = ParseTarget(words[3]);
+      c.to = ParseTarget(words[4]);
+      const auto d = ParseNumber(words[5]);
+      if (!d) return fail("bad duration");
+      c.duration = *d;
+    } else if (verb == "hold" && args == 2) {
+      c.kind = Kind::Hold;
+      c.from = ParseTarget(words[3]);
+      const auto d = ParseNumber(words[4]);
+      if (!d) return fail("bad duration");
+      c.duration = *d;
+    } else if (verb == "key" && args == 1) {
+      c.kind = Kind::Key;
+      const auto key = ParseKey(words[3]);
+      if (!key) return fail("unknown key");
+      c.key = *key;
+    } else if (verb == "screenshot" && args == 1) {
+      c.kind = Kind::Screenshot;
+      c.file = words[3];
+    } else if (verb == "pause" && args == 0) {
+      c.kind = Kind::Pause;
+    } else if (verb == "resume" && args == 0) {
+      c.kind = Kind::Resume;
+    } else if (verb == "quit" && args == 0) {
+      c.kind = Kind::Quit;
+    } else {
+      return fail("unknown command or wrong number of arguments");
+    }
+    if (!commands.empty() && c.at < commands.back().at) return fail("times must not go backwards");
+    commands.push_back(std::move(c));
+  }
+  return commands;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHost host)
+    : commands_(std::move(commands)), host_(std::move(host)) {}
+
+bool ScriptPlayer::BeforeFrame(double gameTime, engine::Input& input) {
+  if (!error_.empty()) return false;
+  // A gesture in progress owns the pointer until it ends; later commands wait for it.
+  if (gesture_) {
+    Gesture& g = *gesture_;
+    if (!g.pressed) {
+      input.PointerDown(g.from);
+      g.pressed = true;
+      return true;
+    }
+    const double t = g.duration > 0 ? (gameTime - g.start) / g.duration : 1.0;
+    if (t < 1.0) {
+      input.PointerMove(engine::Vec2::Lerp(g.from, g.to, static_cast<float>(t)));
+    } else {
+      input.PointerUp(g.to);
+      gesture_.reset();
+    }
+    return true;
+  }
+  while (next_ < commands_.size() && commands_[next_].at <= gameTime + 1e-9) {
+    const ScriptCommand& c = commands_[next_++];
+    if (!Start(c, gameTime, input)) return false;
+    if (gesture_) break;
+  }
+  return true;
+}
+
+bool ScriptPlayer::Start(const ScriptCommand& c, double gameTime, engine::Input& input) {
+  using Kind = ScriptCommand::Kind;
+  auto locate = [&](const ScriptTarget& target) -> std::optional<engine::Vec2> {
+    auto at = host_.locate(target);
+    if (!at) {
+      error_ = "script line " + std::to_string(c.line) + ": no active object at " +
+               (target.uiPoint ? "that point" : target.path);
+    }
+    return at;
+  };
+  switch (c.kind) {
+    case Kind::Tap:
+    case Kind::Hold:
+    case Kind::Drag: {
+      const auto from = locate(c.from);
+      if (!from) return false;
+      engine::Vec2 to = *from;
+      if (c.kind == Kind::Drag) {
+        const auto end = locate(c.to);
+        if (!end) return false;
+        to = *end;
+      }
+      // A tap holds for one frame so the press and the release land in different frames.
+      gesture_ = Gesture{*from, to, gameTime, c.kind == Kind::Tap ? 0.0 : c.duration, false};
+      input.PointerMove(*from);
+      input.PointerDown(*from);
+      gesture_->pressed = true;
+      return true;
+    }
+    case Kind::Key:
+      input.PressKey(c.key);
+      return true;
+    case Kind::Screenshot:
+      host_.screenshot(c.file);
+      return true;
+    case Kind::Pause:
+      host_.setPaused(true);
+      return true;
+    case Kind::Resume:
+      host_.setPaused(false);
+      return true;
+    case Kind::Quit:
+      host_.quit();
+      return true;
+  }
+  return true;
+}

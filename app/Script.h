@@ -1,0 +1,66 @@
+#pragma once
+// Timed input read from a text file, one command a line, in seconds of game time:
+//   at S tap TARGET | at S drag FROM TO DURATION | at S hold TARGET DURATION | at S key NAME
+//   at S screenshot FILE.png | at S pause | at S resume | at S quit
+// A TARGET is "X,Y" in UI units (origin at the screen centre, y up) or a scene path; a path
+// means the centre of the first active object whose path ends with it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+struct ScriptTarget {
+  std::optional<engine::Vec2> uiPoint;  // set for "X,Y"
+  std::string path;                     // set otherwise
+};
+
+struct ScriptCommand {
+  enum class Kind { Tap, Drag, Hold, Key, Screenshot, Pause, Resume, Quit };
+  Kind kind = Kind::Quit;
+  double at = 0;  // game seconds
+  int line = 0;
+  ScriptTarget from, to;
+  double duration = 0;
+  engine::Key key = engine::Key::Count;
+  std::string file;
+};
+
+// Parses a whole script; on the first bad line returns nullopt with `error` naming it.
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error);
+
+// What the player needs from the game: where a target is on screen, and the app actions.
+struct ScriptHost {
+  // Screen pixels of a target, or nullopt when it cannot be found now.
+  std::function<std::optional<engine::Vec2>(const ScriptTarget&)> locate;
+  std::function<void(const std::string&)> screenshot;
+  std::function<void(bool)> setPaused;
+  std::function<void()> quit;
+};
+
+// Feeds the commands into the input as game time passes; call before every frame.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHost host);
+
+  // Returns false once a command failed (its target could not be found); `error` says why.
+  bool BeforeFrame(double gameTime, engine::Input& input);
+  const std::string& error() const { return error_; }
+  bool finished() const { return next_ >= commands_.size() && !gesture_; }
+
+ private:
+  struct Gesture {
+    engine::Vec2 from, to;
+    double start = 0, duration = 0;
+    bool pressed = false;
+  };
+  bool Start(const ScriptCommand& command, double gameTime, engine::Input& input);
+
+  std::vector<ScriptCommand> commands_;
+  ScriptHost host_;
+  size_t next_ = 0;
+  std::optional<Gesture> gesture_;
+  std::string error_;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Gives a text label its text from the Language table when the label first shows.
+#include "engine/Component.h"
+
+class Language : public engine::Component {
+ public:
+  // Key of the label's text in the Language table.
+  int id = 0;
+
+  void Start() override;
+  void LoadFields(const engine::LayoutFields& fields) override;
+};

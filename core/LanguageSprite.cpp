@@ -1,0 +1,17 @@
+#include "core/LanguageSprite.h"
+
+#include "core/GameControl.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+
+void LanguageSprite::Start() {
+  const GameControl* control = GameControl::GetInstance();
+  const bool chinese = control && control->languageid == 1;
+  if (CH) CH->SetActive(chinese);
+  if (EN) EN->SetActive(!chinese);
+}
+
+void LanguageSprite::LoadFields(const engine::LayoutFields& fields) {
+  CH = fields.Object("CH");
+  EN = fields.Object("EN");
+}

@@ -1,0 +1,63 @@
+#include "core/Logo.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/AudioManager.h"
+#include "core/GameControl.h"
+#include "core/LoadPanel.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/UiWidget.h"
+
+void Logo::Update() {
+  const GameControl* control = GameControl::GetInstance();
+  if (!control || control->gameState != GameState::Running) return;
+  CreateUI();
+  const LoadPanel* bar = LoadPanel::instance();
+  if (uiOK && bar && bar->ok) Init();
+}
+
+void Logo::CreateUI() {
+  engine::Engine& engine = engine::Engine::Current();
+  for (int pass = 0; pass < kScreensPerFrame; ++pass) {
+    if (index >= static_cast<int>(AllUI.size())) return;
+    const std::string& name = AllUI[static_cast<size_t>(index)];
+    if (!name.empty()) {
+      if (engine::GameObject* screen = engine.resources().Instantiate(name, engine.scene(), uiRoot)) {
+        const auto* panel = screen->GetComponent<engine::UiWidget>();
+        const float depth = panel ? static_cast<float>(panel->depth) : 0.0f;
+        screen->transform().localPosition = {0, 0, 2000.0f - 1000.0f * depth};
+        screen->transform().localScale = {1, 1, 1};
+        screen->SetName(name);
+        if (auto it = std::find(tempN.begin(), tempN.end(), name); it != tempN.end()) {
+          engine::LogInfo(std::to_string(index) + "-" + std::to_string(it - tempN.begin()) + " " + name);
+        }
+        tempN.push_back(name);
+      }
+    }
+    ++index;
+    if (index == static_cast<int>(AllUI.size())) uiOK = true;
+  }
+}
+
+void Logo::Init() {
+  if (initDone_) return;
+  initDone_ = true;
+  // The garage screen fills itself in later; until then it only needs to be shown.
+  if (engine::GameObject* garage = uiRoot ? uiRoot->FindChild("MainPanel") : nullptr) garage->SetActive(true);
+  if (AudioManager* audio = AudioManager::instance()) audio->DoStart();
+  engine::Scene& scene = engine::Engine::Current().scene();
+  if (loadScreen) scene.Destroy(loadScreen);
+  scene.Destroy(&gameObject());
+}
+
+void Logo::LoadFields(const engine::LayoutFields& fields) {
+  uiRoot = fields.Object("uiRoot");
+  loadScreen = fields.Object("loadScreen");
+  if (fields.raw().contains("AllUI") && fields.raw()["AllUI"].is_array()) {
+    for (const auto& name : fields.raw()["AllUI"]) AllUI.push_back(name.is_string() ? name.get<std::string>() : "");
+  }
+}

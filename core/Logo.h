@@ -1,0 +1,34 @@
+#pragma once
+// The start-up sequencer: once the tables are in, creates the screens from their templates,
+// five per frame so no frame stalls, then opens the garage when the loading bar is empty.
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+class Logo : public engine::Component {
+ public:
+  // Screen templates to create, in order; an empty name is skipped but still counted.
+  std::vector<std::string> AllUI;
+  int index = 0;
+  bool uiOK = false;
+  std::vector<std::string> tempN;
+  // The interface camera's object, parent of every screen.
+  engine::GameObject* uiRoot = nullptr;
+  // The loading screen, removed with the sequencer.
+  engine::GameObject* loadScreen = nullptr;
+
+  void Update() override;
+  void CreateUI();
+  void Init();
+  void LoadFields(const engine::LayoutFields& fields) override;
+
+  static constexpr int kScreensPerFrame = 5;
+
+ private:
+  bool initDone_ = false;
+};

@@ -1,0 +1,35 @@
+#include "engine/Graphics.h"
+
+#include "engine/DrawLayer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Graphics::Graphics(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
+
+void Graphics::AddLayer(DrawLayer* layer) {
+  const auto after = std::upper_bound(layers_.begin(), layers_.end(), layer->drawOrder(),
+                                      [](int order, const DrawLayer* l) { return order < l->drawOrder(); });
+  layers_.insert(after, layer);
+}
+
+void Graphics::RemoveLayer(DrawLayer* layer) { std::erase(layers_, layer); }
+
+void Graphics::DrawLayers() {
+  renderer_->SetClip(std::nullopt);
+  renderer_->Clear(background);
+  for (DrawLayer* layer : layers_) layer->Draw(*renderer_);
+}
+
+void Graphics::Draw() {
+  DrawLayers();
+  renderer_->Present();
+}
+
+bool Graphics::Screenshot(const std::string& path) {
+  if (!renderer_->offscreen()) DrawLayers();
+  return renderer_->SavePng(path);
+}
+
+}  // namespace engine

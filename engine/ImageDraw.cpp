@@ -1,0 +1,224 @@
+#include "engine/ImageDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Box passes over premultiplied RGBA floats; outside the picture counts as transparent.
+void BoxRows(std::vector<float>& data, int w, int h, int radius, std::vector<float>& line) {
+  const float scale = 1.0f / (2 * radius + 1);
+  for (int y = 0; y < h; ++y) {
+    float* row = &data[static_cast<size_t>(y) * w * 4];
+    float sum[4] = {0, 0, 0, 0};
+    for (int x = 0; x <= std::min(radius, w - 1); ++x) {
+      for (int c = 0; c < 4; ++c) sum[c] += row[x * 4 + c];
+    }
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < 4; ++c) line[static_cast<size_t>(x) * 4 + c] = sum[c] * scale;
+      if (x + radius + 1 < w) {
+        for (int c = 0; c < 4; ++c) sum[c] += row[(x + radius + 1) * 4 + c];
+      }
+      if (x - radius >= 0) {
+        for (int c = 0; c < 4; ++c) sum[c] -= row[(x - radius) * 4 + c];
+      }
+    }
+    std::copy(line.begin(), line.begin() + static_cast<ptrdiff_t>(w) * 4, row);
+  }
+}
+
+// Slides a window of whole rows down the picture, so memory is read in order.
+void BoxColumns(std::vector<float>& data, int w, int h, int radius, std::vector<float>& out) {
+  const float scale = 1.0f / (2 * radius + 1);
+  const size_t stride = static_cast<size_t>(w) * 4;
+  std::vector<float> sum(stride, 0.0f);
+  for (int y = 0; y <= std::min(radius, h - 1); ++y) {
+    for (size_t i = 0; i < stride; ++i) sum[i] += data[y * stride + i];
+  }
+  for (int y = 0; y < h; ++y) {
+    for (size_t i = 0; i < stride; ++i) out[y * stride + i] = sum[i] * scale;
+    if (y + radius + 1 < h) {
+      for (size_t i = 0; i < stride; ++i) sum[i] += data[(y + radius + 1) * stride + i];
+    }
+    if (y - radius >= 0) {
+      for (size_t i = 0; i < stride; ++i) sum[i] -= data[(y - radius) * stride + i];
+    }
+  }
+  data.swap(out);
+}
+
+}  // namespace
+
+void ImageDraw::Blend(Pixel& pixel, Color color, float coverage) {
+  const float sa = std::clamp(color.a * coverage, 0.0f, 1.0f);
+  if (sa <= 0) return;
+  if (pixel.a == 0) {
+    pixel = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(sa)};
+    return;
+  }
+  const float da = pixel.a / 255.0f;
+  const float keep = da * (1.0f - sa);
+  const float outA = sa + keep;
+  pixel.r = ToByte((color.r * sa + pixel.r / 255.0f * keep) / outA);
+  pixel.g = ToByte((color.g * sa + pixel.g / 255.0f * keep) / outA);
+  pixel.b = ToByte((color.b * sa + pixel.b / 255.0f * keep) / outA);
+  pixel.a = ToByte(outA);
+}
+
+void ImageDraw::Fill(const Shape2D& shape, const Paint& paint, float softness) {
+  softness = std::max(softness, 1e-3f);
+  const RectF b = shape.bounds();
+  const int x0 = std::max(0, static_cast<int>(std::floor(b.x - softness)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(b.y - softness)));
+  const int x1 = std::min(target_.width() - 1, static_cast<int>(std::ceil(b.x + b.w + softness)));
+  const int y1 = std::min(target_.height() - 1, static_cast<int>(std::ceil(b.y + b.h + softness)));
+  const float ramp = softness * 0.5f;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const Vec2 p{x + 0.5f, y + 0.5f};
+      const float d = shape.Distance(p);
+      if (d >= ramp) {
+        // Distances never overestimate: the next pixels up to d - ramp away are outside too.
+        x += std::max(0, static_cast<int>(d - ramp) - 1);
+        continue;
+      }
+      if (d <= -ramp) {
+        // Likewise inside: a run of fully covered pixels.
+        const int run = std::min(x1, x + std::max(0, static_cast<int>(-d - ramp) - 1));
+        for (; x <= run; ++x) Blend(target_.at(x, y), paint.At({x + 0.5f, y + 0.5f}), 1.0f);
+        --x;
+        continue;
+      }
+      float coverage = 0.5f - d / softness;
+      // A wide ramp reads as a blur when it eases in and out.
+      if (softness > 1.0f) coverage = coverage * coverage * (3.0f - 2.0f * coverage);
+      Blend(target_.at(x, y), paint.At(p), coverage);
+    }
+  }
+}
+
+void ImageDraw::Shadow(const Shape2D& shape, Vec2 offset, float blur, Color color) {
+  Fill(shape.Translated(offset), color, std::max(blur, 1.0f));
+}
+
+void ImageDraw::Blit(const Image& source, int x, int y, Color tint) {
+  const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+  const int sx1 = std::min(source.width(), target_.width() - x);
+  const int sy1 = std::min(source.height(), target_.height() - y);
+  for (int sy = sy0; sy < sy1; ++sy) {
+    for (int sx = sx0; sx < sx1; ++sx) {
+      const Pixel& s = source.at(sx, sy);
+      if (s.a == 0) continue;
+      const Color c{s.r / 255.0f * tint.r, s.g / 255.0f * tint.g, s.b / 255.0f * tint.b, s.a / 255.0f * tint.a};
+      Blend(target_.at(x + sx, y + sy), c, 1.0f);
+    }
+  }
+}
+
+void ImageDraw::BlitScaled(const Image& source, RectF destination, Color tint) {
+  if (source.empty() || destination.w <= 0 || destination.h <= 0) return;
+  const int x0 = std::max(0, static_cast<int>(std::floor(destination.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(destination.y)));
+  const int x1 = std::min(target_.width(), static_cast<int>(std::ceil(destination.x + destination.w)));
+  const int y1 = std::min(target_.height(), static_cast<int>(std::ceil(destination.y + destination.h)));
+  const int sw = source.width(), sh = source.height();
+  const float sx = sw / destination.w, sy = sh / destination.h;
+  // Premultiplied, so clear pixels around a picture do not darken its edge when mixed in.
+  thread_local std::vector<float> premultiplied;
+  premultiplied.resize(static_cast<size_t>(sw) * sh * 4);
+  for (size_t i = 0; i < static_cast<size_t>(sw) * sh; ++i) {
+    const Pixel& p = source.data()[i];
+    const float a = p.a / 255.0f;
+    premultiplied[i * 4 + 0] = p.r / 255.0f * a;
+    premultiplied[i * 4 + 1] = p.g / 255.0f * a;
+    premultiplied[i * 4 + 2] = p.b / 255.0f * a;
+    premultiplied[i * 4 + 3] = a;
+  }
+  auto at = [&](int x, int y) { return &premultiplied[(static_cast<size_t>(std::clamp(y, 0, sh - 1)) * sw + std::clamp(x, 0, sw - 1)) * 4]; };
+  for (int y = y0; y < y1; ++y) {
+    const float v = (y + 0.5f - destination.y) * sy - 0.5f;
+    const int iy = static_cast<int>(std::floor(v));
+    const float fy = v - iy;
+    for (int x = x0; x < x1; ++x) {
+      const float u = (x + 0.5f - destination.x) * sx - 0.5f;
+      const int ix = static_cast<int>(std::floor(u));
+      const float fx = u - ix;
+      const float *c00 = at(ix, iy), *c10 = at(ix + 1, iy), *c01 = at(ix, iy + 1), *c11 = at(ix + 1, iy + 1);
+      if (c00[3] + c10[3] + c01[3] + c11[3] <= 0) continue;
+      float mix[4];
+      for (int c = 0; c < 4; ++c) {
+        mix[c] = (c00[c] * (1 - fx) + c10[c] * fx) * (1 - fy) + (c01[c] * (1 - fx) + c11[c] * fx) * fy;
+      }
+      if (mix[3] <= 1e-4f) continue;
+      Blend(target_.at(x, y), {mix[0] / mix[3] * tint.r, mix[1] / mix[3] * tint.g, mix[2] / mix[3] * tint.b, mix[3] * tint.a}, 1.0f);
+    }
+  }
+}
+
+void ImageDraw::OutlineAll(float width, Color color) {
+  const int reach = static_cast<int>(std::ceil(width)) + 1;
+  struct Tap {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Tap> taps;
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const float weight = std::clamp(width + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.0f, 1.0f);
+      if (weight > 0) taps.push_back({dx, dy, weight});
+    }
+  }
+  const Image original = target_;
+  const int w = target_.width(), h = target_.height();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float rim = 0;
+      for (const Tap& t : taps) {
+        const int nx = x + t.dx, ny = y + t.dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        rim = std::max(rim, original.at(nx, ny).a / 255.0f * t.weight);
+        if (rim >= 1.0f) break;
+      }
+      target_.at(x, y) = rim > 0 ? Pixel{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * rim)} : Pixel{};
+    }
+  }
+  Blit(original, 0, 0);
+}
+
+void ImageDraw::Blur(Image& image, int radius) {
+  if (radius <= 0 || image.empty()) return;
+  const int w = image.width(), h = image.height();
+  // Reused between calls: large buffers freed and taken again cost a page fault per page.
+  thread_local std::vector<float> data, line, scratch;
+  data.resize(static_cast<size_t>(w) * h * 4);
+  line.resize(static_cast<size_t>(w) * 4);
+  scratch.resize(data.size());
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+    const Pixel& p = image.data()[i];
+    const float a = p.a / 255.0f;
+    data[i * 4 + 0] = p.r / 255.0f * a;
+    data[i * 4 + 1] = p.g / 255.0f * a;
+    data[i * 4 + 2] = p.b / 255.0f * a;
+    data[i * 4 + 3] = a;
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    BoxRows(data, w, h, radius, line);
+    BoxColumns(data, w, h, radius, scratch);
+  }
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+    const float a = data[i * 4 + 3];
+    Pixel& p = image.data()[i];
+    if (a <= 1e-5f) {
+      p = {};
+      continue;
+    }
+    p = {ToByte(data[i * 4 + 0] / a), ToByte(data[i * 4 + 1] / a), ToByte(data[i * 4 + 2] / a), ToByte(a)};
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,425 @@
+#include "engine/Renderer.h"
+
+#include "engine/Log.h"
+#include "engine/TextCache.h"
+#include "engine/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Plenty for every label of a screen and its neighbours; each entry is one small texture.
+constexpr size_t kTextCacheSize = 512;
+constexpr int kIndexBits = 16;
+constexpr int kIndexMask = (1 << kIndexBits) - 1;
+
+uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+bool IsOpaque(const Image& image) {
+  const Pixel* p = image.data();
+  return std::all_of(p, p + static_cast<size_t>(image.width()) * image.height(),
+                     [](const Pixel& px) { return px.a == 255; });
+}
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+uint32_t Pack(Color c) {
+  const SDL_Color s = ToSdl(c);
+  return (uint32_t{s.r} << 24) | (uint32_t{s.g} << 16) | (uint32_t{s.b} << 8) | s.a;
+}
+
+SDL_Color Unpack(uint32_t rgba) {
+  return {static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 8),
+          static_cast<uint8_t>(rgba)};
+}
+
+// Debian's Noto CJK covers Chinese and Latin in one face. GEARYARD_FONT overrides the search.
+std::string FindFontFile() {
+  if (const char* custom = std::getenv("GEARYARD_FONT"); custom && std::filesystem::exists(custom)) return custom;
+  static constexpr std::array kCandidates = {
+      "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+      "/usr/share/fonts/opentype/noto-cjk/NotoSansCJK-Regular.ttc",
+      "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
+      "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc",
+  };
+  for (const char* path : kCandidates) {
+    if (std::filesystem::exists(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  struct Slot {
+    SDL_Texture* texture = nullptr;
+    uint16_t generation = 0;
+    int width = 0, height = 0;
+    bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
+  };
+  struct Font {
+    int pixelSize;
+    int outline;
+    TTF_Font* font;
+  };
+
+  SDL_Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;    // not owned; null offscreen
+  SDL_Surface* surface = nullptr;  // the offscreen picture
+  std::vector<Slot> slots;
+  std::vector<int> freeSlots;
+  std::vector<SDL_Vertex> vertices;  // reused by every DrawTriangles
+  // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
+  std::optional<SDL_Color> pendingClear;
+  TextCache textCache{kTextCacheSize};
+  std::vector<Font> fonts;
+  std::string fontFile;
+  int fontFace = 0;
+  bool ttfReady = false;
+
+  ~Impl() {
+    textCache.Clear([this](TextureId id) { Destroy(id); });
+    for (Slot& s : slots) {
+      if (s.texture) SDL_DestroyTexture(s.texture);
+    }
+    for (Font& f : fonts) TTF_CloseFont(f.font);
+    if (ttfReady) TTF_Quit();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  // Without a font the game still runs; its texts are just not drawn.
+  void Init() {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    ttfReady = TTF_Init() == 0;
+    if (!ttfReady) {
+      LogError(std::string("Renderer: text is off, SDL_ttf failed: ") + TTF_GetError());
+      return;
+    }
+    fontFile = FindFontFile();
+    if (fontFile.empty()) {
+      LogError("Renderer: text is off, no Noto CJK font found (install fonts-noto-cjk or set GEARYARD_FONT)");
+      return;
+    }
+    fontFace = PickSimplifiedChineseFace();
+  }
+
+  // The collection holds one face per region; the simplified Chinese one fits the game's texts.
+  int PickSimplifiedChineseFace() {
+    TTF_Font* probe = TTF_OpenFontIndex(fontFile.c_str(), 16, 0);
+    if (!probe) return 0;
+    const long faces = TTF_FontFaces(probe);
+    TTF_CloseFont(probe);
+    for (long i = 0; i < faces; ++i) {
+      TTF_Font* f = TTF_OpenFontIndex(fontFile.c_str(), 16, i);
+      if (!f) continue;
+      const char* family = TTF_FontFaceFamilyName(f);
+      const bool sc = family && std::string_view(family).ends_with(" SC");
+      TTF_CloseFont(f);
+      if (sc) return static_cast<int>(i);
+    }
+    return 0;
+  }
+
+  TTF_Font* FontFor(int pixelSize, int outline) {
+    for (const Font& f : fonts) {
+      if (f.pixelSize == pixelSize && f.outline == outline) return f.font;
+    }
+    if (fontFile.empty()) return nullptr;
+    TTF_Font* font = TTF_OpenFontIndex(fontFile.c_str(), pixelSize, fontFace);
+    if (!font) {
+      LogError(std::string("Renderer: cannot open ") + fontFile + ": " + TTF_GetError());
+      return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts.push_back({pixelSize, outline, font});
+    return font;
+  }
+
+  void FlushClear() {
+    if (!pendingClear) return;
+    SDL_SetRenderDrawColor(renderer, pendingClear->r, pendingClear->g, pendingClear->b, pendingClear->a);
+    SDL_RenderClear(renderer);
+    pendingClear.reset();
+  }
+
+  const Slot* Find(TextureId id) const {
+    const int index = (id & kIndexMask) - 1;
+    if (index < 0 || index >= static_cast<int>(slots.size())) return nullptr;
+    const Slot& s = slots[index];
+    return s.texture && s.generation == static_cast<uint16_t>(id >> kIndexBits) ? &s : nullptr;
+  }
+  Slot* Find(TextureId id) { return const_cast<Slot*>(std::as_const(*this).Find(id)); }
+
+  TextureId Adopt(SDL_Texture* texture, bool opaque = false) {
+    int index;
+    if (!freeSlots.empty()) {
+      index = freeSlots.back();
+      freeSlots.pop_back();
+    } else if (slots.size() < kIndexMask) {
+      index = static_cast<int>(slots.size());
+      slots.emplace_back();
+    } else {
+      LogError("Renderer: too many textures");
+      SDL_DestroyTexture(texture);
+      return 0;
+    }
+    Slot& s = slots[index];
+    s.texture = texture;
+    s.opaque = opaque;
+    SDL_QueryTexture(texture, nullptr, nullptr, &s.width, &s.height);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // Generation 0 is never handed out, so a stale or zero id never matches a live slot.
+    if (++s.generation >= 0x7FFF) s.generation = 1;
+    return (static_cast<int>(s.generation) << kIndexBits) | (index + 1);
+  }
+
+  void Destroy(TextureId id) {
+    Slot* s = Find(id);
+    if (!s) return;
+    SDL_DestroyTexture(s->texture);
+    s->texture = nullptr;
+    freeSlots.push_back(static_cast<int>(s - slots.data()));
+  }
+
+  SDL_Surface* RenderText(const TextRequest& r, const std::string& utf8) {
+    TTF_Font* fill = FontFor(r.pixelSize, 0);
+    if (!fill) return nullptr;
+    SDL_Surface* text = TTF_RenderUTF8_Blended(fill, utf8.c_str(), Unpack(r.color));
+    if (!text || r.outlinePixels <= 0) return text;
+    TTF_Font* outlined = FontFor(r.pixelSize, r.outlinePixels);
+    SDL_Surface* back = outlined ? TTF_RenderUTF8_Blended(outlined, utf8.c_str(), Unpack(r.outlineColor)) : nullptr;
+    if (!back) return text;
+    // The outlined glyphs are `outline` pixels larger on every side; the fill goes on top.
+    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{r.outlinePixels, r.outlinePixels, text->w, text->h};
+    SDL_BlitSurface(text, nullptr, back, &at);
+    SDL_FreeSurface(text);
+    return back;
+  }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+  auto impl = std::make_unique<Impl>();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    LogError(std::string("Renderer: cannot make an offscreen picture: ") + SDL_GetError());
+    return nullptr;
+  }
+  impl->Init();
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window) {
+  auto impl = std::make_unique<Impl>();
+  impl->window = window.handle();
+  // We pace frames ourselves; waiting for the display would add its own rhythm on top.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->renderer) {
+    LogError(std::string("Renderer: cannot draw into the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(impl->renderer, &info) == 0) LogInfo(std::string("Renderer: ") + info.name);
+  impl->Init();
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+int Renderer::width() const {
+  int w = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, nullptr);
+  return w;
+}
+
+int Renderer::height() const {
+  int h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, nullptr, &h);
+  return h;
+}
+
+bool Renderer::offscreen() const { return impl_->window == nullptr; }
+
+TextureId Renderer::CreateTexture(const Image& image) {
+  if (image.empty()) return 0;
+  SDL_Texture* texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           image.width(), image.height());
+  if (!texture) {
+    LogError(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
+    return 0;
+  }
+  SDL_UpdateTexture(texture, nullptr, image.data(), image.width() * 4);
+  return impl_->Adopt(texture, IsOpaque(image));
+}
+
+void Renderer::UpdateTexture(TextureId texture, const Image& image) {
+  Impl::Slot* slot = impl_->Find(texture);
+  if (!slot || image.empty()) return;
+  if (slot->width != image.width() || slot->height != image.height()) {
+    SDL_Texture* resized = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width(), image.height());
+    if (!resized) return;
+    SDL_DestroyTexture(slot->texture);
+    slot->texture = resized;
+    slot->width = image.width();
+    slot->height = image.height();
+    SDL_SetTextureBlendMode(resized, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(resized, SDL_ScaleModeLinear);
+  }
+  slot->opaque = IsOpaque(image);
+  SDL_UpdateTexture(slot->texture, nullptr, image.data(), image.width() * 4);
+}
+
+void Renderer::DestroyTexture(TextureId texture) { impl_->Destroy(texture); }
+
+Vec2 Renderer::TextureSize(TextureId texture) const {
+  const Impl::Slot* slot = impl_->Find(texture);
+  return slot ? Vec2{static_cast<float>(slot->width), static_cast<float>(slot->height)} : Vec2{};
+}
+
+void Renderer::Clear(Color color) { impl_->pendingClear = ToSdl(color); }
+
+void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, float rotationDegrees) {
+  const Impl::Slot* slot = impl_->Find(texture);
+  if (!slot || dst.w <= 0 || dst.h <= 0) return;
+  const SDL_Color c = ToSdl(tint);
+  if (c.a == 0) return;
+  impl_->FlushClear();
+  SDL_SetTextureColorMod(slot->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(slot->texture, c.a);
+  // Blending costs the software renderer a third more per pixel; an opaque picture needs none.
+  SDL_SetTextureBlendMode(slot->texture, slot->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_Rect source{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                        static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+  const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
+  const SDL_Rect* sourcePtr = src.w > 0 && src.h > 0 ? &source : nullptr;
+  if (rotationDegrees == 0.0f) {
+    SDL_RenderCopyF(impl_->renderer, slot->texture, sourcePtr, &target);
+  } else {
+    SDL_RenderCopyExF(impl_->renderer, slot->texture, sourcePtr, &target, rotationDegrees, nullptr, SDL_FLIP_NONE);
+  }
+}
+
+void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertices, std::span<const int> indices) {
+  if (vertices.empty()) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture != 0) {
+    const Impl::Slot* slot = impl_->Find(texture);
+    if (!slot) return;
+    sdlTexture = slot->texture;
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+  }
+  impl_->FlushClear();
+  std::vector<SDL_Vertex>& out = impl_->vertices;
+  out.resize(vertices.size());
+  bool opaque = true;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex2D& v = vertices[i];
+    out[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    opaque = opaque && out[i].color.a == 255;
+  }
+  // Blending makes the software renderer go through a scratch picture per triangle; opaque
+  // colour needs none of it.
+  const bool unblended = opaque && !sdlTexture;
+  if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), static_cast<int>(out.size()),
+                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::FillRect(RectF dst, Color color) {
+  const SDL_Color c = ToSdl(color);
+  if (c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
+  impl_->FlushClear();
+  SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+  const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderFillRectF(impl_->renderer, &rect);
+}
+
+void Renderer::SetClip(std::optional<RectF> clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(clip->x));
+  const int y0 = static_cast<int>(std::floor(clip->y));
+  const int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
+  const int y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+  const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(impl_->renderer, &rect);
+}
+
+TextureId Renderer::TextTexture(const std::string& utf8, int pixelSize, Color color, int outlinePixels, Color outline) {
+  if (utf8.empty() || pixelSize <= 0) return 0;
+  const TextRequest request{utf8, pixelSize, Pack(color), std::max(0, outlinePixels),
+                            outlinePixels > 0 ? Pack(outline) : 0u};
+  if (TextureId cached = impl_->textCache.Find(request)) return cached;
+
+  SDL_Surface* surface = impl_->RenderText(request, utf8);
+  if (!surface) return 0;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return 0;
+  const TextureId id = impl_->Adopt(texture);
+  if (id != 0) impl_->Destroy(impl_->textCache.Insert(request, id));
+  return id;
+}
+
+Image Renderer::ReadPixels() const {
+  Image image(width(), height());
+  if (image.empty()) return image;
+  impl_->FlushClear();
+  // The software renderer queues its work; reading flushes it first.
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), image.width() * 4) != 0) {
+    LogError(std::string("Renderer: cannot read the picture: ") + SDL_GetError());
+  }
+  return image;
+}
+
+bool Renderer::SavePng(const std::string& path) const {
+  Image image = ReadPixels();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.data(), image.width(), image.height(), 32,
+                                                            image.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (surface) SDL_FreeSurface(surface);
+  if (!saved) LogError("Renderer: cannot save " + path + ": " + IMG_GetError());
+  return saved;
+}
+
+void Renderer::Present() {
+  impl_->FlushClear();
+  if (impl_->window) {
+    SDL_RenderPresent(impl_->renderer);
+  } else {
+    SDL_RenderFlush(impl_->renderer);
+  }
+}
+
+void* Renderer::nativeRenderer() const { return impl_->renderer; }
+
+void* Renderer::nativeWindow() const { return impl_->window; }
+
+}  // namespace engine

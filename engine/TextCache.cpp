@@ -1,0 +1,39 @@
+#include "engine/TextCache.h"
+
+#include <cassert>
+#include <functional>
+
+namespace engine {
+
+size_t TextCache::Hash::operator()(const TextRequest& r) const {
+  size_t h = std::hash<std::string_view>{}(r.text);
+  auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix((static_cast<uint64_t>(static_cast<uint32_t>(r.pixelSize)) << 32) | static_cast<uint32_t>(r.outlinePixels));
+  mix((static_cast<uint64_t>(r.color) << 32) | r.outlineColor);
+  return h;
+}
+
+TextureId TextCache::Find(const TextRequest& request) {
+  auto it = index_.find(request);
+  if (it == index_.end()) return 0;
+  entries_.splice(entries_.begin(), entries_, it->second);
+  return it->second->texture;
+}
+
+TextureId TextCache::Insert(const TextRequest& request, TextureId texture) {
+  assert(index_.find(request) == index_.end() && "insert only what Find missed");
+  TextureId evicted = 0;
+  if (entries_.size() >= capacity_) {
+    const Entry& oldest = entries_.back();
+    evicted = oldest.texture;
+    index_.erase(oldest.request);
+    entries_.pop_back();
+  }
+  entries_.push_front(Entry{std::string(request.text), request, texture});
+  Entry& entry = entries_.front();
+  entry.request.text = entry.text;
+  index_.emplace(entry.request, entries_.begin());
+  return evicted;
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+// Makes every widget, UI helper and tween available to layout files by its type name.
+namespace engine {
+
+class ComponentRegistry;
+
+// Registers UiRoot, UiCamera, UiWidget, UiSprite, UiTexture, UiLabel, UiButton,
+// UiEventTrigger, UiGrid, UiScrollList, UiCenterOnChild, TweenPosition, TweenScale,
+// TweenRotation, TweenAlpha and TweenColor.
+void RegisterUiComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/UiDrawList.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+Color Clamped(const Color& c) {
+  return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+          std::clamp(c.a, 0.0f, 1.0f)};
+}
+
+// Texture coordinates of a point of `rect`, which shows `uv` (v grows downwards).
+Vec2 UvAt(RectF rect, RectF uv, Vec2 p) {
+  const float fx = rect.w != 0 ? (p.x - rect.x) / rect.w : 0.0f;
+  const float fy = rect.h != 0 ? (rect.y + rect.h - p.y) / rect.h : 0.0f;
+  return {uv.x + fx * uv.w, uv.y + fy * uv.h};
+}
+
+RectF FillRect(RectF r, const UiFill& fill) {
+  const float a = std::clamp(fill.amount, 0.0f, 1.0f);
+  if (fill.direction == UiFillDirection::Horizontal) {
+    return {fill.invert ? r.x + r.w * (1 - a) : r.x, r.y, r.w * a, r.h};
+  }
+  return {r.x, fill.invert ? r.y + r.h * (1 - a) : r.y, r.w, r.h * a};
+}
+
+}  // namespace
+
+UiDrawList::UiDrawList() {
+  vertices_.reserve(8192);
+  indices_.reserve(12288);
+}
+
+void UiDrawList::Begin(Renderer& renderer, const SpriteAtlas* atlas, float pixelsPerUnit) {
+  renderer_ = &renderer;
+  atlas_ = atlas;
+  pixelsPerUnit_ = pixelsPerUnit;
+  texture_ = 0;
+  vertices_.clear();
+  indices_.clear();
+}
+
+void UiDrawList::End() {
+  Flush();
+  SetClip(std::nullopt);
+}
+
+void UiDrawList::SetClip(const std::optional<RectF>& clip) {
+  const auto sameRect = [](const RectF& a, const RectF& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  };
+  const bool same = clip_.has_value() == clip.has_value() && (!clip || sameRect(*clip, *clip_));
+  if (same) return;
+  Flush();
+  clip_ = clip;
+  renderer_->SetClip(clip_);
+}
+
+void UiDrawList::UseTexture(TextureId texture) {
+  if (texture == texture_) return;
+  Flush();
+  texture_ = texture;
+}
+
+void UiDrawList::Flush() {
+  if (!indices_.empty()) renderer_->DrawTriangles(texture_, vertices_, indices_);
+  vertices_.clear();
+  indices_.clear();
+}
+
+int UiDrawList::PushVertex(const UiAffine& toScreen, Vec2 local, Vec2 uv, const Color& tint) {
+  vertices_.push_back({toScreen.Apply(local), tint, uv});
+  return static_cast<int>(vertices_.size()) - 1;
+}
+
+void UiDrawList::AddRect(TextureId texture, const UiAffine& toScreen, RectF rect, RectF uv, Color tint) {
+  UseTexture(texture);
+  AddPiece(rect, uv, nullptr, toScreen, Clamped(tint));
+}
+
+void UiDrawList::AddPiece(RectF rect, RectF uv, const RectF* keep, const UiAffine& toScreen, Color tint) {
+  float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.w, y1 = rect.y + rect.h;
+  if (keep) {
+    x0 = std::max(x0, keep->x);
+    y0 = std::max(y0, keep->y);
+    x1 = std::min(x1, keep->x + keep->w);
+    y1 = std::min(y1, keep->y + keep->h);
+  }
+  if (x1 <= x0 || y1 <= y0) return;
+  const std::array<Vec2, 4> corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+  int first = -1;
+  for (const Vec2& p : corners) {
+    const int index = PushVertex(toScreen, p, UvAt(rect, uv, p), tint);
+    if (first < 0) first = index;
+  }
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+}
+
+void UiDrawList::AddPicture(TextureId texture, const UiAffine& toScreen, RectF rect, RectF uv,
+                            const UiBorders& borders, const UiBorders& uvBorders, const UiFill& fill, Color tint) {
+  if (fill.amount <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;
+  UseTexture(texture);
+  tint = Clamped(tint);
+  if (fill.direction == UiFillDirection::Radial360 && fill.amount < 1.0f) {
+    AddRadial(toScreen, rect, uv, fill, tint);
+    return;
+  }
+  const RectF keepRect = FillRect(rect, fill);
+  const RectF* keep = fill.amount < 1.0f ? &keepRect : nullptr;
+  if (!borders.any()) {
+    AddPiece(rect, uv, keep, toScreen, tint);
+    return;
+  }
+  // Borders wider than the widget shrink together, keeping their proportions.
+  const float sx = borders.left + borders.right > rect.w ? rect.w / (borders.left + borders.right) : 1.0f;
+  const float sy = borders.top + borders.bottom > rect.h ? rect.h / (borders.top + borders.bottom) : 1.0f;
+  const std::array<float, 4> xs{rect.x, rect.x + borders.left * sx, rect.x + rect.w - borders.right * sx,
+                                rect.x + rect.w};
+  const std::array<float, 4> ys{rect.y, rect.y + borders.bottom * sy, rect.y + rect.h - borders.top * sy,
+                                rect.y + rect.h};
+  const std::array<float, 4> us{uv.x, uv.x + uvBorders.left, uv.x + uv.w - uvBorders.right, uv.x + uv.w};
+  // Texture rows matching ys: the bottom edge of the widget is the last row of the picture.
+  const std::array<float, 4> vs{uv.y + uv.h, uv.y + uv.h - uvBorders.bottom, uv.y + uvBorders.top, uv.y};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const RectF piece{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      const RectF pieceUv{us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};
+      if (piece.w > 0 && piece.h > 0) AddPiece(piece, pieceUv, keep, toScreen, tint);
+    }
+  }
+}
+
+void UiDrawList::AddRadial(const UiAffine& toScreen, RectF rect, RectF uv, const UiFill& fill, Color tint) {
+  // A fan from the centre; every edge of it lies on one side of the rectangle, so the sweep
+  // stops at each corner it passes.
+  const float hw = rect.w * 0.5f, hh = rect.h * 0.5f;
+  const Vec2 centre{rect.x + hw, rect.y + hh};
+  const float sweep = 360.0f * std::clamp(fill.amount, 0.0f, 1.0f);
+  const float sign = fill.invert ? 1.0f : -1.0f;  // clockwise: the angle falls
+  const float phi = std::atan2(hh, hw) * kRadToDeg;
+  auto edgePoint = [&](float offset) {
+    const float angle = (90.0f + sign * offset) * kDegToRad;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float reach = std::min(std::fabs(c) > 1e-6f ? hw / std::fabs(c) : 1e30f,
+                                 std::fabs(s) > 1e-6f ? hh / std::fabs(s) : 1e30f);
+    return Vec2{centre.x + c * reach, centre.y + s * reach};
+  };
+  std::array<float, 6> offsets{};
+  size_t count = 0;
+  offsets[count++] = 0.0f;
+  for (float corner : {90.0f - phi, 90.0f + phi, 270.0f - phi, 270.0f + phi}) {
+    if (corner < sweep) offsets[count++] = corner;
+  }
+  offsets[count++] = sweep;
+  const int middle = PushVertex(toScreen, centre, UvAt(rect, uv, centre), tint);
+  int previous = -1;
+  for (size_t i = 0; i < count; ++i) {
+    const Vec2 p = edgePoint(offsets[i]);
+    const int index = PushVertex(toScreen, p, UvAt(rect, uv, p), tint);
+    if (previous >= 0) {
+      indices_.push_back(middle);
+      indices_.push_back(previous);
+      indices_.push_back(index);
+    }
+    previous = index;
+  }
+}
+
+}  // namespace engine

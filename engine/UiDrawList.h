@@ -1,0 +1,62 @@
+#pragma once
+// Collects the triangles of the widgets drawn in one frame and hands them to the renderer in
+// as few calls as possible: consecutive pieces with the same texture and clip share a call.
+// Its buffers are kept between frames, so steady drawing allocates nothing.
+#include "engine/Color.h"
+#include "engine/Renderer.h"
+#include "engine/UiAffine.h"
+#include "engine/UiFill.h"
+
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class SpriteAtlas;
+
+// Widths of a picture's edges that keep their size when it is stretched, in widget units.
+struct UiBorders {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool any() const { return left > 0 || top > 0 || right > 0 || bottom > 0; }
+};
+
+class UiDrawList {
+ public:
+  UiDrawList();
+
+  void Begin(Renderer& renderer, const SpriteAtlas* atlas, float pixelsPerUnit);
+  // Draws what is still pending and lifts the clip.
+  void End();
+
+  Renderer& renderer() const { return *renderer_; }
+  const SpriteAtlas* atlas() const { return atlas_; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+
+  // Pixels outside `clip` are left alone from now on (nullopt: no clip).
+  void SetClip(const std::optional<RectF>& clip);
+
+  // `rect` is in widget units (x right, y up, rect.y its bottom edge); `uv` is the part of
+  // the texture (0..1, v down) it shows; `toScreen` maps widget units to pixels.
+  void AddRect(TextureId texture, const UiAffine& toScreen, RectF rect, RectF uv, Color tint);
+  // The picture with its borders kept and its middle stretched, then cut by `fill`
+  // (radial fills ignore the borders).
+  void AddPicture(TextureId texture, const UiAffine& toScreen, RectF rect, RectF uv, const UiBorders& borders,
+                  const UiBorders& uvBorders, const UiFill& fill, Color tint);
+
+ private:
+  void AddPiece(RectF rect, RectF uv, const RectF* keep, const UiAffine& toScreen, Color tint);
+  void AddRadial(const UiAffine& toScreen, RectF rect, RectF uv, const UiFill& fill, Color tint);
+  void UseTexture(TextureId texture);
+  void Flush();
+  int PushVertex(const UiAffine& toScreen, Vec2 local, Vec2 uv, const Color& tint);
+
+  Renderer* renderer_ = nullptr;
+  const SpriteAtlas* atlas_ = nullptr;
+  float pixelsPerUnit_ = 1.0f;
+  TextureId texture_ = 0;
+  std::optional<RectF> clip_;
+  std::vector<Vertex2D> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// The toast: a one-line message, a Language text id or literal text, that pops in over
+// whatever screen is shown and fades.
+#include <string_view>
+
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+class UiLabel;
+class UiSprite;
+}  // namespace engine
+
+class NoticePanel : public engine::Component {
+ public:
+  NoticePanel();
+  ~NoticePanel() override;
+  static NoticePanel* instance() { return _instance; }
+
+  // The animated body, with a scale tween (pop-in) and an alpha tween (fade).
+  engine::GameObject* tweenTrans = nullptr;
+  engine::UiLabel* content = nullptr;
+  engine::UiSprite* black = nullptr;
+
+  // Shows the Language text `id`; an id the table lacks leaves the toast as it was.
+  void Show(int id);
+  void Show(std::string_view str);
+  void Close();
+
+  void Awake() override;
+  void Start() override;
+  void LoadFields(const engine::LayoutFields& fields) override;
+
+ private:
+  static inline NoticePanel* _instance = nullptr;
+};

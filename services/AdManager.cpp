@@ -1,0 +1,6 @@
+#include "services/AdManager.h"
+
+AdManager& AdManager::instance() {
+  static AdManager manager;
+  return manager;
+}

@@ -1,0 +1,25 @@
+#include "services/DesktopReportLog.h"
+
+#include "engine/Log.h"
+#include "services/publisher/TallyhopAPI.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+using TallyhopSDK::API::TallyhopAPI;
+
+void DesktopReportLog::CallStatic(std::string_view method, std::span<const JavaValue> args) {
+  const bool known = (method == TallyhopAPI::RpLoginFunctionName && AreTexts(args, 1)) ||
+                     (method == TallyhopAPI::RpActFunctionName && AreTexts(args, 1)) ||
+                     (method == TallyhopAPI::RpSDKFunctionName && AreTexts(args, 2)) ||
+                     (method == TallyhopAPI::RpAdsFunctionName && AreTexts(args, 2));
+  if (!known) NoSuchMethod(method, args);
+
+  nlohmann::json line{{"time", LocalTimeText(engine::Clock().Now())}, {"report", method}};
+  nlohmann::json& values = line["args"] = nlohmann::json::array();
+  for (const JavaValue& arg : args) values.push_back(std::get<std::string>(arg));
+  std::ofstream out(path_, std::ios::app);
+  out << line.dump() << '\n';
+  if (!out) engine::LogError("desktop report stand-in: cannot write " + path_);
+}

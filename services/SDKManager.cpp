@@ -1,0 +1,135 @@
+#include "services/SDKManager.h"
+
+#include "core/GameControl.h"
+#include "core/GameTables.h"
+#include "core/SaveManager.h"
+#include "engine/Log.h"
+#include "services/AdManager.h"
+#include "services/JavaBridge.h"
+
+#include <any>
+#include <exception>
+
+using TallyhopSDK::API::TallyhopAPI;
+
+SDKManager::~SDKManager() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void SDKManager::Start() { _instance = this; }
+
+void SDKManager::Init() {
+  try {
+    CreateAgent();
+    TallyhopAPI::TallyhopInit();
+    InitAdMediation();
+    if (!tallyhopInit_.active()) {
+      tallyhopInit_ = TallyhopAPI::OnSDKInitCompleteCallBack.Add(
+          [this](const TallyhopSDK::Mode::LoginResult& r) { OnTallyhopInitComplete(r); });
+      tallyhopAdEnd_ = TallyhopAPI::OnLookLocalAdEndCallBack.Add(
+          [this](const TallyhopSDK::Mode::LookLocakAdResult& r) { OnTallyhopLookAdsComplete(r); });
+    }
+  } catch (const std::exception& e) {
+    engine::LogError(e.what());
+  }
+}
+
+void SDKManager::CreateAgent() {
+  agent = std::make_unique<JavaClass>(std::string(AGENTCLASS));
+  agent->CallStatic("Init");
+}
+
+void SDKManager::InitAdMediation() {
+  RegisterCallBack();
+  MediationSdk& sdk = MediationSdk::Current();
+  sdk.Initialize(0);
+  if (!mediationInit) {
+    engine::LogError("mediation SDK init reported an error");
+    return;
+  }
+  sdk.SetChildFlag(false);
+  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::gain, TallyhopAPI::adsEvent::ready_play_ads);
+  SaveManager::CheckInstall();
+}
+
+bool SDKManager::RegisterCallBack() {
+  SetAndroidID();
+  if (initFinished_.active()) return true;
+  MediationSdk& sdk = MediationSdk::Current();
+  initFinished_ =
+      sdk.onInitFinished.Add([this](bool r, const std::string& m) { OnMediationFinishInitCallBack(r, m); });
+  rewardGiven_ = sdk.onRewardGiven.Add(
+      [this](const std::string& p, const std::string& m) { OnMediationRewardGiven(p, m); });
+  willOpen_ = sdk.onWillOpen.Add(
+      [this](const std::string& r, const std::string& m) { OnMediationWillOpenAds(r, m); });
+  clicked_ =
+      sdk.onClicked.Add([this](const std::string& r, const std::string& m) { OnMediationClickAds(r, m); });
+  closed_ =
+      sdk.onClosed.Add([this](const std::string& r, const std::string& m) { OnMediationCloseAds(r, m); });
+  return true;
+}
+
+bool SDKManager::SetAndroidID() {
+  const std::string id = JavaBridge::Current().SecureSetting("android_id");
+  MediationSdk::Current().SetCustomerId(id);
+  return !id.empty();
+}
+
+void SDKManager::ShowRewardAd() {
+  MediationSdk::Current().ShowRewardedVideo(std::string(showRewardADPlaceId));
+}
+
+void SDKManager::CallUpAd(int type) {
+  if (type != 1) return;
+  if (MediationSdk::Current().IsRewardedVideoReady()) {
+    ShowRewardAd();
+    return;
+  }
+  engine::LogInfo("CallFullScreenAdsVidio");
+  TallyhopAPI::CallFullScreenAdsVidio();
+}
+
+void SDKManager::CloseAd(int) { MediationSdk::Current().HideBanner(); }
+
+void SDKManager::zhendong(int value) {
+  if (SaveManager::LoadInt("set_zhendong", 1) != 1) return;
+  if (!agent) CreateAgent();
+  agent->CallStatic("SDKzhendong", {JavaValue(int32_t{value})});
+}
+
+void SDKManager::ReceiveVideoInfo(std::string_view info) {
+  AdManager::instance().hasVideo = false;
+  const std::optional<int> code = ParseInt(info);
+  if (!code) {
+    engine::LogError("video result is not a number: " + std::string(info));
+    return;
+  }
+  if (*code != 0 && *code != 1) return;
+  if (GameControl* control = GameControl::GetInstance()) {
+    control->SendEvent(IEventType::ReceiveVideoInfo, {std::any(*code == 1)});
+  }
+}
+
+void SDKManager::OnMediationFinishInitCallBack(bool result, const std::string&) { mediationInit = result; }
+
+void SDKManager::OnMediationRewardGiven(const std::string&, const std::string&) { ReceiveVideoInfo("1"); }
+
+void SDKManager::OnMediationWillOpenAds(const std::string&, const std::string&) {
+  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_finish);
+}
+
+void SDKManager::OnMediationClickAds(const std::string&, const std::string&) {
+  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::touch, TallyhopAPI::adsEvent::play_ads_finish);
+}
+
+void SDKManager::OnMediationCloseAds(const std::string&, const std::string&) {
+  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_return);
+}
+
+void SDKManager::OnTallyhopLookAdsComplete(const TallyhopSDK::Mode::LookLocakAdResult& result) {
+  ReceiveVideoInfo(result.IsSuc() ? "1" : "0");
+}
+
+void SDKManager::OnTallyhopInitComplete(const TallyhopSDK::Mode::LoginResult&) {
+  engine::LogInfo("tallyhop init end");
+}

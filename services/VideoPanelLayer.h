@@ -1,0 +1,18 @@
+#pragma once
+// Draws the stand-in video panel over the game: bouncing shapes, the seconds left in big
+// figures, a progress bar and the close button.
+#include "engine/DrawLayer.h"
+
+class VideoPanel;
+
+class VideoPanelLayer : public engine::DrawLayer {
+ public:
+  explicit VideoPanelLayer(const VideoPanel& panel) : panel_(panel) {}
+
+  // Above the game's widgets, below the debug overlays.
+  int drawOrder() const override { return 900; }
+  void Draw(engine::Renderer& renderer) override;
+
+ private:
+  const VideoPanel& panel_;
+};

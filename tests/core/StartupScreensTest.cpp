@@ -1,0 +1,170 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/GameControl.h"
+#include "core/Language.h"
+#include "core/LanguageSprite.h"
+#include "core/LoadPanel.h"
+#include "core/Logo.h"
+#include "core/TransformHelper.h"
+#include "data/GameData.h"
+#include "engine/UiLabel.h"
+#include "engine/UiSprite.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+class StartupScreensTest : public GameFixture {
+ protected:
+  StartupScreensTest() {
+    for (int i = 0; i < 12; ++i) {
+      engine().resources().AddTemplate("Screen" + std::to_string(i), json{{"name", "x"}});
+    }
+    engine().resources().AddTemplate("MainPanel", json{{"name", "x"}, {"active", false}});
+  }
+
+  // The loading bar with `fill` seconds to run and a sequencer for `screens`.
+  Logo& BuildStartup(float fill, const std::vector<std::string>& screens) {
+    engine::Scene::BuildScope scope(scene());
+    engine::GameObject& root = scene().CreateObject("UI Root");
+    engine::GameObject& load = scene().CreateObject("LoadPanel", &root);
+    engine::GameObject& bar = scene().CreateObject("Bar", &load);
+    bar.AddComponent<engine::UiSprite>().fill.amount = fill;
+    LoadPanel& panel = load.AddComponent<LoadPanel>();
+    panel.slider = bar.GetComponent<engine::UiSprite>();
+    Logo& logo = scene().CreateObject("Logo").AddComponent<Logo>();
+    logo.AllUI = screens;
+    logo.uiRoot = &root;
+    logo.loadScreen = &load;
+    return logo;
+  }
+
+  static std::vector<std::string> Screens(int n) {
+    std::vector<std::string> names;
+    for (int i = 0; i < n; ++i) names.push_back("Screen" + std::to_string(i));
+    names.push_back("MainPanel");
+    return names;
+  }
+};
+
+TEST_F(StartupScreensTest, CreatesFiveScreensPerFrame) {
+  GameControl& control = BootToRunning();
+  Logo& logo = BuildStartup(10.0f, Screens(11));  // 12 templates
+  RunFrames(1);
+  EXPECT_EQ(logo.index, 5);
+  RunFrames(1);
+  EXPECT_EQ(logo.index, 10);
+  EXPECT_FALSE(logo.uiOK);
+  RunFrames(1);
+  EXPECT_EQ(logo.index, 12);
+  EXPECT_TRUE(logo.uiOK);
+  EXPECT_EQ(control.gameState, GameState::Running);
+  EXPECT_NE(scene().Find("UI Root/Screen3"), nullptr);
+}
+
+TEST_F(StartupScreensTest, WaitsForTheTablesBeforeCreatingScreens) {
+  CreateController();
+  Logo& logo = BuildStartup(0.01f, Screens(2));
+  RunFrames(3);
+  EXPECT_EQ(logo.index, 0) << "tables are still loading";
+}
+
+TEST_F(StartupScreensTest, OpensTheGarageWhenTheBarIsEmpty) {
+  BootToRunning();
+  BuildStartup(1.0f, Screens(2));
+  RunFrames(30);
+  engine::GameObject* garage = scene().Find("UI Root/MainPanel");
+  ASSERT_NE(garage, nullptr);
+  EXPECT_FALSE(garage->activeSelf()) << "the bar has not run out yet";
+  RunFrames(32);
+  EXPECT_TRUE(garage->activeSelf());
+  EXPECT_EQ(scene().Find("Logo"), nullptr) << "the sequencer removes itself";
+  EXPECT_EQ(scene().Find("UI Root/LoadPanel"), nullptr);
+}
+
+TEST_F(StartupScreensTest, OpensAfterTheLastTableWhenLoadingIsSlower) {
+  CreateController();
+  BuildStartup(0.05f, Screens(2));
+  RunFrames(8);
+  EXPECT_TRUE(LoadPanel::instance()->ok) << "the bar empties whatever the loading does";
+  EXPECT_EQ(scene().Find("UI Root/MainPanel"), nullptr);
+  RunFrames(6);
+  ASSERT_NE(scene().Find("UI Root/MainPanel"), nullptr);
+  EXPECT_TRUE(scene().Find("UI Root/MainPanel")->activeSelf());
+}
+
+TEST_F(StartupScreensTest, SkipsEmptyEntriesAndLogsDuplicates) {
+  BootToRunning();
+  Logo& logo = BuildStartup(10.0f, {"Screen0", "", "Screen0"});
+  RunFrames(1);
+  EXPECT_TRUE(logo.uiOK);
+  EXPECT_EQ(logo.tempN, (std::vector<std::string>{"Screen0", "Screen0"}));
+  EXPECT_TRUE(log.HasInfo("2-0 Screen0"));
+}
+
+TEST_F(StartupScreensTest, LabelsTakeTheirTextWhenFirstShown) {
+  BootToRunning();
+  engine::GameObject& hidden = scene().CreateObject("hidden");
+  hidden.SetActive(false);
+  auto& label = scene().CreateObject("label", &hidden).AddComponent<engine::UiLabel>();
+  label.SetText("before");
+  auto& language = label.gameObject().AddComponent<Language>();
+  language.id = 502;
+  RunFrames(1);
+  EXPECT_EQ(label.text(), "before");
+  hidden.SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(label.text(), GameData::LanguageData.at(502));
+
+  auto& unknown = scene().CreateObject("unknown").AddComponent<engine::UiLabel>();
+  unknown.SetText("kept");
+  unknown.gameObject().AddComponent<Language>().id = 999999;
+  RunFrames(1);
+  EXPECT_EQ(unknown.text(), "kept");
+}
+
+TEST_F(StartupScreensTest, LanguageSpriteFollowsTheTextColumn) {
+  GameControl& control = BootToRunning();
+  for (int column : {1, 2}) {
+    control.languageid = column;
+    engine::GameObject& holder = scene().CreateObject("holder");
+    engine::GameObject& ch = scene().CreateObject("CH", &holder);
+    engine::GameObject& en = scene().CreateObject("EN", &holder);
+    auto& sprite = holder.AddComponent<LanguageSprite>();
+    sprite.CH = &ch;
+    sprite.EN = &en;
+    RunFrames(1);
+    EXPECT_EQ(ch.activeSelf(), column == 1);
+    EXPECT_EQ(en.activeSelf(), column != 1);
+  }
+}
+
+class TransformHelperTest : public GameFixture {};
+
+TEST_F(TransformHelperTest, AddsNamedCopiesAndShowsTheFirstCount) {
+  engine().resources().AddTemplate("List", json::parse(R"({"children": [{"name": "row"}, {"name": "b"}, {"name": "c"}]})"));
+  engine::GameObject* list = engine().resources().Instantiate("List", scene());
+  ASSERT_NE(list, nullptr);
+  TransformHelper::AddChild(list, list->child(0), 5);
+  ASSERT_EQ(list->childCount(), 5u);
+  EXPECT_EQ(list->child(3)->name(), "3");
+  EXPECT_EQ(list->child(4)->name(), "4");
+  for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(list->child(i)->activeSelf()) << i;
+
+  TransformHelper::AddChild(list, list->child(0), 2);
+  EXPECT_EQ(list->childCount(), 5u);
+  EXPECT_TRUE(list->child(1)->activeSelf());
+  EXPECT_FALSE(list->child(2)->activeSelf());
+}
+
+TEST_F(TransformHelperTest, AbsentParentOrChildDoesNothing) {
+  engine::GameObject& parent = scene().CreateObject("p");
+  TransformHelper::AddChild(&parent, nullptr, 3);
+  TransformHelper::AddChild(nullptr, &parent, 3);
+  EXPECT_EQ(parent.childCount(), 0u);
+}
+
+}  // namespace

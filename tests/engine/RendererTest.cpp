@@ -1,0 +1,213 @@
+#include "engine/Renderer.h"
+
+#include "engine/Log.h"
+#include "engine/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Color;
+using engine::Image;
+using engine::Pixel;
+using engine::RectF;
+
+constexpr Pixel kBlack{0, 0, 0, 255};
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
+
+// Left columns `left`, the rest `right`; or top rows / bottom rows when `rows`.
+Image TwoTone(int w, int h, Pixel first, Pixel second, bool rows = false) {
+  Image image(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) image.at(x, y) = (rows ? y < h / 2 : x < w / 2) ? first : second;
+  }
+  return image;
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(renderer, nullptr);
+    renderer->Clear({0, 0, 0, 1});
+  }
+  std::unique_ptr<engine::Renderer> renderer = engine::Renderer::CreateOffscreen(120, 80);
+};
+
+TEST_F(RendererTest, FillRectCoversExactlyItsPixelsAndBlendsByAlpha) {
+  renderer->FillRect({10, 10, 20, 20}, {1, 0, 0, 1});
+  renderer->FillRect({60, 10, 20, 20}, {1, 1, 1, 0.5f});
+  const Image image = renderer->ReadPixels();
+  EXPECT_EQ(image.width(), 120);
+  EXPECT_EQ(image.height(), 80);
+  EXPECT_EQ(image.at(10, 10), kRed);
+  EXPECT_EQ(image.at(29, 29), kRed);
+  EXPECT_EQ(image.at(9, 10), kBlack);
+  EXPECT_EQ(image.at(30, 29), kBlack);
+  EXPECT_EQ(image.at(10, 30), kBlack);
+  EXPECT_NEAR(image.at(70, 20).r, 128, 1);
+}
+
+TEST_F(RendererTest, DrawImagePlacesSourceRegionsTintsAndRotates) {
+  struct Probe {
+    int x, y;
+    Pixel expected;
+  };
+  struct Case {
+    const char* name;
+    Image image;
+    RectF src, dst;
+    Color tint;
+    float rotation;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"whole picture stretched",
+       TwoTone(4, 2, kRed, kGreen),
+       {},
+       {0, 0, 40, 20},
+       {1, 1, 1, 1},
+       0,
+       {{5, 10, kRed}, {35, 10, kGreen}, {45, 10, kBlack}}},
+      {"right half only",
+       TwoTone(4, 2, kRed, kGreen),
+       {2, 0, 2, 2},
+       {50, 0, 20, 20},
+       {1, 1, 1, 1},
+       0,
+       {{52, 2, kGreen}, {68, 18, kGreen}, {49, 10, kBlack}}},
+      {"tinted", TwoTone(2, 2, kWhite, kWhite), {}, {0, 0, 20, 20}, {0, 0, 1, 1}, 0, {{10, 10, kBlue}}},
+      {"turned a quarter clockwise",
+       TwoTone(4, 4, kRed, kBlue, true),
+       {},
+       {0, 0, 40, 40},
+       {1, 1, 1, 1},
+       90,
+       {{35, 20, kRed}, {5, 20, kBlue}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer->Clear({0, 0, 0, 1});
+    const engine::TextureId texture = renderer->CreateTexture(c.image);
+    ASSERT_NE(texture, 0);
+    EXPECT_EQ(renderer->TextureSize(texture).x, static_cast<float>(c.image.width()));
+    renderer->DrawImage(texture, c.src, c.dst, c.tint, c.rotation);
+    const Image image = renderer->ReadPixels();
+    for (const Probe& p : c.probes) EXPECT_EQ(image.at(p.x, p.y), p.expected) << p.x << "," << p.y;
+    renderer->DestroyTexture(texture);
+  }
+}
+
+TEST_F(RendererTest, ADestroyedTextureIdNeverDrawsItsSuccessor) {
+  const engine::TextureId old = renderer->CreateTexture(TwoTone(2, 2, kRed, kRed));
+  renderer->DestroyTexture(old);
+  const engine::TextureId reused = renderer->CreateTexture(TwoTone(2, 2, kGreen, kGreen));
+  ASSERT_NE(reused, old);
+  renderer->DrawImage(old, {}, {0, 0, 20, 20}, {1, 1, 1, 1});
+  EXPECT_EQ(renderer->ReadPixels().at(10, 10), kBlack);
+  EXPECT_EQ(renderer->TextureSize(old).x, 0.0f);
+}
+
+TEST_F(RendererTest, DrawTrianglesFillsTheTriangleWithItsColours) {
+  const engine::Vertex2D vertices[] = {
+      {{10, 10}, {0, 1, 0, 1}, {}}, {{110, 10}, {0, 1, 0, 1}, {}}, {{10, 70}, {0, 1, 0, 1}, {}}};
+  const int indices[] = {0, 1, 2};
+  renderer->DrawTriangles(0, vertices, indices);
+  const Image image = renderer->ReadPixels();
+  EXPECT_EQ(image.at(20, 20), kGreen);
+  EXPECT_EQ(image.at(100, 60), kBlack);  // beyond the long edge
+}
+
+TEST_F(RendererTest, DrawsLatinAndChineseTextWithAnOutline) {
+  const engine::TextureId plain = renderer->TextTexture("Gear 你好", 24, {0, 1, 0, 1});
+  const engine::TextureId outlined = renderer->TextTexture("Gear 你好", 24, {0, 1, 0, 1}, 3, {1, 0, 0, 1});
+  ASSERT_NE(plain, 0);
+  ASSERT_NE(outlined, 0);
+  const engine::Vec2 size = renderer->TextureSize(plain);
+  EXPECT_GT(size.x, 60.0f);
+  EXPECT_GE(size.y, 24.0f);
+  EXPECT_EQ(renderer->TextureSize(outlined).x, size.x + 6);
+  EXPECT_EQ(renderer->TextureSize(outlined).y, size.y + 6);
+
+  renderer->DrawImage(outlined, {}, {0, 0, size.x + 6, size.y + 6}, {1, 1, 1, 1});
+  const Image image = renderer->ReadPixels();
+  bool fill = false, outline = false;
+  for (int y = 0; y < static_cast<int>(size.y) + 6; ++y) {
+    for (int x = 0; x < static_cast<int>(size.x) + 6; ++x) {
+      const Pixel p = image.at(x, y);
+      fill = fill || (p.g > 200 && p.r < 60);
+      outline = outline || (p.r > 200 && p.g < 60);
+    }
+  }
+  EXPECT_TRUE(fill);
+  EXPECT_TRUE(outline);
+}
+
+TEST_F(RendererTest, ChineseGlyphsAreRealGlyphsNotMissingBoxes) {
+  auto picture = [&](const std::string& text) {
+    renderer->Clear({0, 0, 0, 1});
+    const engine::TextureId t = renderer->TextTexture(text, 32, {1, 1, 1, 1});
+    const engine::Vec2 s = renderer->TextureSize(t);
+    renderer->DrawImage(t, {}, {0, 0, s.x, s.y}, {1, 1, 1, 1});
+    return renderer->ReadPixels();
+  };
+  const Image ni = picture("你");
+  const Image hao = picture("好");
+  int differing = 0;
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 40; ++x) differing += ni.at(x, y) != hao.at(x, y);
+  }
+  EXPECT_GT(differing, 50);
+}
+
+TEST_F(RendererTest, TextTexturesAreCachedByTheirWholeRequest) {
+  const engine::TextureId first = renderer->TextTexture("123", 20, {1, 1, 1, 1});
+  EXPECT_EQ(renderer->TextTexture(std::string("12") + "3", 20, {1, 1, 1, 1}), first);
+  EXPECT_NE(renderer->TextTexture("123", 21, {1, 1, 1, 1}), first);
+  EXPECT_NE(renderer->TextTexture("123", 20, {1, 1, 0, 1}), first);
+  EXPECT_NE(renderer->TextTexture("123", 20, {1, 1, 1, 1}, 2), first);
+  EXPECT_EQ(renderer->TextTexture("", 20, {1, 1, 1, 1}), 0);
+}
+
+TEST_F(RendererTest, SavedPngReadsBackAsTheSamePixels) {
+  renderer->FillRect({5, 5, 30, 20}, {1, 0.5f, 0, 1});
+  renderer->FillRect({40, 30, 50, 40}, {0.2f, 0.4f, 0.6f, 1});
+  TempDir dir;
+  const std::string path = dir.File("frame.png");
+  ASSERT_TRUE(renderer->SavePng(path));
+
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  const Image expected = renderer->ReadPixels();
+  ASSERT_EQ(rgba->w, expected.width());
+  ASSERT_EQ(rgba->h, expected.height());
+  int mismatches = 0;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const Pixel*>(rgba->pixels) + y * (rgba->pitch / 4);
+    for (int x = 0; x < rgba->w; ++x) mismatches += row[x] != expected.at(x, y);
+  }
+  SDL_FreeSurface(rgba);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(expected.at(10, 10), (Pixel{255, 128, 0, 255}));
+}
+
+TEST_F(RendererTest, SavePngReportsAnUnwritablePath) {
+  engine::SetLogToStderr(false);
+  engine::CapturingSink log;
+  EXPECT_FALSE(renderer->SavePng("/nonexistent-dir/frame.png"));
+  EXPECT_TRUE(log.HasError("/nonexistent-dir/frame.png"));
+  engine::SetLogToStderr(true);
+}
+
+}  // namespace

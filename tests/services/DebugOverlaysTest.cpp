@@ -1,0 +1,143 @@
+#include "services/ServicesComponents.h"
+
+#include "engine/ImGuiLayer.h"
+#include "engine/Renderer.h"
+#include "services/AdMediationTester.h"
+#include "services/HUDFPS.h"
+#include "services/ServicesFixture.h"
+#include "services/TallyhopTester.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(TallyhopTesterTest, LogLinesAreCutAfter65CharactersThenEvery50) {
+  struct Case {
+    size_t length;
+    std::vector<size_t> pieces;
+  };
+  for (const Case& c :
+       {Case{0, {}}, Case{65, {65}}, Case{66, {65, 1}}, Case{115, {65, 50}}, Case{125, {65, 50, 10}}}) {
+    SCOPED_TRACE(c.length);
+    std::vector<size_t> lengths;
+    for (const std::string& piece : TallyhopTester::SpritStr(std::string(c.length, 'a'), 65)) {
+      lengths.push_back(piece.size());
+    }
+    EXPECT_EQ(lengths, c.pieces);
+  }
+}
+
+TEST(TallyhopTesterTest, ChineseTextIsCutBetweenCharacters) {
+  std::string text;
+  for (int i = 0; i < 70; ++i) text += "车";
+  const std::vector<std::string> pieces = TallyhopTester::SpritStr(text, 65);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].size(), 65u * 3);
+  EXPECT_EQ(pieces[1].size(), 5u * 3);
+}
+
+TEST(HUDFPSTest, TheColourSaysHowSmoothTheGameRuns) {
+  const engine::Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
+  EXPECT_EQ(HUDFPS::ColorFor(60.0f), green);
+  EXPECT_EQ(HUDFPS::ColorFor(30.0f), green);
+  EXPECT_EQ(HUDFPS::ColorFor(29.9f), red);
+  EXPECT_EQ(HUDFPS::ColorFor(10.5f), red);
+  EXPECT_NE(HUDFPS::ColorFor(10.0f), red);
+  EXPECT_NE(HUDFPS::ColorFor(10.0f), green);
+}
+
+// The overlays drawn offscreen through the real GUI pass, driven by the pointer.
+class DebugOverlaysTest : public ServicesFixture {
+ protected:
+  void SetUp() override {
+    renderer = engine::Renderer::CreateOffscreen(display.width(), display.height());
+    ASSERT_NE(renderer, nullptr);
+    layer = std::make_unique<engine::ImGuiLayer>(engine::ImGuiLayer::kCjkFont, 25.0f, DebugOverlayGlyphs());
+    overlays = &CreateDebugOverlays(scene());
+    Step();
+  }
+  void TearDown() override {
+    scene().Destroy(overlays);
+    RunFrames(1);
+    layer.reset();
+  }
+
+  // One frame as the window runs it: the GUI pass draws, then the engine steps.
+  void Step() {
+    layer->Draw(*renderer);
+    RunFrames(1);
+  }
+  void Click(engine::Vec2 at) {
+    engine::Input& input = engine().input();
+    input.PointerMove(at);
+    Step();
+    Step();
+    input.PointerDown(at);
+    Step();
+    input.PointerUp(at);
+    Step();
+    Step();
+  }
+  float height() const { return static_cast<float>(display.height()); }
+  float width() const { return static_cast<float>(display.width()); }
+
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::ImGuiLayer> layer;
+  engine::GameObject* overlays = nullptr;
+};
+
+TEST_F(DebugOverlaysTest, TheTallyhopTesterOpensItsButtonsAndCallsTheBridge) {
+  TallyhopTester& tester = *overlays->GetComponent<TallyhopTester>();
+  EXPECT_FALSE(tester.display);
+  Click({100, height() - 125 + 37});
+  EXPECT_TRUE(tester.display);
+
+  Click({15 + 2 * 205 + 100, 130 + 37});  // "Open Window Ads"
+  const std::vector<JavaCall> calls = bridge.CallsTo("ShowWindowADVideo");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].argStrings(), (std::vector<std::string>{"0", "0", "0.4", "0.4"}));
+  EXPECT_NE(tester.debugMsg.find("create receive:TallyhopSDK_Callback_Object"), std::string::npos)
+      << "the tester shows the log";
+}
+
+TEST_F(DebugOverlaysTest, TheMediationTesterStartsTheSdk) {
+  AdMediationTester& tester = *overlays->GetComponent<AdMediationTester>();
+  Click({width() - 37, height() - 37});
+  EXPECT_TRUE(tester.disPlayGUI);
+  Click({15 + 75, 25 + 37});  // "初始化SDK"
+  EXPECT_EQ(mediation.Count("Initialize 0"), 1);
+  EXPECT_TRUE(log.HasInfo("set android id  is:"));
+}
+
+TEST_F(DebugOverlaysTest, ThePointerOverAnOverlayIsNotTheGames) {
+  engine().input().PointerMove({100, height() - 125 + 37});
+  Step();
+  Step();
+  EXPECT_TRUE(layer->capturesInput());
+  engine().input().PointerMove({width() / 2, height() / 2});
+  Step();
+  Step();
+  EXPECT_FALSE(layer->capturesInput());
+}
+
+TEST_F(DebugOverlaysTest, EveryChineseCaptionHasItsGlyphs) {
+  const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  for (const char* caption : {AdMediationTester::kInitCaption, AdMediationTester::kBannerCaption,
+                              AdMediationTester::kInterstitialCaption, AdMediationTester::kRewardCaption,
+                              AdMediationTester::kDebugCaption, AdMediationTester::kClearCaption}) {
+    SCOPED_TRACE(caption);
+    for (const char* p = caption; *p;) {
+      unsigned int c = 0;
+      p += ImTextCharFromUtf8(&c, p, nullptr);
+      EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << c;
+    }
+  }
+}
+
+}  // namespace

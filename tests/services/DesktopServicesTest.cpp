@@ -1,0 +1,198 @@
+#include "services/DesktopServices.h"
+
+#include "engine/TempDir.h"
+#include "services/DesktopNotificator.h"
+#include "services/JavaException.h"
+#include "services/NotificationManager.h"
+#include "services/SDKManager.h"
+#include "services/ServicesFixture.h"
+#include "services/publisher/TallyhopAPI.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class DesktopServicesTest : public GameFixture {
+ protected:
+  DesktopServicesTest() {
+    TallyhopSDK::API::TallyhopAPI::Reset();
+    NotificationManager::Reset();
+  }
+  ~DesktopServicesTest() override {
+    TallyhopSDK::API::TallyhopAPI::Reset();
+    NotificationManager::Reset();
+  }
+
+  void SetUp() override {
+    BootToRunning();
+    services = std::make_unique<DesktopServices>(engine(), AdReadiness::Never, dir.path());
+    sdk = &scene().CreateObject("SDKManager").AddComponent<SDKManager>();
+    RunFrames(1);
+  }
+  void TearDown() override { services.reset(); }
+
+  void Tap(engine::Vec2 at) {
+    engine().input().PointerDown(at);
+    RunFrames(1);
+    engine().input().PointerUp(at);
+    RunFrames(1);
+  }
+  engine::Vec2 CloseButton() const {
+    const engine::RectF r =
+        VideoPanel::LayoutFor(static_cast<float>(display.width()), static_cast<float>(display.height()))
+            .closeButton;
+    return {r.x + r.w / 2, r.y + r.h / 2};
+  }
+  // The arguments of every line the report stand-in wrote for `report`.
+  std::vector<Strings> ReportLines(const std::string& report) const {
+    std::vector<Strings> out;
+    std::ifstream in(dir.File("reports.log"));
+    for (std::string line; std::getline(in, line);) {
+      const nlohmann::json json = nlohmann::json::parse(line);
+      if (json.at("report") == report) out.push_back(json.at("args").get<Strings>());
+    }
+    return out;
+  }
+  nlohmann::json Notifications() const {
+    std::ifstream in(dir.File("notifications.json"));
+    return nlohmann::json::parse(in).at("notifications");
+  }
+
+  TempDir dir;
+  std::unique_ptr<DesktopServices> services;
+  SDKManager* sdk = nullptr;
+};
+
+TEST_F(DesktopServicesTest, APublisherVideoWatchedToTheEndPaysOnceWithTrue) {
+  sdk->Init();
+  AskingPanel panel;
+  panel.AskForVideo(*sdk);
+  EXPECT_TRUE(services->capturesInput());
+  RunSeconds(VideoPanel::kSeconds - 0.5f);
+  EXPECT_TRUE(panel.results.empty());
+  EXPECT_TRUE(services->capturesInput());
+  RunSeconds(1.0f);
+  EXPECT_FALSE(services->capturesInput());
+  RunFrames(2);
+  EXPECT_EQ(panel.results, std::vector<bool>{true});
+  EXPECT_EQ(std::count(log.errorLines().begin(), log.errorLines().end(), "True|watched"), 1)
+      << "exactly one code 1 answer";
+}
+
+TEST_F(DesktopServicesTest, ClosingThePublisherVideoEarlyAnswersFalse) {
+  sdk->Init();
+  AskingPanel panel;
+  panel.AskForVideo(*sdk);
+  RunFrames(10);
+  Tap(CloseButton());
+  RunFrames(2);
+  EXPECT_EQ(panel.results, std::vector<bool>{false});
+  EXPECT_FALSE(services->capturesInput());
+}
+
+TEST_F(DesktopServicesTest, AMediationVideoWatchedToTheEndGivesTheRewardThenCloses) {
+  services->mediation().SetReadiness(AdReadiness::Always);
+  sdk->Init();
+  AskingPanel panel;
+  panel.AskForVideo(*sdk);
+  RunSeconds(VideoPanel::kSeconds + 0.1f);
+  EXPECT_EQ(panel.results, std::vector<bool>{true});
+  EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent"),
+            (std::vector<Strings>{{"onload", "play_ads_finish"}, {"onload", "play_ads_return"}}));
+}
+
+TEST_F(DesktopServicesTest, ClosingTheMediationVideoEarlyOnlyCloses) {
+  services->mediation().SetReadiness(AdReadiness::Always);
+  sdk->Init();
+  AskingPanel panel;
+  panel.AskForVideo(*sdk);
+  RunFrames(10);
+  Tap(CloseButton());
+  RunSeconds(VideoPanel::kSeconds);
+  EXPECT_TRUE(panel.results.empty());
+  EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent").back(), (Strings{"onload", "play_ads_return"}));
+}
+
+TEST_F(DesktopServicesTest, ATapOnTheVideoOutsideTheCloseButtonIsAClick) {
+  services->mediation().SetReadiness(AdReadiness::Always);
+  sdk->Init();
+  AskingPanel panel;
+  panel.AskForVideo(*sdk);
+  RunFrames(10);
+  Tap({static_cast<float>(display.width()) / 2, static_cast<float>(display.height()) / 2});
+  EXPECT_TRUE(services->capturesInput());
+  EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent").back(), (Strings{"touch", "play_ads_finish"}));
+}
+
+TEST_F(DesktopServicesTest, TheTapThatAskedForTheVideoDoesNotCloseIt) {
+  sdk->Init();
+  AskingPanel panel;
+  engine().input().PointerDown(CloseButton());
+  panel.AskForVideo(*sdk);
+  RunFrames(1);
+  EXPECT_TRUE(services->capturesInput());
+}
+
+TEST_F(DesktopServicesTest, TheMediationStartUpIsConfirmedAMomentLater) {
+  sdk->Init();
+  EXPECT_FALSE(sdk->mediationInit);
+  EXPECT_TRUE(log.HasError("mediation SDK init reported an error"));
+  RunSeconds(DesktopMediationSdk::kInitSeconds + 0.1f);
+  EXPECT_TRUE(sdk->mediationInit);
+  sdk->Init();
+  EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent"), (std::vector<Strings>{{"gain", "ready_play_ads"}}));
+  EXPECT_EQ(ReportLines("SendActJsonDataEvent"), (std::vector<Strings>{{"install"}}));
+}
+
+TEST_F(DesktopServicesTest, ScheduledNotificationsAreKeptInTheDataFolderUntilCleared) {
+  engine().SetAppPaused(true);
+  const nlohmann::json scheduled = Notifications();
+  ASSERT_EQ(scheduled.size(), 2u);
+  EXPECT_EQ(scheduled[1].at("repeatDaily"), true);
+  EXPECT_EQ(DesktopNotificator(dir.File("notifications.json")).scheduled(), scheduled)
+      << "they outlive the run";
+
+  engine().SetAppPaused(false);
+  EXPECT_TRUE(Notifications().empty());
+}
+
+TEST_F(DesktopServicesTest, VibrationAndAgentStartAreLogged) {
+  sdk->zhendong(3);
+  EXPECT_TRUE(log.HasInfo("desktop agent stand-in: Init"));
+  EXPECT_TRUE(log.HasInfo("desktop agent stand-in: vibrate 3"));
+}
+
+TEST_F(DesktopServicesTest, AStandInRefusesWhatThePhoneWouldNotHave) {
+  DesktopJavaBridge& bridge = services->bridge();
+  EXPECT_THROW(bridge.CallStatic(kSupportClass, "Nope", {}), JavaException);
+  EXPECT_THROW(bridge.CallStatic("com.example.Missing", "Init", {}), JavaException);
+  const JavaValue wrongType[] = {int32_t{1}};
+  EXPECT_THROW(bridge.CallStatic(kReportClass, "SendActJsonDataEvent", wrongType), JavaException);
+  EXPECT_EQ(bridge.SecureSetting("android_id"), DesktopJavaBridge::kAndroidId);
+}
+
+TEST_F(DesktopServicesTest, SometimesReadyIsACoinTossOfTheGamesRandomSource) {
+  services->mediation().SetReadiness(AdReadiness::Sometimes);
+  random.PushInt(0);
+  random.PushInt(1);
+  EXPECT_TRUE(services->mediation().IsRewardedVideoReady());
+  EXPECT_FALSE(services->mediation().IsRewardedVideoReady());
+}
+
+TEST(AdReadinessTest, ParsesTheThreeSettingsOnly) {
+  EXPECT_EQ(ParseAdReadiness("always"), AdReadiness::Always);
+  EXPECT_EQ(ParseAdReadiness("never"), AdReadiness::Never);
+  EXPECT_EQ(ParseAdReadiness("sometimes"), AdReadiness::Sometimes);
+  EXPECT_EQ(ParseAdReadiness("Always"), std::nullopt);
+  EXPECT_EQ(ParseAdReadiness(""), std::nullopt);
+}
+
+}  // namespace
