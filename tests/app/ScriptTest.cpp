@@ -1,0 +1,139 @@
+#include "app/Script.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BadLine {
+  const char* text;
+  const char* fragment;
+};
+
+TEST(ScriptParseTest, ReadsEveryCommand) {
+  std::string error;
+  const auto commands = ParseScript(
+      "# demo\n"
+      "at 0.5 tap Buttons/AddCar\n"
+      "at 1 drag Grid/0 Grid/1 0.4\r\n"
+      "\n"
+      "at 2 hold 10,-20.5 1.5\n"
+      "at 2 key F4\n"
+      "at 3 screenshot out.png\n"
+      "at 3 pause\n"
+      "at 4 resume\n"
+      "at 5 quit\n",
+      error);
+  ASSERT_TRUE(commands) << error;
+  ASSERT_EQ(commands->size(), 8u);
+  using Kind = ScriptCommand::Kind;
+  EXPECT_EQ((*commands)[0].kind, Kind::Tap);
+  EXPECT_EQ((*commands)[0].from.path, "Buttons/AddCar");
+  EXPECT_EQ((*commands)[1].kind, Kind::Drag);
+  EXPECT_EQ((*commands)[1].to.path, "Grid/1");
+  EXPECT_DOUBLE_EQ((*commands)[1].duration, 0.4);
+  EXPECT_EQ((*commands)[1].line, 3);
+  ASSERT_TRUE((*commands)[2].from.uiPoint);
+  EXPECT_FLOAT_EQ((*commands)[2].from.uiPoint->y, -20.5f);
+  EXPECT_EQ((*commands)[3].key, engine::Key::F4);
+  EXPECT_EQ((*commands)[4].file, "out.png");
+  EXPECT_EQ((*commands)[7].kind, Kind::Quit);
+}
+
+TEST(ScriptParseTest, ABadLineNamesItsNumber) {
+  const BadLine cases[] = {
+      {"at 1 tap\n", "line 1"},
+      {"at x tap A\n", "bad time"},
+      {"tap A\n", "expected"},
+      {"at 1 drag A B\n", "wrong number"},
+      {"at 1 hold A soon\n", "bad duration"},
+      {"at 1 key Q\n", "unknown key"},
+      {"at 1 fly A\n", "unknown command"},
+      {"at 2 quit\nat 1 quit\n", "line 2"},
+      {"at -1 quit\n", "bad time"},
+  };
+  for (const BadLine& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " gave " << error;
+  }
+}
+
+// Runs the player over frames of 1/60 s and records what reached the input.
+class ScriptPlayerTest : public ::testing::Test {
+ protected:
+  ScriptPlayer Make(const std::string& text) {
+    std::string error;
+    auto commands = ParseScript(text, error);
+    EXPECT_TRUE(commands) << error;
+    ScriptHost host;
+    host.locate = [this](const ScriptTarget& t) -> std::optional<engine::Vec2> {
+      if (t.uiPoint) return *t.uiPoint;
+      if (t.path == "A") return engine::Vec2{10, 10};
+      if (t.path == "B") return engine::Vec2{110, 10};
+      return std::nullopt;
+    };
+    host.screenshot = [this](const std::string& f) { shots.push_back(f); };
+    host.setPaused = [this](bool p) { pauses.push_back(p); };
+    host.quit = [this] { quit = true; };
+    return ScriptPlayer(std::move(*commands), std::move(host));
+  }
+
+  // Steps one frame; returns what the pointer did in it.
+  std::string Step(ScriptPlayer& player) {
+    const bool ok = player.BeforeFrame(time, input);
+    std::string what = ok ? "" : "error";
+    if (input.pointerPressed()) what += "down";
+    if (input.pointerReleased()) what += "up";
+    if (input.pointerHeld() && what.empty()) what = "held";
+    lastPosition = input.pointerPosition();
+    input.EndFrame();
+    time += 1.0 / 60.0;
+    return what;
+  }
+
+  engine::Input input;
+  double time = 0;
+  engine::Vec2 lastPosition;
+  std::vector<std::string> shots;
+  std::vector<bool> pauses;
+  bool quit = false;
+};
+
+TEST_F(ScriptPlayerTest, ATapPressesAndReleasesInTwoFrames) {
+  ScriptPlayer player = Make("at 0 tap A\n");
+  EXPECT_EQ(Step(player), "down");
+  EXPECT_EQ(Step(player), "up");
+  EXPECT_EQ(lastPosition, (engine::Vec2{10, 10}));
+  EXPECT_TRUE(player.finished());
+}
+
+TEST_F(ScriptPlayerTest, ADragMovesTheHeldPointerToItsEnd) {
+  ScriptPlayer player = Make("at 0 drag A B 0.5\nat 0.1 key J\n");
+  EXPECT_EQ(Step(player), "down");
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(Step(player), "held");
+  EXPECT_GT(lastPosition.x, 50);
+  EXPECT_LT(lastPosition.x, 110);
+  std::string last;
+  while (!player.finished() && time < 2) last = Step(player);
+  EXPECT_EQ(lastPosition, (engine::Vec2{110, 10}));
+}
+
+TEST_F(ScriptPlayerTest, AppCommandsGoToTheHost) {
+  ScriptPlayer player = Make("at 0 screenshot a.png\nat 0 pause\nat 0.05 resume\nat 0.1 quit\n");
+  for (int i = 0; i < 10; ++i) Step(player);
+  EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(quit);
+}
+
+TEST_F(ScriptPlayerTest, AMissingTargetStopsTheScript) {
+  ScriptPlayer player = Make("at 0 tap Nowhere\n");
+  EXPECT_EQ(Step(player), "error");
+  EXPECT_NE(player.error().find("line 1"), std::string::npos);
+  EXPECT_NE(player.error().find("Nowhere"), std::string::npos);
+}
+
+}  // namespace

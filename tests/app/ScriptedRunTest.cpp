@@ -1,0 +1,100 @@
+#include <fstream>
+#include <string>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+#include "engine/Log.h"
+#include "tests/engine/TempDir.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The colour at (x, y) of a PNG file; black when it can't be read.
+Rgb PixelAt(const std::string& path, int x, int y) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return {0, 0, 0};
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+  const Rgb c{p[0], p[1], p[2]};
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// A whole headless run of the shipped game, driven by a script.
+class ScriptedRunTest : public ::testing::Test {
+ protected:
+  ScriptedRunTest() { engine::SetLogToStderr(false); }
+  ~ScriptedRunTest() override { engine::SetLogToStderr(true); }
+
+  int Run(const std::string& script) {
+    std::ofstream(dir.File("script.txt")) << script;
+    Options options;
+    options.headless = true;
+    options.savePath = dir.File("save.db");
+    options.scriptPath = dir.File("script.txt");
+    options.dumpStorePath = dir.File("store.json");
+    options.dumpScenePath = dir.File("scene.json");
+    options.lang = "en";
+    return GameApp(options).Run();
+  }
+
+  TempDir dir;
+  engine::CapturingSink log;
+};
+
+TEST_F(ScriptedRunTest, ShowsTheLoadingBarThenTheGarage) {
+  const std::string load = dir.File("load.png");
+  const std::string garage = dir.File("garage.png");
+  ASSERT_EQ(Run("at 0.4 screenshot " + load + "\nat 3 screenshot " + garage + "\nat 3 quit\n"), 0);
+
+  // The bar, 1.2 s long at the start, is still gold on its left at 0.4 s and empty on its right.
+  const Rgb bar = PixelAt(load, 150, 841);
+  EXPECT_GT(bar.r, 180);
+  EXPECT_GT(bar.g, 110);
+  EXPECT_LT(bar.b, 110);
+  const Rgb background = PixelAt(load, 270, 150);
+  EXPECT_GT(background.b, background.r) << "a deep blue-violet backdrop";
+
+  const Rgb garageMiddle = PixelAt(garage, 270, 700);
+  EXPECT_GT(garageMiddle.b, garageMiddle.g);
+  const Rgb garageBar = PixelAt(garage, 150, 841);
+  EXPECT_LT(garageBar.g, 110) << "the loading bar is gone";
+}
+
+TEST_F(ScriptedRunTest, DumpsTheStoreAndTheSceneAtExit) {
+  ASSERT_EQ(Run("at 2.5 quit\n"), 0);
+  const nlohmann::json store = ReadJson(dir.File("store.json"));
+  ASSERT_TRUE(store.is_array());
+  bool leaveTime = false;
+  for (const auto& entry : store) leaveTime = leaveTime || entry["key"] == "_lastOnlineTime";
+  EXPECT_TRUE(leaveTime);
+
+  const nlohmann::json scene = ReadJson(dir.File("scene.json"));
+  ASSERT_TRUE(scene.is_array());
+  const auto ui = std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
+  ASSERT_NE(ui, scene.end());
+  bool garageShown = false;
+  for (const auto& child : (*ui)["children"]) {
+    garageShown = garageShown || (child["name"] == "MainPanel" && child["active"] == true && child.contains("rect"));
+  }
+  EXPECT_TRUE(garageShown);
+}
+
+TEST_F(ScriptedRunTest, ABadScriptLineStopsTheRun) {
+  EXPECT_NE(Run("at 1 jump\n"), 0);
+  EXPECT_TRUE(log.HasError("line 1"));
+}
+
+}  // namespace
