@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "engine/UiComponents.h"
 #include "rewards/RewardsComponents.h"
+#include "services/ServicesComponents.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
   registry.Register<engine::Camera>("Camera");
@@ -15,4 +16,5 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
   engine::RegisterAudioComponents(registry);
   RegisterCoreComponents(registry);
   RegisterRewardsComponents(registry);
+  RegisterServicesComponents(registry);
 }

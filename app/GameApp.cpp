@@ -6,6 +6,7 @@
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "engine/AudioBackend.h"
+#include "engine/ImGuiLayer.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
@@ -17,10 +18,14 @@
 #include "engine/SqliteStore.h"
 #include "engine/Time.h"
 #include "engine/TweenSystem.h"
+#include "engine/UiCamera.h"
 #include "engine/UiRoot.h"
 #include "engine/Window.h"
 #include "engine/WindowDisplay.h"
 #include "engine/WorldLayer.h"
+#include "services/DesktopMediationSdk.h"
+#include "services/DesktopServices.h"
+#include "services/ServicesComponents.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +36,9 @@
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() {
+  engine::UiCamera::SetInputBlocker(nullptr);
+  overlay_.reset();
+  services_.reset();
   tweens_.reset();
   engine_.reset();
   engine::SetAudio(nullptr);
@@ -84,6 +92,19 @@ bool GameApp::SetUp() {
     graphics_->AddLayer(ui);
   }
   ChooseLanguage();
+
+  services_ = std::make_unique<DesktopServices>(*engine_, ParseAdReadiness(options_.ads).value_or(AdReadiness::Sometimes));
+  graphics_->AddLayer(&services_->videoLayer());
+  if (options_.debugOverlay) {
+    overlay_ = std::make_unique<engine::ImGuiLayer>(engine::ImGuiLayer::kCjkFont, 25.0f, DebugOverlayGlyphs());
+    graphics_->AddLayer(overlay_.get());
+    CreateDebugOverlays(engine_->scene());
+  }
+  // The game's widgets don't take presses that a stand-in video or a debug window covers.
+  engine::UiCamera::SetInputBlocker([this] {
+    const engine::ImGuiLayer* gui = engine::ImGuiLayer::Current();
+    return services_->capturesInput() || (gui && gui->capturesInput());
+  });
   return true;
 }
 

@@ -10,8 +10,11 @@
 #include "app/Script.h"
 #include "engine/SpriteAtlas.h"
 
+class DesktopServices;
+
 namespace engine {
 class AudioBackend;
+class ImGuiLayer;
 class Display;
 class Engine;
 class Graphics;
@@ -53,6 +56,8 @@ class GameApp {
   engine::SpriteAtlas atlas_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::TweenSystem> tweens_;
+  std::unique_ptr<DesktopServices> services_;
+  std::unique_ptr<engine::ImGuiLayer> overlay_;
   std::optional<ScriptPlayer> script_;
   bool scriptFailed_ = false;
 };

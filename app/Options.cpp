@@ -75,6 +75,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--lang wants zh or en, not " + options.lang;
         return std::nullopt;
       }
+    } else if (arg == "--ads") {
+      if (!value(options.ads)) return std::nullopt;
+      if (options.ads != "always" && options.ads != "never" && options.ads != "sometimes") {
+        error = "--ads wants always, never or sometimes, not " + options.ads;
+        return std::nullopt;
+      }
+    } else if (arg == "--debug-overlay") {
+      options.debugOverlay = true;
     } else if (arg == "--script") {
       if (!value(options.scriptPath)) return std::nullopt;
     } else if (arg == "--dump-store") {

@@ -17,6 +17,8 @@ struct Options {
   std::string scriptPath;        // timed input to play (see Script.h)
   std::string dumpStorePath;     // every stored key, written at exit
   std::string dumpScenePath;     // the scene tree, written at exit
+  std::string ads = "sometimes"; // whether a stand-in rewarded video is ready: always, never, sometimes
+  bool debugOverlay = false;     // the SDK testers and frame-rate displays
 
   static constexpr float kDefaultHeadlessSeconds = 3.0f;
 };

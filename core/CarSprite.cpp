@@ -15,14 +15,14 @@ using engine::Vec3;
 namespace {
 
 // Room for the largest car, wing and wheels included, so every car shares one scale.
-constexpr Vec3 kFrameMin{-0.62f, 0.0f, -1.12f};
+constexpr Vec3 kFrameMin{-0.62f, 0.0f, -1.2f};
 constexpr Vec3 kFrameMax{0.62f, 0.92f, 1.12f};
 // From the eye towards the car: from the front left, above.
 constexpr Vec3 kViewDirection{0.62f, -0.62f, -0.48f};
 
 MeshRaster SpriteRaster(int size, int supersample) {
   MeshRaster raster(size, size, supersample);
-  raster.camera = raster.FitOrthographic(kFrameMin, kFrameMax, kViewDirection, 0.02f);
+  raster.camera = raster.FitOrthographic(kFrameMin, kFrameMax, kViewDirection, 0.05f);
   raster.light.toLight = {-0.45f, 1.0f, 0.55f};
   raster.light.ambient = 0.52f;
   raster.light.specular = 0.35f;
@@ -52,8 +52,10 @@ Image RenderCarSprite(const Mesh& mesh, int size, std::optional<engine::Color> g
     engine::ImageDraw::Blur(halo, 1);
     const engine::Pixel tint{ToByte(glow->r), ToByte(glow->g), ToByte(glow->b), 0};
     for (int i = 0; i < small * small; ++i) halo.data()[i] = {tint.r, tint.g, tint.b, halo.data()[i].a};
-    draw.BlitScaled(halo, {0, s / 96, s, s});
-    draw.BlitScaled(halo, {0, s / 96, s, s}, {1, 1, 1, 0.7f});
+    // Pulled in a little towards the middle, so the blur stays inside the picture.
+    const engine::RectF under{s * 0.05f, s * 0.06f, s * 0.9f, s * 0.9f};
+    draw.BlitScaled(halo, under);
+    draw.BlitScaled(halo, under, {1, 1, 1, 0.7f});
   }
   draw.BlitScaled(shadow, {s / 64, s / 48, s, s}, {1, 1, 1, 0.5f});
   draw.Blit(SpriteRaster(size, 2).Render(mesh), 0, 0);

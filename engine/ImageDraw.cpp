@@ -160,36 +160,6 @@ void ImageDraw::BlitScaled(const Image& source, RectF destination, Color tint) {
   }
 }
 
-void ImageDraw::OutlineAll(float width, Color color) {
-  const int reach = static_cast<int>(std::ceil(width)) + 1;
-  struct Tap {
-    int dx, dy;
-    float weight;
-  };
-  std::vector<Tap> taps;
-  for (int dy = -reach; dy <= reach; ++dy) {
-    for (int dx = -reach; dx <= reach; ++dx) {
-      const float weight = std::clamp(width + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.0f, 1.0f);
-      if (weight > 0) taps.push_back({dx, dy, weight});
-    }
-  }
-  const Image original = target_;
-  const int w = target_.width(), h = target_.height();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      float rim = 0;
-      for (const Tap& t : taps) {
-        const int nx = x + t.dx, ny = y + t.dy;
-        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-        rim = std::max(rim, original.at(nx, ny).a / 255.0f * t.weight);
-        if (rim >= 1.0f) break;
-      }
-      target_.at(x, y) = rim > 0 ? Pixel{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a * rim)} : Pixel{};
-    }
-  }
-  Blit(original, 0, 0);
-}
-
 void ImageDraw::Blur(Image& image, int radius) {
   if (radius <= 0 || image.empty()) return;
   const int w = image.width(), h = image.height();

@@ -1,7 +1,6 @@
 #pragma once
 // Anti-aliased 2D drawing into an Image, for generated art: shapes filled with colours or
-// gradients and blended over what is there, soft shadows and glows, outlines around a whole
-// picture, blur and blits. Colours stay straight (not premultiplied), as Image holds them.
+// gradients and blended over what is there, soft shadows and glows, blur and blits. Colours stay straight (not premultiplied), as Image holds them.
 #include "engine/Shape2D.h"  // before engine/Image.h, which needs a standard header it does not include
 #include "engine/Image.h"
 #include "engine/Paint.h"
@@ -23,8 +22,6 @@ class ImageDraw {
   // Blends `source` stretched over `destination` (pixels), filtered bilinearly. Drawing small and
   // stretching is also the cheapest wide blur.
   void BlitScaled(const Image& source, RectF destination, Color tint = {1, 1, 1, 1});
-  // Puts a rim of `color`, `width` pixels wide, around everything already drawn.
-  void OutlineAll(float width, Color color);
 
   // Box blur (three passes, close to a Gaussian) of colour and alpha together.
   static void Blur(Image& image, int radius);

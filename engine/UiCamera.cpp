@@ -81,10 +81,20 @@ GameObject* UiCamera::Raycast(Vec2 screenPixels) {
   return hit ? &hit->gameObject() : nullptr;
 }
 
+namespace {
+std::function<bool()>& InputBlocker() {
+  static std::function<bool()> blocker;
+  return blocker;
+}
+}  // namespace
+
+void UiCamera::SetInputBlocker(std::function<bool()> blocked) { InputBlocker() = std::move(blocked); }
+
 void UiCamera::Update() {
   const Input& input = Engine::Current().input();
   const Vec2 pixels = input.pointerPosition();
-  if (input.pointerPressed()) {
+  const auto& blocked = InputBlocker();
+  if (input.pointerPressed() && !(blocked && blocked())) {
     if (pressed_) End(pixels);
     Begin(pixels);
   }

@@ -7,6 +7,7 @@
 #include "engine/UiPointerHandler.h"
 #include "engine/UiRoot.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,10 @@ class UiCamera : public Component {
   // The object pressed in the gesture going on, and whether it has become a drag.
   GameObject* pressedObject() const;
   bool dragging() const { return dragging_; }
+
+  // While `blocked` answers true (a full-screen video, a debug window under the pointer), new
+  // presses are not taken; a gesture already going on still ends normally.
+  static void SetInputBlocker(std::function<bool()> blocked);
 
   // Called as widgets and handlers are destroyed, so no gesture keeps a freed pointer.
   static void Forget(const UiWidget* widget);

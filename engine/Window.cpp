@@ -1,6 +1,7 @@
 #include "engine/Window.h"
 
 #include "engine/Engine.h"
+#include "engine/ImGuiLayer.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -69,6 +70,7 @@ void Window::PumpEvents(Engine& engine) {
 }
 
 void Window::Handle(const SDL_Event& event, Engine& engine) {
+  if (ImGuiLayer* gui = ImGuiLayer::Current()) gui->ProcessEvent(&event);
   Input& input = engine.input();
   auto fingerPoint = [this](const SDL_TouchFingerEvent& f) {
     return Vec2{f.x * static_cast<float>(width()), f.y * static_cast<float>(height())};

@@ -15,7 +15,7 @@ class Engine;
 
 class DesktopServices {
  public:
-  DesktopServices(engine::Engine& engine, AdReadiness readiness,
+  DesktopServices(engine::Engine& engine, AdReadiness readiness = AdReadiness::Sometimes,
                   std::string dataFolder = DesktopJavaBridge::DefaultDataFolder());
   ~DesktopServices();
   DesktopServices(const DesktopServices&) = delete;

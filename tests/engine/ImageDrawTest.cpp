@@ -128,17 +128,6 @@ TEST(ImageDrawTest, BlurSpreadsAlphaButKeepsTheColour) {
   EXPECT_LT(image.at(20, 20).a, 60);
 }
 
-TEST(ImageDrawTest, OutlineAllRimsThePictureAndKeepsItsInside) {
-  Image image(40, 40);
-  ImageDraw draw(image);
-  draw.Fill(Shape2D::RoundedRect({15, 15, 10, 10}, 0), kRed);
-  draw.OutlineAll(3, Color{0, 0, 0, 1});
-  EXPECT_EQ(image.at(20, 20), (Pixel{255, 0, 0, 255}));
-  EXPECT_EQ(image.at(13, 20), (Pixel{0, 0, 0, 255}));
-  EXPECT_EQ(image.at(20, 26), (Pixel{0, 0, 0, 255}));
-  EXPECT_EQ(image.at(9, 20).a, 0);
-}
-
 TEST(ImageDrawTest, BlitBlendsATintedPictureAndClipsAtTheEdges) {
   Image source(4, 4);
   for (int y = 0; y < 4; ++y) {

@@ -6,6 +6,8 @@
 #include "data/GameData.h"
 #include "engine/UiComponents.h"
 #include "rewards/RewardsComponents.h"
+#include "services/NotificationManager.h"
+#include "services/publisher/TallyhopAPI.h"
 
 GameFixture::GameFixture(const std::string& assetRoot)
     : engine_(std::make_unique<engine::Engine>(display, assetRoot)),
@@ -17,6 +19,8 @@ GameFixture::GameFixture(const std::string& assetRoot)
   SaveManager::Attach(&store);
   GameData::ResetInstance();
   EventDispatcher::ResetPools();
+  TallyhopSDK::API::TallyhopAPI::Reset();
+  NotificationManager::Reset();
   engine::RegisterUiComponents(engine_->components());
   RegisterCoreComponents(engine_->components());
   RegisterRewardsComponents(engine_->components());
@@ -28,6 +32,8 @@ GameFixture::~GameFixture() {
   GameData::ResetInstance();
   GameData::tables.Clear();
   EventDispatcher::ResetPools();
+  TallyhopSDK::API::TallyhopAPI::Reset();
+  NotificationManager::Reset();
   SaveManager::Attach(nullptr);
   engine::SetRandom(nullptr);
   engine::SetClock(nullptr);
