@@ -6,6 +6,8 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Resources.h"
 #include "engine/UiComponents.h"
+#include "garage/GarageComponents.h"
+#include "race/RaceComponents.h"
 #include "rewards/RewardsComponents.h"
 #include "services/ServicesComponents.h"
 
@@ -17,4 +19,6 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
   RegisterCoreComponents(registry);
   RegisterRewardsComponents(registry);
   RegisterServicesComponents(registry);
+  RegisterRaceComponents(registry);
+  RegisterGarageComponents(registry);
 }

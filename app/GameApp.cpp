@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/MixerAudioBackend.h"
 #include "engine/NullAudioBackend.h"
+#include "engine/Physics.h"
 #include "engine/Renderer.h"
 #include "engine/SqliteStore.h"
 #include "engine/Time.h"
@@ -39,6 +40,7 @@ GameApp::~GameApp() {
   engine::UiCamera::SetInputBlocker(nullptr);
   overlay_.reset();
   services_.reset();
+  physics_.reset();
   tweens_.reset();
   engine_.reset();
   engine::SetAudio(nullptr);
@@ -80,6 +82,7 @@ bool GameApp::SetUp() {
   engine_ =
       std::make_unique<engine::Engine>(*display_, options_.dataDir.empty() ? GEARYARD_ASSET_DIR : options_.dataDir);
   tweens_ = std::make_unique<engine::TweenSystem>(*engine_);
+  physics_ = std::make_unique<engine::Physics>(*engine_);
   engine_->AddSystem(graphics_.get());
   audio_ = options_.headless ? std::make_unique<engine::NullAudioBackend>() : engine::MixerAudioBackend::Open();
   engine::SetAudio(audio_.get());

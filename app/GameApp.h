@@ -15,6 +15,7 @@ class DesktopServices;
 namespace engine {
 class AudioBackend;
 class ImGuiLayer;
+class Physics;
 class Display;
 class Engine;
 class Graphics;
@@ -56,6 +57,7 @@ class GameApp {
   engine::SpriteAtlas atlas_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::TweenSystem> tweens_;
+  std::unique_ptr<engine::Physics> physics_;
   std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<engine::ImGuiLayer> overlay_;
   std::optional<ScriptPlayer> script_;

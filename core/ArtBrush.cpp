@@ -27,8 +27,9 @@ void DropShadow(ImageDraw& draw, const Shape2D& shape, float distance, float blu
 
 void Gloss(ImageDraw& draw, RectF rect, float radius, float strength) {
   const RectF sheen{rect.x + radius * 0.35f, rect.y + rect.h * 0.08f, rect.w - radius * 0.7f, rect.h * 0.38f};
-  draw.Fill(Shape2D::RoundedRect(sheen, std::min(radius * 0.7f, sheen.h * 0.5f)),
-            Paint::Linear({0, sheen.y}, {1, 1, 1, strength}, {0, sheen.y + sheen.h}, {1, 1, 1, strength * 0.15f}));
+  draw.Fill(
+      Shape2D::RoundedRect(sheen, std::min(radius * 0.7f, sheen.h * 0.5f)),
+      Paint::Linear({0, sheen.y}, {1, 1, 1, strength}, {0, sheen.y + sheen.h}, {1, 1, 1, strength * 0.15f}));
 }
 
 Paint Vertical(RectF rect, Color top, Color bottom) {

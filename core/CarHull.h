@@ -41,8 +41,8 @@ class CarHull {
  private:
   void AddSide(engine::MeshBuilder& builder, int side, engine::Vec3 inside) const;
   // A polygon of the side plane, given as (z, y) points.
-  void AddFlat(engine::MeshBuilder& builder, const std::vector<engine::Vec2>& polygon, int side, engine::Vec3 inside,
-               engine::Color color) const;
+  void AddFlat(engine::MeshBuilder& builder, const std::vector<engine::Vec2>& polygon, int side,
+               engine::Vec3 inside, engine::Color color) const;
 
   std::vector<HullPoint> profile_;
   float bottomHalf_, topHalf_;

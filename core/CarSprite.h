@@ -7,4 +7,5 @@
 #include <optional>
 
 // `size` pixels square over a transparent background; a `glow` lights the ground under the car.
-engine::Image RenderCarSprite(const engine::Mesh& mesh, int size = 256, std::optional<engine::Color> glow = {});
+engine::Image RenderCarSprite(const engine::Mesh& mesh, int size = 256,
+                              std::optional<engine::Color> glow = {});

@@ -36,9 +36,12 @@ GameArtSources GameArtSources::FromTables(const GameTables& tables) {
 
 void PrepareGameMeshes(int carLevels) {
   engine::MeshLibrary& library = engine::MeshLibrary::Instance();
-  for (int level = 1; level <= carLevels; ++level) library.Add("car_" + std::to_string(level), BuildCarMesh(level, carLevels));
-  for (int model = 1; model <= kTrafficModels; ++model) library.Add("NPC_" + std::to_string(model), BuildTrafficCarMesh(model));
-  for (int variant = 1; variant <= 3; ++variant) library.Add("shitou" + std::to_string(variant), BuildStoneMesh(variant));
+  for (int level = 1; level <= carLevels; ++level)
+    library.Add("car_" + std::to_string(level), BuildCarMesh(level, carLevels));
+  for (int model = 1; model <= kTrafficModels; ++model)
+    library.Add("NPC_" + std::to_string(model), BuildTrafficCarMesh(model));
+  for (int variant = 1; variant <= 3; ++variant)
+    library.Add("shitou" + std::to_string(variant), BuildStoneMesh(variant));
   library.Add("honglvDeng", BuildTrafficLightMesh());
   library.Add("diamond", BuildDiamondMesh());
   library.Add("Plane", BuildGroundMesh(GroundPart::Both));
@@ -60,12 +63,14 @@ void DrawGameSprites(engine::AtlasBuilder& atlas, const GameArtSources& sources)
   for (int level = 1; level <= sources.carLevels; ++level) {
     std::shared_ptr<const engine::Mesh> mesh = library.Find("car_" + std::to_string(level));
     if (!mesh) mesh = std::make_shared<const engine::Mesh>(BuildCarMesh(level, sources.carLevels));
-    atlas.Add(std::to_string(level), RenderCarSprite(*mesh, kCarSpriteSize, CarGlow(level, sources.carLevels)));
+    atlas.Add(std::to_string(level),
+              RenderCarSprite(*mesh, kCarSpriteSize, CarGlow(level, sources.carLevels)));
   }
 }
 
 bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, int carLevels,
-                    const std::vector<std::string>& flagColours, const std::vector<std::string>& titleSprites) {
+                    const std::vector<std::string>& flagColours,
+                    const std::vector<std::string>& titleSprites) {
   PrepareGameMeshes(carLevels);
   engine::AtlasBuilder builder;
   DrawGameSprites(builder, {carLevels, flagColours, titleSprites});

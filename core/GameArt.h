@@ -17,9 +17,9 @@
 // in default greens with its halves "Plane_a" and "Plane_b" in white (for City columns 2 and 3),
 // the end gate, buildings, trees, the skid mark "Black" and the crash shards "Effect06".
 inline constexpr std::array kPropMeshNames = {
-    "shitou1",    "shitou2",    "shitou3",    "honglvDeng", "diamond",    "Plane",      "Plane_a", "Plane_b", "gate",
-    "building_1", "building_2", "building_3", "building_4", "building_5", "building_6", "tree",    "tree_pine",
-    "Black",      "Effect06",
+    "shitou1",    "shitou2", "shitou3",    "honglvDeng", "diamond",    "Plane",      "Plane_a",
+    "Plane_b",    "gate",    "building_1", "building_2", "building_3", "building_4", "building_5",
+    "building_6", "tree",    "tree_pine",  "Black",      "Effect06",
 };
 
 struct GameTables;
@@ -42,4 +42,5 @@ void DrawGameSprites(engine::AtlasBuilder& atlas, const GameArtSources& sources)
 // Models and pictures, uploaded through `renderer` and registered in `atlas`. False, with the
 // reason logged, when the pictures cannot be packed.
 bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, int carLevels,
-                    const std::vector<std::string>& flagColours, const std::vector<std::string>& titleSprites);
+                    const std::vector<std::string>& flagColours,
+                    const std::vector<std::string>& titleSprites);

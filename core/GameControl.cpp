@@ -1,5 +1,6 @@
 #include "core/GameControl.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/GameTables.h"
@@ -10,8 +11,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "race/Car.h"
+#include "race/Cross.h"
 #include "services/NotificationManager.h"
 #include "services/publisher/TallyhopAPI.h"
 
@@ -32,6 +37,10 @@ GameControl::~GameControl() {
 
 void GameControl::LoadFields(const engine::LayoutFields& fields) {
   languageid = fields.Int("languageid", languageid);
+  menObj = fields.Object("menObj");
+  reLiveEffect = fields.Object("reLiveEffect");
+  plane = fields.Object("plane");
+  lengthen = fields.Float("lengthen", lengthen);
 }
 
 void GameControl::Awake() {
@@ -63,6 +72,7 @@ void GameControl::Start() {
 
 void GameControl::Update() {
   StepLoading();
+  FollowCar();
   HandleDeveloperKeys();
 }
 
@@ -165,4 +175,74 @@ void GameControl::OnApplicationQuit() {
   using TallyhopSDK::API::TallyhopAPI;
   SaveOffLineTime();
   TallyhopAPI::ReportLoginEvent(TallyhopAPI::loginAction::logout);
+}
+
+// --- The race road ---
+
+void GameControl::FollowCar() {
+  const Car* car = Car::instance;
+  if (!car || car->win || !menObj) return;
+  Refresh();
+  if (plane) plane->transform().SetPosition({0, 0, car->transform().position().z});
+}
+
+void GameControl::Init() {
+  for (CrossData& cross : crossPoints) cross.Hide();
+  crossPoints.clear();
+  const std::vector<Row>& rows = GameData::levelData.at(GameData::instance().level());
+  crossPoints.reserve(64);
+  int b = 0;
+  for (const Row& row : rows) {
+    const std::vector<std::string_view> counts = SplitOn(Field(row, 1), "_");
+    const size_t pick = counts.size() == 1 ? 0 : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(counts.size())));
+    const int count = ParseInt(counts[pick]).value();
+    if (count < 1) {
+      b += 4;
+      continue;
+    }
+    const std::vector<std::string_view> groups = SplitOn(Field(row, 2), "_");
+    for (int i = 0; i < count; ++i) {
+      const size_t g = groups.size() == 1 ? 0 : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(groups.size())));
+      CrossData& cross = crossPoints.emplace_back();
+      cross.randomModel = i == 0;
+      cross.point = {0, 0, Cross::baseDistance + static_cast<float>(b + i) * crossWidth};
+      cross.groupId = ParseInt(groups[g]).value();
+      cross.index = b + i;
+    }
+    b += count + 4;
+  }
+  // The gate stands one slot after the last crossroad slot, plus lengthen.
+  menObj->SetActive(true);
+  menObj->transform().SetPosition({0, 0.11f, Cross::baseDistance + static_cast<float>(b - 4) * crossWidth + lengthen});
+  const engine::Vec3 gate = menObj->transform().position();
+  if (!crossPoints.empty()) {
+    crossPoints.back().showcoin = true;
+    crossPoints.back().menp = gate;
+  }
+  for (CrossData& cross : crossPoints) cross.endDistance = engine::Vec3::Distance(cross.point, gate);
+  if (reLiveEffect) reLiveEffect->SetActive(false);
+  engine::GameObject* ground = plane ? plane->FindChild("Plane") : nullptr;
+  engine::MeshRenderer* paint = ground ? ground->GetComponent<engine::MeshRenderer>() : nullptr;
+  if (paint) {
+    const Rgb c = ParseHtmlColour(Field(GameData::CitysData.at(GameData::instance().level()), 2)).value_or(Rgb{});
+    paint->colorOverride = engine::Color::FromRgb((uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
+  }
+}
+
+void GameControl::Refresh() {
+  const float c = GetEndDistance();
+  for (CrossData& cross : crossPoints) {
+    const float ahead = c - cross.endDistance;
+    const bool inWindow = ahead >= 0 ? ahead <= 30.0f : -ahead < 15.0f;
+    if (inWindow) {
+      cross.Show();
+    } else {
+      cross.Hide();
+    }
+  }
+}
+
+float GameControl::GetEndDistance() const {
+  if (!Car::instance || !menObj) return 0.0f;
+  return engine::Vec3::Distance(Car::instance->transform().position(), menObj->transform().position());
 }

@@ -3,9 +3,11 @@
 // dispatcher, loads the data tables over the first frames, holds the game state, and
 // reacts to the app going to the background, coming back or closing.
 #include <memory>
+#include <vector>
 
 #include "core/EventDispatcher.h"
 #include "engine/Component.h"
+#include "race/CrossData.h"
 
 namespace engine {
 class AssetRequest;
@@ -44,6 +46,23 @@ class GameControl : public engine::Component {
   // Starts reading the ten tables, one file per frame step.
   void LoadFileInfo();
 
+  // --- The race road: its crossroads, the end gate and the ground that follows the car ---
+  engine::GameObject* menObj = nullptr;
+  engine::GameObject* reLiveEffect = nullptr;
+  engine::GameObject* plane = nullptr;
+  // Extra distance between the last crossroad slot and the end gate.
+  float lengthen = 0.0f;
+  std::vector<CrossData> crossPoints;
+  float carLastPostion = 0.0f;
+  static inline float crossWidth = 1.19f;
+
+  // Builds the current level's road and places the end gate; the car is not moved.
+  void Init();
+  // Shows crossroads from less than 15 units behind the car to 30 ahead, hides the rest.
+  void Refresh();
+  // Straight-line distance from the player car to the end gate.
+  float GetEndDistance() const;
+
   // True once the loading routine has stopped on a broken or missing file.
   bool loadFailed() const { return loadFailed_; }
 
@@ -59,6 +78,7 @@ class GameControl : public engine::Component {
 
   void StepLoading();
   void HandleDeveloperKeys();
+  void FollowCar();
 
   int loadingFile_ = -1;  // index of the file being read, -1 when not loading
   std::shared_ptr<const engine::AssetRequest> request_;

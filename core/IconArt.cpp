@@ -27,7 +27,9 @@ Color WithAlpha(Color c, float a) {
   return c;
 }
 
-Shape2D Rect(float x, float y, float w, float h, float r = 0) { return Shape2D::RoundedRect({x, y, w, h}, r); }
+Shape2D Rect(float x, float y, float w, float h, float r = 0) {
+  return Shape2D::RoundedRect({x, y, w, h}, r);
+}
 Shape2D Union(std::initializer_list<Shape2D> parts) {
   auto it = parts.begin();
   Shape2D all = *it;
@@ -90,8 +92,12 @@ Image CashCard() {
   const RectF r{10, 8, 180, 108};
   const Shape2D card = Shape2D::RoundedRect(r, 16);
   DropShadow(d, card.Grown(4), 4, 8);
-  Outlined(d, card, Paint::Linear({r.x, r.y}, Color::FromRgb(0x4BE08E), {r.x + r.w, r.y + r.h}, Color::FromRgb(0x1FA35E)), 4);
-  d.Fill(Shape2D::RoundedRect({r.x + 8, r.y + 8, r.w - 16, r.h - 16}, 10).Outline(2.5f), WithAlpha(kWhite, 0.35f));
+  Outlined(
+      d, card,
+      Paint::Linear({r.x, r.y}, Color::FromRgb(0x4BE08E), {r.x + r.w, r.y + r.h}, Color::FromRgb(0x1FA35E)),
+      4);
+  d.Fill(Shape2D::RoundedRect({r.x + 8, r.y + 8, r.w - 16, r.h - 16}, 10).Outline(2.5f),
+         WithAlpha(kWhite, 0.35f));
   const Vec2 c{62, 62};
   d.Fill(Shape2D::Circle(c, 32), WithAlpha(kWhite, 0.92f));
   // The dollar sign: an S and a bar.
@@ -101,7 +107,9 @@ Image CashCard() {
   s.insert(s.end(), lower.begin(), lower.end());
   d.Fill(Shape2D::Line(s, 7), green);
   d.Fill(Shape2D::Line({{c.x, c.y - 26}, {c.x, c.y + 26}}, 5), green);
-  for (int i = 0; i < 3; ++i) d.Fill(Shape2D::Line({{112, 44.0f + 16 * i}, {168.0f - 14 * i, 44.0f + 16 * i}}, 7), WithAlpha(kWhite, 0.55f));
+  for (int i = 0; i < 3; ++i)
+    d.Fill(Shape2D::Line({{112, 44.0f + 16 * i}, {168.0f - 14 * i, 44.0f + 16 * i}}, 7),
+           WithAlpha(kWhite, 0.55f));
   Gloss(d, r, 16, 0.25f);
   return image;
 }
@@ -135,7 +143,8 @@ Image Shop() {
     d.Fill(cover, kWhite);
     for (int i = 0; i < 6; i += 2) {
       const float x0 = 8 + 18.8f * i;
-      const Shape2D stripe = Shape2D::Polygon({{x0 + 10 - 1.5f * (6 - i), 28}, {x0 + 28.8f - 1.5f * (5 - i), 28}, {x0 + 18.8f, 70}, {x0, 70}});
+      const Shape2D stripe = Shape2D::Polygon(
+          {{x0 + 10 - 1.5f * (6 - i), 28}, {x0 + 28.8f - 1.5f * (5 - i), 28}, {x0 + 18.8f, 70}, {x0, 70}});
       d.Fill(stripe.Intersect(cover), kRed);
     }
   });
@@ -174,7 +183,8 @@ Image Settings() {
 Image Music() {
   const Shape2D headA = Shape2D::Ellipse({38, 96}, 17, 12).Rotated(-20, {38, 96});
   const Shape2D headB = Shape2D::Ellipse({90, 86}, 17, 12).Rotated(-20, {90, 86});
-  const Shape2D stems = Shape2D::Line({{52, 92}, {52, 28}}, 9).Union(Shape2D::Line({{104, 82}, {104, 18}}, 9));
+  const Shape2D stems =
+      Shape2D::Line({{52, 92}, {52, 28}}, 9).Union(Shape2D::Line({{104, 82}, {104, 18}}, 9));
   const Shape2D beam = Shape2D::Polygon({{48, 24}, {108, 12}, {108, 32}, {48, 44}});
   const Shape2D note = Union({headA, headB, stems, beam});
   return Icon(note, [&](ImageDraw& d) {
@@ -183,7 +193,8 @@ Image Music() {
 }
 
 Image Sound() {
-  const Shape2D speaker = Rect(18, 48, 28, 34, 4).Union(Shape2D::Polygon({{40, 50}, {70, 24}, {70, 106}, {40, 80}}).Grown(2));
+  const Shape2D speaker =
+      Rect(18, 48, 28, 34, 4).Union(Shape2D::Polygon({{40, 50}, {70, 24}, {70, 106}, {40, 80}}).Grown(2));
   const Shape2D waves = Shape2D::Line(Shape2D::ArcPoints({70, 65}, 22, -45, 45, 10), 9)
                             .Union(Shape2D::Line(Shape2D::ArcPoints({70, 65}, 40, -48, 48, 12), 9));
   return Icon(speaker.Union(waves), [&](ImageDraw& d) {
@@ -209,19 +220,23 @@ Image Bin() {
   const Shape2D body = Shape2D::Polygon({{30, 46}, {98, 46}, {90, 114}, {38, 114}}).Grown(2);
   return Icon(lid.Union(body), [&](ImageDraw& d) {
     Outlined(d, body, Vertical({0, 46, 0, 114}, Lighter(kRed, 0.15f), kRedDark), kRim);
-    for (float x : {48.0f, 64.0f, 80.0f}) d.Fill(Shape2D::Line({{x, 58}, {x - (x - 64) * 0.08f, 102}}, 6), WithAlpha(kInk, 0.35f));
+    for (float x : {48.0f, 64.0f, 80.0f})
+      d.Fill(Shape2D::Line({{x, 58}, {x - (x - 64) * 0.08f, 102}}, 6), WithAlpha(kInk, 0.35f));
     Outlined(d, lid, Vertical({0, 14, 0, 42}, Lighter(kRed, 0.35f), kRed), kRim);
   });
 }
 
 Image Play() {
   const Shape2D triangle = PlayTriangle({64, 64}, 92);
-  return Icon(triangle, [&](ImageDraw& d) { Outlined(d, triangle, Vertical({0, 18, 0, 110}, kWhite, Color::FromRgb(0xDDE3F5)), 6); });
+  return Icon(triangle, [&](ImageDraw& d) {
+    Outlined(d, triangle, Vertical({0, 18, 0, 110}, kWhite, Color::FromRgb(0xDDE3F5)), 6);
+  });
 }
 
 Image Close() {
   const Shape2D disc = Shape2D::Circle({64, 62}, 50);
-  const Shape2D cross = Shape2D::Line({{46, 44}, {82, 80}}, 17).Union(Shape2D::Line({{82, 44}, {46, 80}}, 17));
+  const Shape2D cross =
+      Shape2D::Line({{46, 44}, {82, 80}}, 17).Union(Shape2D::Line({{82, 44}, {46, 80}}, 17));
   return Icon(disc, [&](ImageDraw& d) {
     d.Fill(disc.Grown(kRim), kInk);
     d.Fill(disc, kRedDark);
@@ -233,11 +248,14 @@ Image Close() {
 
 Image Pause() {
   const Shape2D bars = Rect(30, 22, 26, 84, 8).Union(Rect(72, 22, 26, 84, 8));
-  return Icon(bars, [&](ImageDraw& d) { Outlined(d, bars, Vertical({0, 22, 0, 106}, kWhite, Color::FromRgb(0xDDE3F5)), 6); });
+  return Icon(bars, [&](ImageDraw& d) {
+    Outlined(d, bars, Vertical({0, 22, 0, 106}, kWhite, Color::FromRgb(0xDDE3F5)), 6);
+  });
 }
 
 Image Boost() {
-  const Shape2D bolt = Shape2D::Polygon({{76, 8}, {28, 72}, {58, 72}, {46, 122}, {102, 50}, {70, 50}, {88, 8}}).Grown(1.5f);
+  const Shape2D bolt =
+      Shape2D::Polygon({{76, 8}, {28, 72}, {58, 72}, {46, 122}, {102, 50}, {70, 50}, {88, 8}}).Grown(1.5f);
   return Icon(bolt, [&](ImageDraw& d) {
     Outlined(d, bolt, Vertical({0, 8, 0, 122}, kGoldLight, kOrange), kRim);
     d.Fill(Shape2D::Line({{72, 18}, {46, 56}}, 4), WithAlpha(kWhite, 0.7f));
@@ -249,7 +267,8 @@ Image Speed() {
   const Shape2D dial = Shape2D::Circle(c, 52).Intersect(Rect(0, 0, 128, 92));
   return Icon(dial, [&](ImageDraw& d) {
     Outlined(d, dial, kGold, kRim);
-    d.Fill(Shape2D::Circle(c, 43).Intersect(Rect(0, 0, 128, 92)), Vertical({0, 30, 0, 92}, Lighter(kSkyTop, 0.2f), kSkyTop));
+    d.Fill(Shape2D::Circle(c, 43).Intersect(Rect(0, 0, 128, 92)),
+           Vertical({0, 30, 0, 92}, Lighter(kSkyTop, 0.2f), kSkyTop));
     for (int i = 0; i <= 6; ++i) {
       const float a = (180.0f + 30.0f * i) * engine::kDegToRad;
       const Vec2 dir{std::cos(a), std::sin(a)};
@@ -264,7 +283,9 @@ Image Speed() {
 Image Gift() {
   const Shape2D base = Rect(22, 58, 84, 54, 6);
   const Shape2D lid = Rect(14, 42, 100, 22, 6);
-  const Shape2D loops = Shape2D::Ellipse({46, 30}, 18, 12).Rotated(20, {46, 30}).Union(Shape2D::Ellipse({82, 30}, 18, 12).Rotated(-20, {82, 30}));
+  const Shape2D loops = Shape2D::Ellipse({46, 30}, 18, 12)
+                            .Rotated(20, {46, 30})
+                            .Union(Shape2D::Ellipse({82, 30}, 18, 12).Rotated(-20, {82, 30}));
   return Icon(Union({base, lid, loops}), [&](ImageDraw& d) {
     Outlined(d, loops, kGold, kRim);
     d.Fill(Shape2D::Ellipse({46, 30}, 8, 5).Rotated(20, {46, 30}), kGoldRim);
@@ -279,21 +300,32 @@ Image Gift() {
 
 Image AirDrop() {
   const Vec2 c{64, 56};
-  const Shape2D canopy = Shape2D::Circle(c, 50).Intersect(Rect(0, 0, 128, 56)).Minus(Shape2D::Ellipse({64, 60}, 50, 12));
+  const Shape2D canopy =
+      Shape2D::Circle(c, 50).Intersect(Rect(0, 0, 128, 56)).Minus(Shape2D::Ellipse({64, 60}, 50, 12));
   const Shape2D crate = Rect(40, 80, 48, 40, 4);
-  const Shape2D strings = Shape2D::Line({{18, 52}, {42, 82}}, 3).Union(Shape2D::Line({{110, 52}, {86, 82}}, 3))
+  const Shape2D strings = Shape2D::Line({{18, 52}, {42, 82}}, 3)
+                              .Union(Shape2D::Line({{110, 52}, {86, 82}}, 3))
                               .Union(Shape2D::Line({{64, 50}, {64, 80}}, 3));
   return Icon(Union({canopy, crate}), [&](ImageDraw& d) {
     d.Fill(strings, kInk);
     Outlined(d, canopy, kWhite, kRim);
-    d.Fill(canopy.Intersect(Shape2D::Polygon({{64, 0}, {128, 0}, {128, 40}, {64, 56}}).Union(Shape2D::Polygon({{0, 0}, {30, 0}, {20, 56}, {0, 56}}))), kOrange);
+    d.Fill(canopy.Intersect(Shape2D::Polygon({{64, 0}, {128, 0}, {128, 40}, {64, 56}})
+                                .Union(Shape2D::Polygon({{0, 0}, {30, 0}, {20, 56}, {0, 56}}))),
+           kOrange);
     Outlined(d, crate, Vertical({0, 80, 0, 120}, Color::FromRgb(0xE8AE5E), Color::FromRgb(0xB87A36)), kRim);
-    d.Fill(Shape2D::Line({{42, 82}, {86, 118}}, 5).Union(Shape2D::Line({{86, 82}, {42, 118}}, 5)).Intersect(crate), Color::FromRgb(0x8E5A26));
+    d.Fill(Shape2D::Line({{42, 82}, {86, 118}}, 5)
+               .Union(Shape2D::Line({{86, 82}, {42, 118}}, 5))
+               .Intersect(crate),
+           Color::FromRgb(0x8E5A26));
   });
 }
 
 Image Lock() {
-  const Shape2D shackle = Shape2D::Circle({64, 52}, 26).Outline(12).Intersect(Rect(0, 0, 128, 60)).Union(Rect(32, 50, 12, 16)).Union(Rect(84, 50, 12, 16));
+  const Shape2D shackle = Shape2D::Circle({64, 52}, 26)
+                              .Outline(12)
+                              .Intersect(Rect(0, 0, 128, 60))
+                              .Union(Rect(32, 50, 12, 16))
+                              .Union(Rect(84, 50, 12, 16));
   const Shape2D body = Rect(26, 58, 76, 56, 14);
   return Icon(shackle.Union(body), [&](ImageDraw& d) {
     Outlined(d, shackle, Vertical({0, 20, 0, 66}, Color::FromRgb(0xE4E7F2), kGreyDark), kRim);
@@ -316,15 +348,17 @@ Image Hand() {
   auto turn = [&](const Shape2D& s) { return s.Rotated(-22, pivot); };
   const Shape2D finger = turn(Shape2D::Line({{56, 18}, {56, 66}}, 22));
   const Shape2D palm = turn(Rect(42, 54, 52, 56, 18));
-  const Shape2D knuckles = turn(Union({Shape2D::Line({{70, 62}, {86, 62}}, 18), Shape2D::Line({{72, 78}, {90, 78}}, 18),
-                                      Shape2D::Line({{72, 94}, {86, 94}}, 16)}));
+  const Shape2D knuckles =
+      turn(Union({Shape2D::Line({{70, 62}, {86, 62}}, 18), Shape2D::Line({{72, 78}, {90, 78}}, 18),
+                  Shape2D::Line({{72, 94}, {86, 94}}, 16)}));
   const Shape2D thumb = turn(Shape2D::Line({{46, 84}, {30, 66}}, 18));
   const Shape2D hand = Union({finger, palm, knuckles, thumb});
   const Shape2D cuff = turn(Rect(46, 106, 48, 18, 5));
   return Icon(hand.Union(cuff), [&](ImageDraw& d) {
     Outlined(d, cuff, kBlue, kRim);
     Outlined(d, hand, Vertical({0, 10, 0, 116}, kWhite, Color::FromRgb(0xFFE3CF)), kRim);
-    d.Fill(turn(Shape2D::Line({{66, 70}, {82, 70}}, 3).Union(Shape2D::Line({{68, 86}, {84, 86}}, 3))), WithAlpha(kInk, 0.4f));
+    d.Fill(turn(Shape2D::Line({{66, 70}, {82, 70}}, 3).Union(Shape2D::Line({{68, 86}, {84, 86}}, 3))),
+           WithAlpha(kInk, 0.4f));
   });
 }
 
@@ -368,8 +402,10 @@ Image Race() {
       for (int col = 0; col < 6; ++col) {
         if ((row + col) % 2) continue;
         const float x = 34 + col * 74.0f / 6;
-        d.Fill(Shape2D::Polygon({{x, 18 + row * 14.5f + wave(x)}, {x + 12.4f, 18 + row * 14.5f + wave(x + 12.4f)},
-                                 {x + 12.4f, 32.5f + row * 14.5f + wave(x + 12.4f)}, {x, 32.5f + row * 14.5f + wave(x)}})
+        d.Fill(Shape2D::Polygon({{x, 18 + row * 14.5f + wave(x)},
+                                 {x + 12.4f, 18 + row * 14.5f + wave(x + 12.4f)},
+                                 {x + 12.4f, 32.5f + row * 14.5f + wave(x + 12.4f)},
+                                 {x, 32.5f + row * 14.5f + wave(x)}})
                    .Intersect(flag),
                kInk);
       }
@@ -381,22 +417,29 @@ Image Race() {
 
 Image Check() {
   const Shape2D tick = Shape2D::Line({{24, 66}, {52, 94}, {104, 34}}, 24);
-  return Icon(tick, [&](ImageDraw& d) { Outlined(d, tick, Vertical({0, 34, 0, 106}, Lighter(kGreen, 0.3f), kGreen), kRim); });
+  return Icon(tick, [&](ImageDraw& d) {
+    Outlined(d, tick, Vertical({0, 34, 0, 106}, Lighter(kGreen, 0.3f), kGreen), kRim);
+  });
 }
 
 Image Back() {
-  const Shape2D arrow = Shape2D::Polygon({{18, 64}, {60, 22}, {60, 46}, {108, 46}, {108, 82}, {60, 82}, {60, 106}}).Grown(3);
-  return Icon(arrow, [&](ImageDraw& d) { Outlined(d, arrow, Vertical({0, 22, 0, 106}, kWhite, Color::FromRgb(0xDDE3F5)), kRim); });
+  const Shape2D arrow =
+      Shape2D::Polygon({{18, 64}, {60, 22}, {60, 46}, {108, 46}, {108, 82}, {60, 82}, {60, 106}}).Grown(3);
+  return Icon(arrow, [&](ImageDraw& d) {
+    Outlined(d, arrow, Vertical({0, 22, 0, 106}, kWhite, Color::FromRgb(0xDDE3F5)), kRim);
+  });
 }
 
 Image Menu() {
-  const Shape2D bars = Union({Shape2D::Line({{28, 34}, {100, 34}}, 16), Shape2D::Line({{28, 64}, {100, 64}}, 16),
-                              Shape2D::Line({{28, 94}, {100, 94}}, 16)});
+  const Shape2D bars =
+      Union({Shape2D::Line({{28, 34}, {100, 34}}, 16), Shape2D::Line({{28, 64}, {100, 64}}, 16),
+             Shape2D::Line({{28, 94}, {100, 94}}, 16)});
   return Icon(bars, [&](ImageDraw& d) { Outlined(d, bars, kWhite, kRim); });
 }
 
 Image Upgrade() {
-  const Shape2D arrow = Shape2D::Polygon({{64, 12}, {112, 62}, {84, 62}, {84, 114}, {44, 114}, {44, 62}, {16, 62}}).Grown(3);
+  const Shape2D arrow =
+      Shape2D::Polygon({{64, 12}, {112, 62}, {84, 62}, {84, 114}, {44, 114}, {44, 62}, {16, 62}}).Grown(3);
   return Icon(arrow, [&](ImageDraw& d) {
     Outlined(d, arrow, Vertical({0, 12, 0, 114}, Lighter(kGreen, 0.35f), kGreenDark), kRim);
     d.Fill(Shape2D::Line({{58, 28}, {36, 52}}, 5), WithAlpha(kWhite, 0.7f));

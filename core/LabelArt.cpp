@@ -26,7 +26,9 @@ Color WithAlpha(Color c, float a) {
   return c;
 }
 
-std::vector<Vec2> Arc(Vec2 c, float r, float from, float to) { return Shape2D::ArcPoints(c, r, from, to, 14); }
+std::vector<Vec2> Arc(Vec2 c, float r, float from, float to) {
+  return Shape2D::ArcPoints(c, r, from, to, 14);
+}
 
 std::vector<Vec2> Join(std::vector<Vec2> a, const std::vector<Vec2>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -38,16 +40,26 @@ Shape2D DigitStrokes(int digit) {
   constexpr float w = 20;  // stroke width
   const float l = 26, r = 70, t = 24, b = 104, mx = 48;
   switch (digit) {
-    case 0: return Shape2D::RoundedRect({l, t, r - l, b - t}, 22).Outline(w);
-    case 1: return Shape2D::Line({{30, 38}, {mx + 4, t}, {mx + 4, b}}, w);
-    case 2: return Shape2D::Line(Join(Arc({mx, 46}, 21, 195, 375), {{l, b}, {r + 2, b}}), w);
-    case 3: return Shape2D::Line(Join(Arc({mx - 2, 44}, 19, 205, 450), Arc({mx - 2, 84}, 21, 270, 520)), w);
-    case 4: return Shape2D::Line({{60, b}, {60, t}, {l - 4, 80}, {r + 6, 80}}, w);
-    case 5: return Shape2D::Line(Join({{r, t}, {l + 4, t}, {l + 2, 58}}, Arc({mx - 2, 80}, 23, 240, 505)), w);
-    case 6: return Shape2D::Circle({mx, 82}, 22).Outline(w).Union(Shape2D::Line(Arc({76, 82}, 50, 180, 244), w));
-    case 7: return Shape2D::Line({{l - 2, t}, {r + 2, t}, {40, b}}, w);
-    case 8: return Shape2D::Circle({mx, 44}, 17).Outline(w).Union(Shape2D::Circle({mx, 84}, 21).Outline(w));
-    default: return DigitStrokes(6).Rotated(180, {mx, 64});
+    case 0:
+      return Shape2D::RoundedRect({l, t, r - l, b - t}, 22).Outline(w);
+    case 1:
+      return Shape2D::Line({{30, 38}, {mx + 4, t}, {mx + 4, b}}, w);
+    case 2:
+      return Shape2D::Line(Join(Arc({mx, 46}, 21, 195, 375), {{l, b}, {r + 2, b}}), w);
+    case 3:
+      return Shape2D::Line(Join(Arc({mx - 2, 44}, 19, 205, 450), Arc({mx - 2, 84}, 21, 270, 520)), w);
+    case 4:
+      return Shape2D::Line({{60, b}, {60, t}, {l - 4, 80}, {r + 6, 80}}, w);
+    case 5:
+      return Shape2D::Line(Join({{r, t}, {l + 4, t}, {l + 2, 58}}, Arc({mx - 2, 80}, 23, 240, 505)), w);
+    case 6:
+      return Shape2D::Circle({mx, 82}, 22).Outline(w).Union(Shape2D::Line(Arc({76, 82}, 50, 180, 244), w));
+    case 7:
+      return Shape2D::Line({{l - 2, t}, {r + 2, t}, {40, b}}, w);
+    case 8:
+      return Shape2D::Circle({mx, 44}, 17).Outline(w).Union(Shape2D::Circle({mx, 84}, 21).Outline(w));
+    default:
+      return DigitStrokes(6).Rotated(180, {mx, 64});
   }
 }
 
@@ -63,7 +75,8 @@ Image Digit(int digit) {
 
 // A speech bubble whose tail points down to the left; its face sits around (80, 60).
 Shape2D BubbleShape() {
-  return Shape2D::RoundedRect({12, 8, 136, 104}, 44).Union(Shape2D::Polygon({{36, 96}, {66, 106}, {26, 138}}));
+  return Shape2D::RoundedRect({12, 8, 136, 104}, 44)
+      .Union(Shape2D::Polygon({{36, 96}, {66, 106}, {26, 138}}));
 }
 
 Image Bubble() {
@@ -101,7 +114,8 @@ Image Shocked() {
     d.Fill(Shape2D::Circle({x, 54}, 5), kInk);
   }
   d.Fill(Shape2D::Ellipse({80, 80}, 9, 12), kInk);
-  const Shape2D drop = Shape2D::Circle({116, 38}, 8).Union(Shape2D::Polygon({{109, 35}, {123, 35}, {116, 20}}));
+  const Shape2D drop =
+      Shape2D::Circle({116, 38}, 8).Union(Shape2D::Polygon({{109, 35}, {123, 35}, {116, 20}}));
   Outlined(d, drop, Color::FromRgb(0x6CCBFF), 3);
   return image;
 }
@@ -111,7 +125,9 @@ Image Honking() {
   ImageDraw d(image);
   Face(d, Color::FromRgb(0xFFD84A), Color::FromRgb(0xFF9E2C));
   // Squeezed eyes, a shouting mouth and an anger mark.
-  d.Fill(Shape2D::Line({{58, 46}, {70, 53}, {58, 60}}, 5).Union(Shape2D::Line({{102, 46}, {90, 53}, {102, 60}}, 5)), kInk);
+  d.Fill(Shape2D::Line({{58, 46}, {70, 53}, {58, 60}}, 5)
+             .Union(Shape2D::Line({{102, 46}, {90, 53}, {102, 60}}, 5)),
+         kInk);
   d.Fill(Shape2D::Ellipse({80, 82}, 15, 10), kInk);
   d.Fill(Shape2D::Ellipse({80, 87}, 8, 4), kRed);
   const Shape2D mark = Shape2D::Line(Shape2D::ArcPoints({118, 30}, 9, 100, 170, 4), 5)
@@ -127,7 +143,8 @@ void Flower(ImageDraw& d, Vec2 c, float r, Color petals) {
   Shape2D flower = Shape2D::Circle(c, r * 0.45f);
   for (int i = 0; i < 5; ++i) {
     const float a = (-90.0f + 72.0f * i) * engine::kDegToRad;
-    flower = flower.Union(Shape2D::Circle({c.x + r * 0.62f * std::cos(a), c.y + r * 0.62f * std::sin(a)}, r * 0.42f));
+    flower = flower.Union(
+        Shape2D::Circle({c.x + r * 0.62f * std::cos(a), c.y + r * 0.62f * std::sin(a)}, r * 0.42f));
   }
   Outlined(d, flower, petals, 3);
   Outlined(d, Shape2D::Circle(c, r * 0.3f), kGold, 2.5f);
@@ -136,7 +153,8 @@ void Flower(ImageDraw& d, Vec2 c, float r, Color petals) {
 Image Flowers() {
   Image image = Bubble();
   ImageDraw d(image);
-  for (const auto& [from, to] : {std::pair<Vec2, Vec2>{{56, 94}, {58, 70}}, {{82, 98}, {82, 56}}, {{106, 94}, {104, 72}}}) {
+  for (const auto& [from, to] :
+       {std::pair<Vec2, Vec2>{{56, 94}, {58, 70}}, {{82, 98}, {82, 56}}, {{106, 94}, {104, 72}}}) {
     d.Fill(Shape2D::Line({from, to}, 5), Color::FromRgb(0x3E9E4A));
   }
   d.Fill(Shape2D::Ellipse({70, 84}, 10, 5).Rotated(-30, {70, 84}), Color::FromRgb(0x5CC15A));
@@ -160,7 +178,8 @@ Image Flag(Color colour) {
   d.Fill(flag.Grown(5), kInk);
   d.Fill(flag, Paint::Linear({32, 0}, Lighter(colour, 0.2f), {112, 0}, Darker(colour, 0.12f)));
   // Shade the troughs of the wave.
-  for (float x0 : {52.0f, 92.0f}) d.Fill(Shape2D::RoundedRect({x0 - 8, 0, 16, 128}, 8).Intersect(flag), WithAlpha(kInk, 0.12f), 10);
+  for (float x0 : {52.0f, 92.0f})
+    d.Fill(Shape2D::RoundedRect({x0 - 8, 0, 16, 128}, 8).Intersect(flag), WithAlpha(kInk, 0.12f), 10);
   d.Fill(Star({70, 46 + wave(70)}, 15, 6).Grown(2.5f), WithAlpha(kInk, 0.5f));
   d.Fill(Star({70, 46 + wave(70)}, 15, 6), kWhite);
   d.Fill(Shape2D::Circle({28, 12}, 7).Grown(3), kInk);
@@ -175,14 +194,18 @@ Image Title(Color colour) {
   const Color back = Darker(colour, 0.3f);
   for (float side : {-1.0f, 1.0f}) {
     const float outer = side < 0 ? 6 : w - 6, inner = side < 0 ? 96 : w - 96;
-    Outlined(d, Shape2D::Polygon({{inner, 42}, {outer, 42}, {outer - side * 26, 72}, {outer, 102}, {inner, 102}}), back, 4);
+    Outlined(
+        d, Shape2D::Polygon({{inner, 42}, {outer, 42}, {outer - side * 26, 72}, {outer, 102}, {inner, 102}}),
+        back, 4);
   }
   const RectF band{54, 18, w - 108, 78};
   DropShadow(d, Shape2D::RoundedRect(band, 22), 5, 10);
   Outlined(d, Shape2D::RoundedRect(band, 22), Vertical(band, Lighter(colour, 0.25f), colour), 5);
-  d.Fill(Shape2D::RoundedRect({band.x + 8, band.y + 7, band.w - 16, band.h - 14}, 16).Outline(2.5f), WithAlpha(kWhite, 0.35f));
+  d.Fill(Shape2D::RoundedRect({band.x + 8, band.y + 7, band.w - 16, band.h - 14}, 16).Outline(2.5f),
+         WithAlpha(kWhite, 0.35f));
   Gloss(d, band, 22, 0.3f);
-  for (float x : {band.x + 26, band.x + band.w - 26}) d.Fill(Star({x, band.y + band.h * 0.5f}, 11, 5).Grown(1), kGoldLight);
+  for (float x : {band.x + 26, band.x + band.w - 26})
+    d.Fill(Star({x, band.y + band.h * 0.5f}, 11, 5).Grown(1), kGoldLight);
   return image;
 }
 

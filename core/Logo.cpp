@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/UiWidget.h"
+#include "garage/MainPanel.h"
 
 void Logo::Update() {
   const GameControl* control = GameControl::GetInstance();
@@ -46,8 +47,7 @@ void Logo::CreateUI() {
 void Logo::Init() {
   if (initDone_) return;
   initDone_ = true;
-  // The garage screen fills itself in later; until then it only needs to be shown.
-  if (engine::GameObject* garage = uiRoot ? uiRoot->FindChild("MainPanel") : nullptr) garage->SetActive(true);
+  if (MainPanel* garage = MainPanel::instance()) garage->ButtonOpen();
   if (AudioManager* audio = AudioManager::instance()) audio->DoStart();
   engine::Scene& scene = engine::Engine::Current().scene();
   if (loadScreen) scene.Destroy(loadScreen);

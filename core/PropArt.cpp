@@ -34,8 +34,8 @@ class Scatter {
 
 // A flat rectangle from `origin` along `across` and `up`, cut into a grid of windows so walls
 // and glass are pieces of one surface. `inside` tells which way the wall faces.
-void WindowedWall(MeshBuilder& b, Vec3 origin, Vec3 across, Vec3 up, Vec3 inside, int columns, int rows, Color wall,
-                  Color glass) {
+void WindowedWall(MeshBuilder& b, Vec3 origin, Vec3 across, Vec3 up, Vec3 inside, int columns, int rows,
+                  Color wall, Color glass) {
   auto at = [&](float u, float v) { return origin + across * u + up * v; };
   auto quad = [&](float u0, float v0, float u1, float v1, Color c) {
     const Vec3 points[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
@@ -66,7 +66,8 @@ void WindowedWall(MeshBuilder& b, Vec3 origin, Vec3 across, Vec3 up, Vec3 inside
 void Chequer(MeshBuilder& b, Vec3 origin, Vec3 across, Vec3 up, Vec3 inside, int columns, int rows) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      const Vec3 o = origin + across * (static_cast<float>(c) / columns) + up * (static_cast<float>(r) / rows);
+      const Vec3 o =
+          origin + across * (static_cast<float>(c) / columns) + up * (static_cast<float>(r) / rows);
       const Vec3 a = across / static_cast<float>(columns), u = up / static_cast<float>(rows);
       const Vec3 points[4] = {o, o + a, o + a + u, o + u};
       b.Polygon(points, inside, (r + c) % 2 ? kInk : kWhite);
@@ -77,7 +78,8 @@ void Chequer(MeshBuilder& b, Vec3 origin, Vec3 across, Vec3 up, Vec3 inside, int
 }  // namespace
 
 Mesh BuildStoneMesh(int variant) {
-  const Color stone = Color::FromRgb(0xA3A8B8), dark = Color::FromRgb(0x7D8296), moss = Color::FromRgb(0x7CC26A);
+  const Color stone = Color::FromRgb(0xA3A8B8), dark = Color::FromRgb(0x7D8296),
+              moss = Color::FromRgb(0x7CC26A);
   MeshBuilder b;
   switch ((std::max(variant, 1) - 1) % 3) {
     case 0:  // one big boulder and a pebble
@@ -86,13 +88,15 @@ Mesh BuildStoneMesh(int variant) {
       break;
     case 1:  // two flat slabs, one leaning on the other
       b.RoundedBox({{0, 0.09f, 0}, Quat::Euler(0, 15, 0), {0.7f, 0.18f, 0.5f}}, 0.06f, 1, dark, stone);
-      b.RoundedBox({{0.05f, 0.24f, -0.02f}, Quat::Euler(6, -20, 4), {0.46f, 0.14f, 0.36f}}, 0.05f, 1, stone, Lighter(stone, 0.2f));
+      b.RoundedBox({{0.05f, 0.24f, -0.02f}, Quat::Euler(6, -20, 4), {0.46f, 0.14f, 0.36f}}, 0.05f, 1, stone,
+                   Lighter(stone, 0.2f));
       b.Sphere({{-0.26f, 0.2f, 0.12f}, {}, {0.14f, 0.06f, 0.12f}}, 5, 2, moss);
       break;
     default:  // a cluster of three
       b.Sphere({{-0.16f, 0.13f, 0}, Quat::Euler(0, 10, 0), {0.34f, 0.28f, 0.3f}}, 6, 3, stone);
       b.Sphere({{0.16f, 0.1f, 0.08f}, Quat::Euler(0, 70, 0), {0.28f, 0.22f, 0.26f}}, 5, 3, dark);
-      b.Sphere({{0.02f, 0.08f, -0.2f}, Quat::Euler(0, 40, 0), {0.22f, 0.16f, 0.2f}}, 5, 3, Lighter(stone, 0.15f));
+      b.Sphere({{0.02f, 0.08f, -0.2f}, Quat::Euler(0, 40, 0), {0.22f, 0.16f, 0.2f}}, 5, 3,
+               Lighter(stone, 0.15f));
       break;
   }
   return b.Build();
@@ -117,7 +121,8 @@ Mesh BuildDiamondMesh() {
   const int sides = 8;
   const float girdle = 0.25f, table = 0.14f, crown = 0.1f, depth = 0.3f;
   const Color crownA = Color::FromRgb(0x8FF4FF), crownB = Color::FromRgb(0x49CCF5);
-  const Color lowA = Color::FromRgb(0x2FA8EA), lowB = Color::FromRgb(0x1C7ED0), top = Color::FromRgb(0xD6FFFF);
+  const Color lowA = Color::FromRgb(0x2FA8EA), lowB = Color::FromRgb(0x1C7ED0),
+              top = Color::FromRgb(0xD6FFFF);
   // Built standing along y, then laid along z.
   const Quat lay = Quat::Euler(90, 0, 0);
   auto ring = [&](float radius, float y, int i) {
@@ -128,7 +133,8 @@ Mesh BuildDiamondMesh() {
   const Vec3 centre{};
   std::vector<Vec3> tablePoints;
   for (int i = 0; i < sides; ++i) {
-    const Vec3 crownFacet[4] = {ring(girdle, 0, i), ring(girdle, 0, i + 1), ring(table, crown, i + 1), ring(table, crown, i)};
+    const Vec3 crownFacet[4] = {ring(girdle, 0, i), ring(girdle, 0, i + 1), ring(table, crown, i + 1),
+                                ring(table, crown, i)};
     b.Polygon(crownFacet, centre, i % 2 ? crownA : crownB);
     const Vec3 lowFacet[3] = {ring(girdle, 0, i), ring(girdle, 0, i + 1), lay * Vec3{0, -depth, 0}};
     b.Polygon(lowFacet, centre, i % 2 ? lowB : lowA);
@@ -157,7 +163,8 @@ Mesh BuildGroundMesh(GroundPart part) {
 
 Mesh BuildGateMesh() {
   const float halfSpan = 2.2f, pillar = 0.36f, height = 2.4f;
-  const float beamLow = height - 0.05f, beamHigh = height + 0.5f, beamDepth = 0.24f, beamHalf = halfSpan + pillar * 0.5f + 0.1f;
+  const float beamLow = height - 0.05f, beamHigh = height + 0.5f, beamDepth = 0.24f,
+              beamHalf = halfSpan + pillar * 0.5f + 0.1f;
   MeshBuilder b;
   for (float side : {-1.0f, 1.0f}) {
     const float x = side * halfSpan;
@@ -172,12 +179,16 @@ Mesh BuildGateMesh() {
   Chequer(b, {-beamHalf, beamLow, -beamDepth * 0.5f}, across, up, inside, 16, 2);
   Chequer(b, {-beamHalf, beamLow, beamDepth * 0.5f}, across, up, inside, 16, 2);
   for (float y : {beamLow, beamHigh}) {
-    const Vec3 cap[4] = {{-beamHalf, y, -beamDepth * 0.5f}, {beamHalf, y, -beamDepth * 0.5f}, {beamHalf, y, beamDepth * 0.5f},
+    const Vec3 cap[4] = {{-beamHalf, y, -beamDepth * 0.5f},
+                         {beamHalf, y, -beamDepth * 0.5f},
+                         {beamHalf, y, beamDepth * 0.5f},
                          {-beamHalf, y, beamDepth * 0.5f}};
     b.Polygon(cap, inside, kRed);
   }
   for (float x : {-beamHalf, beamHalf}) {
-    const Vec3 end[4] = {{x, beamLow, -beamDepth * 0.5f}, {x, beamHigh, -beamDepth * 0.5f}, {x, beamHigh, beamDepth * 0.5f},
+    const Vec3 end[4] = {{x, beamLow, -beamDepth * 0.5f},
+                         {x, beamHigh, -beamDepth * 0.5f},
+                         {x, beamHigh, beamDepth * 0.5f},
                          {x, beamLow, beamDepth * 0.5f}};
     b.Polygon(end, inside, kRed);
   }
@@ -191,8 +202,9 @@ Mesh BuildBuildingMesh(int variant) {
     int columns, floors;
   };
   constexpr Kind kKinds[kBuildingVariants] = {
-      {2.0f, 2.0f, 2.4f, 0xFFB48A, 3, 3}, {1.6f, 2.2f, 3.4f, 0x8FE3C0, 2, 4}, {2.4f, 1.8f, 1.8f, 0x8EC9FF, 4, 2},
-      {1.8f, 1.8f, 4.2f, 0xC6A8FF, 3, 5}, {2.2f, 2.2f, 2.8f, 0xFFE08A, 3, 3}, {1.4f, 2.0f, 2.0f, 0xFF8F8F, 2, 2},
+      {2.0f, 2.0f, 2.4f, 0xFFB48A, 3, 3}, {1.6f, 2.2f, 3.4f, 0x8FE3C0, 2, 4},
+      {2.4f, 1.8f, 1.8f, 0x8EC9FF, 4, 2}, {1.8f, 1.8f, 4.2f, 0xC6A8FF, 3, 5},
+      {2.2f, 2.2f, 2.8f, 0xFFE08A, 3, 3}, {1.4f, 2.0f, 2.0f, 0xFF8F8F, 2, 2},
   };
   const Kind& k = kKinds[(std::max(variant, 1) - 1) % kBuildingVariants];
   const Color wall = Color::FromRgb(k.wall), glass = Color::FromRgb(0x5E86C8), roof = Darker(wall, 0.25f);
@@ -203,8 +215,10 @@ Mesh BuildBuildingMesh(int variant) {
   const int depthColumns = std::max(1, static_cast<int>(k.columns * k.depth / k.width));
   WindowedWall(b, {-hx, 0, hz}, {k.width, 0, 0}, {0, h, 0}, inside, k.columns, k.floors, wall, glass);
   WindowedWall(b, {hx, 0, -hz}, {-k.width, 0, 0}, {0, h, 0}, inside, k.columns, k.floors, wall, glass);
-  WindowedWall(b, {hx, 0, hz}, {0, 0, -k.depth}, {0, h, 0}, inside, depthColumns, k.floors, Darker(wall, 0.06f), glass);
-  WindowedWall(b, {-hx, 0, -hz}, {0, 0, k.depth}, {0, h, 0}, inside, depthColumns, k.floors, Darker(wall, 0.06f), glass);
+  WindowedWall(b, {hx, 0, hz}, {0, 0, -k.depth}, {0, h, 0}, inside, depthColumns, k.floors,
+               Darker(wall, 0.06f), glass);
+  WindowedWall(b, {-hx, 0, -hz}, {0, 0, k.depth}, {0, h, 0}, inside, depthColumns, k.floors,
+               Darker(wall, 0.06f), glass);
   const Vec3 top[4] = {{-hx, h, -hz}, {hx, h, -hz}, {hx, h, hz}, {-hx, h, hz}};
   b.Polygon(top, inside, roof);
   // Something on the roof: a water tank or an air-conditioning box.
@@ -217,13 +231,15 @@ Mesh BuildBuildingMesh(int variant) {
 }
 
 Mesh BuildTreeMesh(bool pine) {
-  const Color trunk = Color::FromRgb(0x8A5A3C), leaf = Color::FromRgb(0x5CC15A), leafDark = Color::FromRgb(0x3E9E4A);
+  const Color trunk = Color::FromRgb(0x8A5A3C), leaf = Color::FromRgb(0x5CC15A),
+              leafDark = Color::FromRgb(0x3E9E4A);
   MeshBuilder b;
   b.Cylinder({{0, 0.3f, 0}, {}, {0.16f, 0.6f, 0.16f}}, 6, trunk, Darker(trunk, 0.2f), 0.8f);
   if (pine) {
     for (int i = 0; i < 3; ++i) {
       const float y = 0.75f + 0.42f * i, size = 0.95f - 0.22f * i;
-      b.Cylinder({{0, y, 0}, Quat::Euler(0, 20.0f * i, 0), {size, 0.62f, size}}, 7, i % 2 ? leafDark : leaf, leafDark, 0.0f);
+      b.Cylinder({{0, y, 0}, Quat::Euler(0, 20.0f * i, 0), {size, 0.62f, size}}, 7, i % 2 ? leafDark : leaf,
+                 leafDark, 0.0f);
     }
   } else {
     b.Sphere({{0, 1.0f, 0}, {}, {0.95f, 0.85f, 0.95f}}, 7, 4, leaf);
@@ -240,7 +256,8 @@ Mesh BuildSkidMarkMesh() {
 }
 
 Mesh BuildCrashMesh() {
-  const Color colours[4] = {Color::FromRgb(0xFF8A2A), Color::FromRgb(0xFFD23F), Color::FromRgb(0x8C8FA0), kWhite};
+  const Color colours[4] = {Color::FromRgb(0xFF8A2A), Color::FromRgb(0xFFD23F), Color::FromRgb(0x8C8FA0),
+                            kWhite};
   Scatter random(6);
   MeshBuilder b;
   for (int i = 0; i < 12; ++i) {
@@ -257,7 +274,8 @@ Mesh BuildCrashMesh() {
   const Color smoke = Color::FromRgb(0xC4C8D4);
   for (int i = 0; i < 3; ++i) {
     const float a = 2 * kPi * i / 3;
-    b.Sphere({{0.3f * std::cos(a), 0.2f, 0.3f * std::sin(a)}, {}, {0.5f, 0.4f, 0.5f}}, 6, 3, i % 2 ? smoke : Lighter(smoke, 0.3f));
+    b.Sphere({{0.3f * std::cos(a), 0.2f, 0.3f * std::sin(a)}, {}, {0.5f, 0.4f, 0.5f}}, 6, 3,
+             i % 2 ? smoke : Lighter(smoke, 0.3f));
   }
   return b.Build();
 }

@@ -34,25 +34,31 @@ Image Background() {
   constexpr int w = 540, h = 1170;
   constexpr float horizon = 560;
   Image image(w, h);
-  // Sky gradient, a warm light from the ceiling, a darker floor and darker corners, in one pass.
-  const Color warm = Color::FromRgb(0xFFB46B);
+  // Sky gradient, a cool light from the ceiling, a darker floor and darker corners, in one pass.
+  const Color ceiling = Color::FromRgb(0x7C8CFF);
   for (int y = 0; y < h; ++y) {
     const Color sky = Color::Lerp(kSkyTop, kSkyBottom, static_cast<float>(y) / h);
     const float floorShade = y > horizon ? 0.35f * (y - horizon) / (h - horizon) : 0.0f;
     for (int x = 0; x < w; ++x) {
-      const float lx = (x - w * 0.5f) / 560.0f, ly = (y + 40.0f) / 560.0f;
-      const float light = 0.28f * std::max(0.0f, 1.0f - std::sqrt(lx * lx + ly * ly));
+      const float lx = (x - w * 0.5f) / 520.0f, ly = (y + 60.0f) / 520.0f;
+      const float light = 0.3f * std::max(0.0f, 1.0f - std::sqrt(lx * lx + ly * ly));
       const float vx = (x - w * 0.5f) / 760.0f, vy = (y - h * 0.45f) / 760.0f;
       const float corner = 0.45f * std::min(1.0f, std::sqrt(vx * vx + vy * vy));
-      Color c = Color::Lerp(sky, warm, light);
+      Color c = Color::Lerp(sky, ceiling, light);
       c = Color::Lerp(c, kInk, floorShade);
       c = Color::Lerp(c, kInk, corner);
       image.at(x, y) = {static_cast<uint8_t>(c.r * 255 + 0.5f), static_cast<uint8_t>(c.g * 255 + 0.5f),
                         static_cast<uint8_t>(c.b * 255 + 0.5f), 255};
     }
   }
-  // The floor: tiles in perspective.
   ImageDraw d(image);
+  // Spotlights from the ceiling onto the floor, with warm pools of light where they land.
+  for (float x : {w * 0.2f, w * 0.5f, w * 0.8f}) {
+    const Shape2D cone = Shape2D::Polygon({{x - 16, 0}, {x + 16, 0}, {x + 110, horizon + 60}, {x - 110, horizon + 60}});
+    d.Fill(cone, Vertical({0, 0, 0, horizon + 60}, WithAlpha(kWhite, 0.09f), WithAlpha(kWhite, 0.0f)), 24);
+    d.Fill(Shape2D::Ellipse({x, horizon + 72}, 84, 18), WithAlpha(Color::FromRgb(0xFFC27A), 0.14f), 24);
+  }
+  // The floor: tiles in perspective.
   const Shape2D floor = Shape2D::RoundedRect({0, horizon, w, h - horizon}, 0);
   const Vec2 vanish{w * 0.5f, horizon - 260};
   for (int i = -9; i <= 9; ++i) {
@@ -65,13 +71,14 @@ Image Background() {
     if (y > h) break;
     d.Fill(Shape2D::Line({{0, y}, {static_cast<float>(w), y}}, 2.0f + k * 0.25f), WithAlpha(kWhite, 0.06f));
   }
-  d.Fill(Shape2D::RoundedRect({0, horizon - 6, w, 12}, 0), WithAlpha(Color::FromRgb(0xB8A0FF), 0.18f), 18);
+  d.Fill(Shape2D::RoundedRect({0, horizon - 6, w, 12}, 0), WithAlpha(Color::FromRgb(0xFFB46B), 0.16f), 18);
   return image;
 }
 
 Image Solid(int w, int h, float radius) {
   Image image(w, h);
-  ImageDraw(image).Fill(Shape2D::RoundedRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, radius), kWhite);
+  ImageDraw(image).Fill(Shape2D::RoundedRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, radius),
+                        kWhite);
   return image;
 }
 
@@ -124,7 +131,8 @@ Image RoundButton() {
   d.Fill(whole.Grown(kButtonRim), kInk);
   d.Fill(whole, kBlueDark);
   d.Fill(Shape2D::Circle({64, 55}, 48), Vertical({0, 8, 0, 100}, Lighter(kBlue, 0.3f), kBlue));
-  d.Fill(Shape2D::Ellipse({64, 32}, 32, 14), Paint::Linear({0, 18}, {1, 1, 1, 0.45f}, {0, 46}, {1, 1, 1, 0.05f}));
+  d.Fill(Shape2D::Ellipse({64, 32}, 32, 14),
+         Paint::Linear({0, 18}, {1, 1, 1, 0.45f}, {0, 46}, {1, 1, 1, 0.05f}));
   return image;
 }
 
@@ -145,7 +153,8 @@ Image Panel() {
 Image Header() {
   Image image(256, 104);
   ImageDraw d(image);
-  ButtonShape(d, {kButtonPad, kButtonPad - 2, 256 - 2 * kButtonPad, 104 - 2 * kButtonPad}, 30, kViolet, kVioletDark);
+  ButtonShape(d, {kButtonPad, kButtonPad - 2, 256 - 2 * kButtonPad, 104 - 2 * kButtonPad}, 30, kViolet,
+              kVioletDark);
   return image;
 }
 
@@ -175,7 +184,8 @@ Image Ribbon() {
   // Tails behind, with a notch cut in their ends.
   for (float side : {-1.0f, 1.0f}) {
     const float outer = side < 0 ? 6 : w - 6, inner = side < 0 ? 110 : w - 110;
-    const std::vector<Vec2> tail = {{inner, 46}, {outer, 46}, {outer + side * -34, 82}, {outer, 118}, {inner, 118}};
+    const std::vector<Vec2> tail = {
+        {inner, 46}, {outer, 46}, {outer + side * -34, 82}, {outer, 118}, {inner, 118}};
     Outlined(d, Shape2D::Polygon(tail), back, 4);
   }
   const RectF band{64, 22, w - 128, 80};
@@ -184,7 +194,9 @@ Image Ribbon() {
   // The folds where the band meets the tails.
   for (float side : {-1.0f, 1.0f}) {
     const float x = side < 0 ? band.x : band.x + band.w;
-    const std::vector<Vec2> fold = {{x, band.y + band.h - 2}, {x + side * 44, band.y + band.h - 2}, {x + side * 44, band.y + band.h + 16}};
+    const std::vector<Vec2> fold = {{x, band.y + band.h - 2},
+                                    {x + side * 44, band.y + band.h - 2},
+                                    {x + side * 44, band.y + band.h + 16}};
     Outlined(d, Shape2D::Polygon(fold), Darker(back, 0.3f), 3);
   }
   Gloss(d, band, 16, 0.35f);
@@ -200,7 +212,8 @@ Image BarBack(int w, int h) {
   const float r = h * 0.5f;
   d.Fill(Shape2D::RoundedRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, r), kInk);
   const RectF well{kBarRim, kBarRim, w - 2 * kBarRim, h - 2 * kBarRim};
-  d.Fill(Shape2D::RoundedRect(well, r - kBarRim), Vertical(well, Darker(kSkyTop, 0.45f), Darker(kSkyBottom, 0.2f)));
+  d.Fill(Shape2D::RoundedRect(well, r - kBarRim),
+         Vertical(well, Darker(kSkyTop, 0.45f), Darker(kSkyBottom, 0.2f)));
   return image;
 }
 
@@ -212,11 +225,15 @@ Image BarFill(int w, int h, Color from, Color to, bool striped) {
   d.Fill(shape, Paint::Linear({well.x, 0}, from, {well.x + well.w, 0}, to));
   if (striped) {
     for (float x = -h; x < w + h; x += h * 0.9f) {
-      const Shape2D stripe = Shape2D::Polygon({{x, well.y + well.h}, {x + h * 0.4f, well.y + well.h}, {x + h * 0.9f, well.y}, {x + h * 0.5f, well.y}});
+      const Shape2D stripe = Shape2D::Polygon({{x, well.y + well.h},
+                                               {x + h * 0.4f, well.y + well.h},
+                                               {x + h * 0.9f, well.y},
+                                               {x + h * 0.5f, well.y}});
       d.Fill(stripe.Intersect(shape), WithAlpha(kWhite, 0.28f));
     }
   }
-  d.Fill(shape.Intersect(Shape2D::RoundedRect({well.x, well.y, well.w, well.h * 0.45f}, 0)), WithAlpha(kWhite, 0.3f));
+  d.Fill(shape.Intersect(Shape2D::RoundedRect({well.x, well.y, well.w, well.h * 0.45f}, 0)),
+         WithAlpha(kWhite, 0.3f));
   return image;
 }
 
@@ -233,7 +250,8 @@ Image SlotBackground() {
   for (float sx : {-1.0f, 1.0f}) {
     for (float sy : {-1.0f, 1.0f}) {
       const Vec2 corner{100 + sx * 70, 100 + sy * 70};
-      d.Fill(Shape2D::Line({{corner.x, corner.y - sy * 26}, corner, {corner.x - sx * 26, corner.y}}, 6), paint);
+      d.Fill(Shape2D::Line({{corner.x, corner.y - sy * 26}, corner, {corner.x - sx * 26, corner.y}}, 6),
+             paint);
     }
   }
   return image;
@@ -297,12 +315,16 @@ Image Rays() {
   constexpr float size = 512, c = size * 0.5f;
   Image image(512, 512);
   ImageDraw d(image);
-  const Paint fade = Paint::Radial({c, c}, c, WithAlpha(Color::FromRgb(0xFFF3C4), 0.75f), WithAlpha(Color::FromRgb(0xFFF3C4), 0));
+  const Paint fade = Paint::Radial({c, c}, c, WithAlpha(Color::FromRgb(0xFFF3C4), 0.75f),
+                                   WithAlpha(Color::FromRgb(0xFFF3C4), 0));
   constexpr int rays = 16;
   for (int i = 0; i < rays; ++i) {
-    const float a0 = (360.0f * i / rays) * engine::kDegToRad, a1 = (360.0f * (i + 0.5f) / rays) * engine::kDegToRad;
+    const float a0 = (360.0f * i / rays) * engine::kDegToRad,
+                a1 = (360.0f * (i + 0.5f) / rays) * engine::kDegToRad;
     const float reach = c * 1.5f;
-    d.Fill(Shape2D::Polygon({{c, c}, {c + reach * std::cos(a0), c + reach * std::sin(a0)}, {c + reach * std::cos(a1), c + reach * std::sin(a1)}}),
+    d.Fill(Shape2D::Polygon({{c, c},
+                             {c + reach * std::cos(a0), c + reach * std::sin(a0)},
+                             {c + reach * std::cos(a1), c + reach * std::sin(a1)}}),
            fade, 2);
   }
   return image;
@@ -311,7 +333,8 @@ Image Rays() {
 Image Glow() {
   Image image(256, 256);
   ImageDraw(image).Fill(Shape2D::Circle({128, 128}, 127),
-                        Paint::Radial({128, 128}, 127, WithAlpha(Color::FromRgb(0xFFF4D0), 0.9f), WithAlpha(Color::FromRgb(0xFFD27A), 0)));
+                        Paint::Radial({128, 128}, 127, WithAlpha(Color::FromRgb(0xFFF4D0), 0.9f),
+                                      WithAlpha(Color::FromRgb(0xFFD27A), 0)));
   return image;
 }
 
@@ -374,8 +397,10 @@ void AddUiSprites(AtlasBuilder& atlas, const std::vector<std::string>& flagColou
   atlas.Add("parking_bay", ParkingBay());
 
   atlas.Add("list-n", Card(kBlue, kWhite, Color::FromRgb(0xE4EEFF), false), {44, 44, 44, 44});
-  atlas.Add("list-d", Card(kGreyDark, Color::FromRgb(0x8D91A8), Color::FromRgb(0x6E7290), false), {44, 44, 44, 44});
-  atlas.Add("list-s", Card(kGold, Color::FromRgb(0xFFFBEA), Color::FromRgb(0xFFEFB8), true), {44, 44, 44, 44});
+  atlas.Add("list-d", Card(kGreyDark, Color::FromRgb(0x8D91A8), Color::FromRgb(0x6E7290), false),
+            {44, 44, 44, 44});
+  atlas.Add("list-s", Card(kGold, Color::FromRgb(0xFFFBEA), Color::FromRgb(0xFFEFB8), true),
+            {44, 44, 44, 44});
 
   atlas.Add("switch_on", Switch(kGreen, kGreenDark), {32, 0, 32, 0});
   atlas.Add("switch_off", Switch(kGrey, kGreyDark), {32, 0, 32, 0});

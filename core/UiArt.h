@@ -6,7 +6,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
 inline constexpr std::array kUiSpriteNames = {
@@ -21,7 +20,8 @@ inline constexpr std::array kUiSpriteNames = {
     "btn_video",   // orange with a white play badge on its left (the badge keeps its size)
     "btn_red",     // no, refuse, sell
     "btn_grey",    // disabled
-    "btn_blue", "btn_violet",  // neutral actions
+    "btn_blue",    // a neutral action
+    "btn_violet",  // another neutral action
     "btn_icon",    // rounded violet square under a side-menu icon
     "btn_circle",  // round blue base under an icon
     // Panels, 9-slice.
@@ -31,10 +31,12 @@ inline constexpr std::array kUiSpriteNames = {
     "panel_dark",    // translucent ink box: toasts, labels over pictures
     "ribbon",        // red banner with folded tails, for "new car" titles
     // Bars: backs and fills, 9-slice.
-    "bar_back", "bar_fill", "bar_fill_gold",
-    "rage_back",
-    "sc_frame_14",  // rage meter fill while charging
-    "sc_frame_13",  // rage meter fill in power mode
+    "bar_back",       // dark tube
+    "bar_fill",       // green, fits inside bar_back
+    "bar_fill_gold",  // gold, fits inside bar_back
+    "rage_back",      // the rage meter's tube
+    "sc_frame_14",    // rage meter fill while charging
+    "sc_frame_13",    // rage meter fill in power mode
     // The yard.
     "slot_bg",      // a parking bay of the merge grid
     "slot_flash",   // the gold glow a slot flashes ("shanshuo")
@@ -45,15 +47,42 @@ inline constexpr std::array kUiSpriteNames = {
     "cashcard",    // the green cash gift card
     "icon_diamond",
     // Icons, each outlined in ink.
-    "icon_shop", "icon_gallery", "icon_settings", "icon_music", "icon_sound", "icon_vibration", "icon_bin",
-    "icon_play", "icon_close", "icon_pause", "icon_boost", "icon_speed", "icon_gift", "icon_airdrop", "icon_lock",
-    "icon_star", "icon_video", "icon_race", "icon_check", "icon_back", "icon_menu", "icon_upgrade",
-    "icon_hand",  // pointing finger for hints, tip at the top left
-    "circle",     // glowing ring that marks a hint's target
-    "badge_red",  // red dot with "!" for news on a button
+    "icon_shop",     // shop front with an awning
+    "icon_gallery",  // the car gallery
+    "icon_settings",
+    "icon_music",
+    "icon_sound",
+    "icon_vibration",
+    "icon_bin",  // sells a dropped car
+    "icon_play",
+    "icon_close",
+    "icon_pause",
+    "icon_boost",  // lightning bolt: doubled income
+    "icon_speed",  // speedometer
+    "icon_gift",
+    "icon_airdrop",  // crate under a parachute
+    "icon_lock",
+    "icon_star",
+    "icon_video",  // video camera: watch a video
+    "icon_race",   // chequered flag: start a race
+    "icon_check",
+    "icon_back",
+    "icon_menu",     // three bars: the side menu
+    "icon_upgrade",  // green arrow up
+    "icon_hand",     // pointing finger for hints, tip at the top left
+    "circle",        // glowing ring that marks a hint's target
+    "badge_red",     // red dot with "!" for news on a button
     // Level digits of the race screen: chunky white, ink rim.
-    "saiche_shuzi_0", "saiche_shuzi_1", "saiche_shuzi_2", "saiche_shuzi_3", "saiche_shuzi_4",
-    "saiche_shuzi_5", "saiche_shuzi_6", "saiche_shuzi_7", "saiche_shuzi_8", "saiche_shuzi_9",
+    "saiche_shuzi_0",
+    "saiche_shuzi_1",
+    "saiche_shuzi_2",
+    "saiche_shuzi_3",
+    "saiche_shuzi_4",
+    "saiche_shuzi_5",
+    "saiche_shuzi_6",
+    "saiche_shuzi_7",
+    "saiche_shuzi_8",
+    "saiche_shuzi_9",
     // Traffic bubbles.
     "bubble",      // empty speech bubble
     "sc_icon_20",  // flowers, shown by all traffic in finish mode
@@ -70,7 +99,9 @@ inline constexpr std::array kUiSpriteNames = {
     "list-d",  // locked
     "list-s",  // selected
     // Settings switch.
-    "switch_on", "switch_off", "switch_knob",
+    "switch_on",
+    "switch_off",
+    "switch_knob",
     // Loading screen emblem.
     "logo",
 };

@@ -5,6 +5,8 @@
 #include "data/ShopData.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "garage/MainPanel.h"
+#include "garage/NewCarPanel.h"
 
 #include <array>
 #include <charconv>
@@ -90,6 +92,8 @@ void GameData::setMaxCarLevel(int v) {
   _maxCarLevel = v;
   setSelectCar(v);
   SaveManager::Save("_maxCarLevel", v);
+  if (NewCarPanel* panel = NewCarPanel::instance()) panel->ButtonOpen(v);
+  if (MainPanel* garage = MainPanel::instance()) garage->OpenNewCarEffect();
 }
 
 int GameData::selectCar() {

@@ -12,9 +12,9 @@ AtlasPacking AtlasBuilder::Pack(std::span<const AtlasSize> sizes, int pageSize, 
   for (size_t i = 0; i < sizes.size(); ++i) {
     const AtlasSize s = sizes[i];
     if (s.width <= 0 || s.height <= 0 || s.width > room || s.height > room) {
-      packing.error = "picture " + std::to_string(i) + " is " + std::to_string(s.width) + "x" + std::to_string(s.height) +
-                      ", which does not fit a page of " + std::to_string(pageSize) + " with " + std::to_string(padding) +
-                      " px padding";
+      packing.error = "picture " + std::to_string(i) + " is " + std::to_string(s.width) + "x" +
+                      std::to_string(s.height) + ", which does not fit a page of " +
+                      std::to_string(pageSize) + " with " + std::to_string(padding) + " px padding";
       packing.failed = static_cast<int>(i);
       packing.placements.clear();
       return packing;
@@ -25,7 +25,8 @@ AtlasPacking AtlasBuilder::Pack(std::span<const AtlasSize> sizes, int pageSize, 
   std::vector<size_t> order(sizes.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return sizes[a].height != sizes[b].height ? sizes[a].height > sizes[b].height : sizes[a].width > sizes[b].width;
+    return sizes[a].height != sizes[b].height ? sizes[a].height > sizes[b].height
+                                              : sizes[a].width > sizes[b].width;
   });
 
   int page = -1, x = 0, shelfY = 0, shelfHeight = 0;
@@ -85,7 +86,8 @@ bool AtlasBuilder::Compose(std::string* error) {
   return true;
 }
 
-void AtlasBuilder::Register(SpriteAtlas& atlas, const std::function<TextureId(const Image&)>& createTexture) const {
+void AtlasBuilder::Register(SpriteAtlas& atlas,
+                            const std::function<TextureId(const Image&)>& createTexture) const {
   std::vector<TextureId> textures;
   textures.reserve(pages_.size());
   for (const Image& page : pages_) textures.push_back(createTexture(page));

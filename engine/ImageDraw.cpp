@@ -73,10 +73,11 @@ void ImageDraw::Blend(Pixel& pixel, Color color, float coverage) {
 void ImageDraw::Fill(const Shape2D& shape, const Paint& paint, float softness) {
   softness = std::max(softness, 1e-3f);
   const RectF b = shape.bounds();
-  const int x0 = std::max(0, static_cast<int>(std::floor(b.x - softness)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(b.y - softness)));
-  const int x1 = std::min(target_.width() - 1, static_cast<int>(std::ceil(b.x + b.w + softness)));
-  const int y1 = std::min(target_.height() - 1, static_cast<int>(std::ceil(b.y + b.h + softness)));
+  const float w = static_cast<float>(target_.width()), h = static_cast<float>(target_.height());
+  const int x0 = static_cast<int>(std::clamp(std::floor(b.x - softness), 0.0f, w));
+  const int y0 = static_cast<int>(std::clamp(std::floor(b.y - softness), 0.0f, h));
+  const int x1 = static_cast<int>(std::clamp(std::ceil(b.x + b.w + softness), -1.0f, w - 1));
+  const int y1 = static_cast<int>(std::clamp(std::ceil(b.y + b.h + softness), -1.0f, h - 1));
   const float ramp = softness * 0.5f;
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
@@ -84,12 +85,12 @@ void ImageDraw::Fill(const Shape2D& shape, const Paint& paint, float softness) {
       const float d = shape.Distance(p);
       if (d >= ramp) {
         // Distances never overestimate: the next pixels up to d - ramp away are outside too.
-        x += std::max(0, static_cast<int>(d - ramp) - 1);
+        x += std::max(0, static_cast<int>(std::min(d - ramp, w)) - 1);
         continue;
       }
       if (d <= -ramp) {
         // Likewise inside: a run of fully covered pixels.
-        const int run = std::min(x1, x + std::max(0, static_cast<int>(-d - ramp) - 1));
+        const int run = std::min(x1, x + std::max(0, static_cast<int>(std::min(-d - ramp, w)) - 1));
         for (; x <= run; ++x) Blend(target_.at(x, y), paint.At({x + 0.5f, y + 0.5f}), 1.0f);
         --x;
         continue;
@@ -114,7 +115,8 @@ void ImageDraw::Blit(const Image& source, int x, int y, Color tint) {
     for (int sx = sx0; sx < sx1; ++sx) {
       const Pixel& s = source.at(sx, sy);
       if (s.a == 0) continue;
-      const Color c{s.r / 255.0f * tint.r, s.g / 255.0f * tint.g, s.b / 255.0f * tint.b, s.a / 255.0f * tint.a};
+      const Color c{s.r / 255.0f * tint.r, s.g / 255.0f * tint.g, s.b / 255.0f * tint.b,
+                    s.a / 255.0f * tint.a};
       Blend(target_.at(x + sx, y + sy), c, 1.0f);
     }
   }
@@ -139,7 +141,10 @@ void ImageDraw::BlitScaled(const Image& source, RectF destination, Color tint) {
     premultiplied[i * 4 + 2] = p.b / 255.0f * a;
     premultiplied[i * 4 + 3] = a;
   }
-  auto at = [&](int x, int y) { return &premultiplied[(static_cast<size_t>(std::clamp(y, 0, sh - 1)) * sw + std::clamp(x, 0, sw - 1)) * 4]; };
+  auto at = [&](int x, int y) {
+    return &premultiplied[(static_cast<size_t>(std::clamp(y, 0, sh - 1)) * sw + std::clamp(x, 0, sw - 1)) *
+                          4];
+  };
   for (int y = y0; y < y1; ++y) {
     const float v = (y + 0.5f - destination.y) * sy - 0.5f;
     const int iy = static_cast<int>(std::floor(v));
@@ -155,7 +160,9 @@ void ImageDraw::BlitScaled(const Image& source, RectF destination, Color tint) {
         mix[c] = (c00[c] * (1 - fx) + c10[c] * fx) * (1 - fy) + (c01[c] * (1 - fx) + c11[c] * fx) * fy;
       }
       if (mix[3] <= 1e-4f) continue;
-      Blend(target_.at(x, y), {mix[0] / mix[3] * tint.r, mix[1] / mix[3] * tint.g, mix[2] / mix[3] * tint.b, mix[3] * tint.a}, 1.0f);
+      Blend(target_.at(x, y),
+            {mix[0] / mix[3] * tint.r, mix[1] / mix[3] * tint.g, mix[2] / mix[3] * tint.b, mix[3] * tint.a},
+            1.0f);
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Anti-aliased 2D drawing into an Image, for generated art: shapes filled with colours or
-// gradients and blended over what is there, soft shadows and glows, blur and blits. Colours stay straight (not premultiplied), as Image holds them.
+// gradients and blended over what is there, soft shadows and glows, blur and blits. Colours
+// stay straight (not premultiplied), as Image holds them.
 #include "engine/Shape2D.h"  // before engine/Image.h, which needs a standard header it does not include
 #include "engine/Image.h"
 #include "engine/Paint.h"
@@ -14,7 +15,9 @@ class ImageDraw {
   // Blends `paint` over the inside of `shape`. `softness` is the width in pixels of the ramp at
   // the edge: 1 gives a crisp anti-aliased edge, more a blurred one (shadows, glows).
   void Fill(const Shape2D& shape, const Paint& paint, float softness = 1.0f);
-  void Fill(const Shape2D& shape, Color color, float softness = 1.0f) { Fill(shape, Paint::Solid(color), softness); }
+  void Fill(const Shape2D& shape, Color color, float softness = 1.0f) {
+    Fill(shape, Paint::Solid(color), softness);
+  }
   // The shape's shadow: moved by `offset` and blurred over `blur` pixels.
   void Shadow(const Shape2D& shape, Vec2 offset, float blur, Color color);
   // Blends `source`, tinted, with its top left at (x, y).

@@ -58,7 +58,8 @@ MeshBuilder& MeshBuilder::Box(const MeshTransform& t, Color sides, Color top) {
     c[i] = t.Apply({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
   }
   const Vec3 inside = t.Apply({});
-  const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                           {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
   for (int f = 0; f < 6; ++f) {
     const Vec3 quad[4] = {c[faces[f][0]], c[faces[f][1]], c[faces[f][2]], c[faces[f][3]]};
     Polygon(quad, inside, f == 3 ? top : sides);
@@ -71,11 +72,11 @@ MeshBuilder& MeshBuilder::Wedge(const MeshTransform& t, Color color) {
   return Prism(profile, 0.5f, 0.5f, color, t);
 }
 
-MeshBuilder& MeshBuilder::Prism(std::span<const ProfilePoint> profile, float bottomHalfWidth, float topHalfWidth,
-                                Color sideColor, const MeshTransform& t) {
+MeshBuilder& MeshBuilder::Prism(std::span<const ProfilePoint> profile, float bottomHalfWidth,
+                                float topHalfWidth, Color sideColor, const MeshTransform& t) {
   if (profile.size() < 3) return *this;
-  auto [low, high] = std::minmax_element(profile.begin(), profile.end(),
-                                         [](const ProfilePoint& a, const ProfilePoint& b) { return a.y < b.y; });
+  auto [low, high] = std::minmax_element(
+      profile.begin(), profile.end(), [](const ProfilePoint& a, const ProfilePoint& b) { return a.y < b.y; });
   const float yMin = low->y;
   const float ySpan = std::max(high->y - yMin, 1e-6f);
 
@@ -98,7 +99,8 @@ MeshBuilder& MeshBuilder::Prism(std::span<const ProfilePoint> profile, float bot
   return *this;
 }
 
-MeshBuilder& MeshBuilder::RoundedBox(const MeshTransform& t, float radius, int segments, Color sides, Color top) {
+MeshBuilder& MeshBuilder::RoundedBox(const MeshTransform& t, float radius, int segments, Color sides,
+                                     Color top) {
   const float hz = std::fabs(t.scale.z) * 0.5f;
   const float hy = std::fabs(t.scale.y) * 0.5f;
   const float r = std::clamp(radius, 0.0f, std::min(hz, hy));
@@ -133,7 +135,8 @@ MeshBuilder& MeshBuilder::RoundedBox(const MeshTransform& t, float radius, int s
   return Prism(profile, half, half, sides, {t.position, t.rotation, {1, 1, 1}});
 }
 
-MeshBuilder& MeshBuilder::Cylinder(const MeshTransform& t, int sides, Color side, Color caps, float topRadius) {
+MeshBuilder& MeshBuilder::Cylinder(const MeshTransform& t, int sides, Color side, Color caps,
+                                   float topRadius) {
   sides = std::max(sides, 3);
   std::vector<Vec3> bottom, top;
   for (int i = 0; i < sides; ++i) {
@@ -159,7 +162,8 @@ MeshBuilder& MeshBuilder::Sphere(const MeshTransform& t, int segments, int rings
   auto point = [&](int ring, int segment) {
     const float lat = -kPi * 0.5f + kPi * ring / rings;
     const float lon = 2 * kPi * segment / segments;
-    return t.Apply({0.5f * std::cos(lat) * std::cos(lon), 0.5f * std::sin(lat), 0.5f * std::cos(lat) * std::sin(lon)});
+    return t.Apply(
+        {0.5f * std::cos(lat) * std::cos(lon), 0.5f * std::sin(lat), 0.5f * std::cos(lat) * std::sin(lon)});
   };
   const Vec3 inside = t.Apply({});
   for (int ring = 0; ring < rings; ++ring) {
@@ -211,8 +215,10 @@ Mesh MeshBuilder::Build() {
   if (!mesh.vertices.empty()) {
     mesh.boundsMin = mesh.boundsMax = mesh.vertices.front();
     for (const Vec3& v : mesh.vertices) {
-      mesh.boundsMin = {std::min(mesh.boundsMin.x, v.x), std::min(mesh.boundsMin.y, v.y), std::min(mesh.boundsMin.z, v.z)};
-      mesh.boundsMax = {std::max(mesh.boundsMax.x, v.x), std::max(mesh.boundsMax.y, v.y), std::max(mesh.boundsMax.z, v.z)};
+      mesh.boundsMin = {std::min(mesh.boundsMin.x, v.x), std::min(mesh.boundsMin.y, v.y),
+                        std::min(mesh.boundsMin.z, v.z)};
+      mesh.boundsMax = {std::max(mesh.boundsMax.x, v.x), std::max(mesh.boundsMax.y, v.y),
+                        std::max(mesh.boundsMax.z, v.z)};
     }
   }
   return mesh;

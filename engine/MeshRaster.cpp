@@ -58,7 +58,8 @@ RasterCamera MeshRaster::FitOrthographic(Vec3 boxMin, Vec3 boxMax, Vec3 viewDire
   const Basis basis = probe.CameraBasis();
   float halfX = 0, halfY = 0;
   for (int i = 0; i < 8; ++i) {
-    const Vec3 corner{(i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y, (i & 4) ? boxMax.z : boxMin.z};
+    const Vec3 corner{(i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y,
+                      (i & 4) ? boxMax.z : boxMin.z};
     const Vec3 v = probe.ToView(corner, basis) - probe.ToView(centre, basis);
     halfX = std::max(halfX, std::fabs(v.x));
     halfY = std::max(halfY, std::fabs(v.y));
@@ -93,7 +94,8 @@ Image MeshRaster::Render(const Mesh& mesh) const {
     const float diffuse = std::max(0.0f, Vec3::Dot(normal, toLight));
     const float lit = light.ambient + (1.0f - light.ambient) * diffuse;
     const Vec3 halfway = (toLight + toEye).Normalized();
-    const float gloss = light.specular * std::pow(std::max(0.0f, Vec3::Dot(normal, halfway)), light.shininess);
+    const float gloss =
+        light.specular * std::pow(std::max(0.0f, Vec3::Dot(normal, halfway)), light.shininess);
     shade[t] = {tri.color.r * lit + gloss, tri.color.g * lit + gloss, tri.color.b * lit + gloss, 1.0f};
 
     const Vec3 view[3] = {ToView(a, basis), ToView(b, basis), ToView(c, basis)};
@@ -108,10 +110,13 @@ Image MeshRaster::Render(const Mesh& mesh) const {
     const float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[1].y - s[0].y) * (s[2].x - s[0].x);
     if (std::fabs(area) < 1e-8f) continue;
 
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
-    const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));
-    const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max({s[0].y, s[1].y, s[2].y}))));
+    // Clamped as floats first: a vertex far off the picture must not overflow an int.
+    auto column = [w](float x) { return static_cast<int>(std::clamp(x, -1.0f, static_cast<float>(w))); };
+    auto row = [h](float y) { return static_cast<int>(std::clamp(y, -1.0f, static_cast<float>(h))); };
+    const int x0 = std::max(0, column(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
+    const int x1 = std::min(w - 1, column(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
+    const int y0 = std::max(0, row(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));
+    const int y1 = std::min(h - 1, row(std::ceil(std::max({s[0].y, s[1].y, s[2].y}))));
     // Barycentric weights and depth are planes over the screen: a·x + b·y + c, stepped along rows.
     struct Plane {
       float a, b, c;
@@ -158,7 +163,8 @@ Image MeshRaster::Render(const Mesh& mesh) const {
         }
       }
       if (covered == 0) continue;
-      image.at(x, y) = {ToByte(r / covered), ToByte(g / covered), ToByte(b / covered), ToByte(covered / samples)};
+      image.at(x, y) = {ToByte(r / covered), ToByte(g / covered), ToByte(b / covered),
+                        ToByte(covered / samples)};
     }
   }
   return image;

@@ -16,7 +16,9 @@ struct Paint {
   Vec2 start, end;  // Linear: from at start, to at end. Radial: centre, and a point on the rim.
 
   static Paint Solid(Color color) { return {Kind::Solid, color, color, {}, {}}; }
-  static Paint Linear(Vec2 start, Color from, Vec2 end, Color to) { return {Kind::Linear, from, to, start, end}; }
+  static Paint Linear(Vec2 start, Color from, Vec2 end, Color to) {
+    return {Kind::Linear, from, to, start, end};
+  }
   static Paint Radial(Vec2 centre, float radius, Color inner, Color outer) {
     return {Kind::Radial, inner, outer, centre, centre + Vec2{radius, 0}};
   }

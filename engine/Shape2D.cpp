@@ -22,7 +22,9 @@ RectF BoundsOf(const std::vector<Vec2>& points) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-RectF Expanded(RectF r, float amount) { return {r.x - amount, r.y - amount, r.w + 2 * amount, r.h + 2 * amount}; }
+RectF Expanded(RectF r, float amount) {
+  return {r.x - amount, r.y - amount, r.w + 2 * amount, r.h + 2 * amount};
+}
 
 RectF Merged(RectF a, RectF b) {
   const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
@@ -31,7 +33,8 @@ RectF Merged(RectF a, RectF b) {
 
 RectF Overlap(RectF a, RectF b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  return {x0, y0, std::max(0.0f, std::min(a.x + a.w, b.x + b.w) - x0), std::max(0.0f, std::min(a.y + a.h, b.y + b.h) - y0)};
+  return {x0, y0, std::max(0.0f, std::min(a.x + a.w, b.x + b.w) - x0),
+          std::max(0.0f, std::min(a.y + a.h, b.y + b.h) - y0)};
 }
 
 // Plain square root: std::hypot guards against overflow that pixel distances never reach.
@@ -41,7 +44,8 @@ float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 float SegmentDistanceSquared(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 pa = p - a, ba = b - a;
   const float lengthSquared = ba.x * ba.x + ba.y * ba.y;
-  const float t = lengthSquared > 0 ? std::clamp((pa.x * ba.x + pa.y * ba.y) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  const float t =
+      lengthSquared > 0 ? std::clamp((pa.x * ba.x + pa.y * ba.y) / lengthSquared, 0.0f, 1.0f) : 0.0f;
   const float dx = pa.x - ba.x * t, dy = pa.y - ba.y * t;
   return dx * dx + dy * dy;
 }
@@ -49,13 +53,15 @@ float SegmentDistanceSquared(Vec2 p, Vec2 a, Vec2 b) {
 }  // namespace
 
 Shape2D Shape2D::Circle(Vec2 centre, float radius) {
-  return {[=](Vec2 p) { return Length(p.x - centre.x, p.y - centre.y) - radius; }, Around(centre, radius, radius)};
+  return {[=](Vec2 p) { return Length(p.x - centre.x, p.y - centre.y) - radius; },
+          Around(centre, radius, radius)};
 }
 
 Shape2D Shape2D::Ellipse(Vec2 centre, float radiusX, float radiusY) {
   const float scale = std::min(radiusX, radiusY);
-  return {[=](Vec2 p) { return (Length((p.x - centre.x) / radiusX, (p.y - centre.y) / radiusY) - 1.0f) * scale; },
-          Around(centre, radiusX, radiusY)};
+  return {
+      [=](Vec2 p) { return (Length((p.x - centre.x) / radiusX, (p.y - centre.y) / radiusY) - 1.0f) * scale; },
+      Around(centre, radiusX, radiusY)};
 }
 
 Shape2D Shape2D::RoundedRect(RectF rect, float radius) {
@@ -79,7 +85,8 @@ Shape2D Shape2D::Polygon(std::vector<Vec2> points) {
             for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
               const Vec2 a = points[j], b = points[i];
               best = std::min(best, SegmentDistanceSquared(p, a, b));
-              if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x) inside = !inside;
+              if ((b.y > p.y) != (a.y > p.y) && p.x < (a.x - b.x) * (p.y - b.y) / (a.y - b.y) + b.x)
+                inside = !inside;
             }
             const float distance = std::sqrt(best);
             return inside ? -distance : distance;
@@ -94,13 +101,15 @@ Shape2D Shape2D::Line(std::vector<Vec2> points, float width) {
             if (points.empty()) return std::numeric_limits<float>::max();
             const float dx = p.x - points[0].x, dy = p.y - points[0].y;
             float best = dx * dx + dy * dy;
-            for (size_t i = 1; i < points.size(); ++i) best = std::min(best, SegmentDistanceSquared(p, points[i - 1], points[i]));
+            for (size_t i = 1; i < points.size(); ++i)
+              best = std::min(best, SegmentDistanceSquared(p, points[i - 1], points[i]));
             return std::sqrt(best) - half;
           },
           bounds};
 }
 
-std::vector<Vec2> Shape2D::ArcPoints(Vec2 centre, float radius, float fromDegrees, float toDegrees, int steps) {
+std::vector<Vec2> Shape2D::ArcPoints(Vec2 centre, float radius, float fromDegrees, float toDegrees,
+                                     int steps) {
   std::vector<Vec2> points;
   steps = std::max(steps, 1);
   for (int i = 0; i <= steps; ++i) {
@@ -111,7 +120,8 @@ std::vector<Vec2> Shape2D::ArcPoints(Vec2 centre, float radius, float fromDegree
 }
 
 Shape2D Shape2D::Union(const Shape2D& other) const {
-  return {[a = distance_, b = other.distance_](Vec2 p) { return std::min(a(p), b(p)); }, Merged(bounds_, other.bounds_)};
+  return {[a = distance_, b = other.distance_](Vec2 p) { return std::min(a(p), b(p)); },
+          Merged(bounds_, other.bounds_)};
 }
 
 Shape2D Shape2D::Minus(const Shape2D& other) const {
@@ -119,11 +129,13 @@ Shape2D Shape2D::Minus(const Shape2D& other) const {
 }
 
 Shape2D Shape2D::Intersect(const Shape2D& other) const {
-  return {[a = distance_, b = other.distance_](Vec2 p) { return std::max(a(p), b(p)); }, Overlap(bounds_, other.bounds_)};
+  return {[a = distance_, b = other.distance_](Vec2 p) { return std::max(a(p), b(p)); },
+          Overlap(bounds_, other.bounds_)};
 }
 
 Shape2D Shape2D::Grown(float amount) const {
-  return {[a = distance_, amount](Vec2 p) { return a(p) - amount; }, Expanded(bounds_, std::max(amount, 0.0f))};
+  return {[a = distance_, amount](Vec2 p) { return a(p) - amount; },
+          Expanded(bounds_, std::max(amount, 0.0f))};
 }
 
 Shape2D Shape2D::Outline(float width) const {
@@ -141,7 +153,8 @@ Shape2D Shape2D::Rotated(float degrees, Vec2 pivot) const {
   // Bounds: the turned corners of the old box.
   std::vector<Vec2> corners;
   for (int i = 0; i < 4; ++i) {
-    const Vec2 q{((i & 1) ? bounds_.x + bounds_.w : bounds_.x) - pivot.x, ((i & 2) ? bounds_.y + bounds_.h : bounds_.y) - pivot.y};
+    const Vec2 q{((i & 1) ? bounds_.x + bounds_.w : bounds_.x) - pivot.x,
+                 ((i & 2) ? bounds_.y + bounds_.h : bounds_.y) - pivot.y};
     corners.push_back({pivot.x + q.x * c - q.y * s, pivot.y + q.x * s + q.y * c});
   }
   return {[a = distance_, c, s, pivot](Vec2 p) {

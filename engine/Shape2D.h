@@ -21,7 +21,8 @@ class Shape2D {
   // A thick open polyline with round ends and joints.
   static Shape2D Line(std::vector<Vec2> points, float width);
   // Points along a circular arc, angles in degrees (0 = +x, 90 = down the picture).
-  static std::vector<Vec2> ArcPoints(Vec2 centre, float radius, float fromDegrees, float toDegrees, int steps);
+  static std::vector<Vec2> ArcPoints(Vec2 centre, float radius, float fromDegrees, float toDegrees,
+                                     int steps);
 
   // Never more than the true distance to the edge (exact for circles, rounded rectangles,
   // polygons and lines), so a drawer may step that far without missing the shape.
@@ -41,7 +42,8 @@ class Shape2D {
   Shape2D Rotated(float degrees, Vec2 pivot) const;
 
  private:
-  Shape2D(std::function<float(Vec2)> distance, RectF bounds) : distance_(std::move(distance)), bounds_(bounds) {}
+  Shape2D(std::function<float(Vec2)> distance, RectF bounds)
+      : distance_(std::move(distance)), bounds_(bounds) {}
 
   std::function<float(Vec2)> distance_;
   RectF bounds_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -30,6 +31,14 @@ Rgb PixelAt(const std::string& path, int x, int y) {
 nlohmann::json ReadJson(const std::string& path) {
   std::ifstream in(path);
   return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Whether a node or one below it is a widget showing `content`, with a screen rectangle.
+bool HasWidget(const nlohmann::json& node, const std::string& content) {
+  if (node.value("content", "") == content && node.contains("rect")) return true;
+  if (!node.contains("children")) return false;
+  return std::any_of(node["children"].begin(), node["children"].end(),
+                     [&](const nlohmann::json& child) { return HasWidget(child, content); });
 }
 
 // A whole headless run of the shipped game, driven by a script.
@@ -85,11 +94,12 @@ TEST_F(ScriptedRunTest, DumpsTheStoreAndTheSceneAtExit) {
   ASSERT_TRUE(scene.is_array());
   const auto ui = std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
   ASSERT_NE(ui, scene.end());
-  bool garageShown = false;
-  for (const auto& child : (*ui)["children"]) {
-    garageShown = garageShown || (child["name"] == "MainPanel" && child["active"] == true && child.contains("rect"));
-  }
-  EXPECT_TRUE(garageShown);
+  const auto garage = std::find_if((*ui)["children"].begin(), (*ui)["children"].end(),
+                                   [](const auto& o) { return o["name"] == "MainPanel"; });
+  ASSERT_NE(garage, (*ui)["children"].end());
+  EXPECT_EQ((*garage)["active"], true);
+  // The level caption is a widget: the dump gives its text and where it is on screen.
+  EXPECT_TRUE(HasWidget(*garage, "Level 1"));
 }
 
 TEST_F(ScriptedRunTest, ABadScriptLineStopsTheRun) {

@@ -25,7 +25,8 @@ uint64_t HashMesh(const Mesh& mesh) {
     h = (h ^ static_cast<uint64_t>(static_cast<int64_t>(v * 4096.0f))) * 1099511628211ull;
   };
   for (const auto& t : mesh.triangles) {
-    for (uint16_t i : {t.a, t.b, t.c}) mix(mesh.vertices[i].x), mix(mesh.vertices[i].y), mix(mesh.vertices[i].z);
+    for (uint16_t i : {t.a, t.b, t.c})
+      mix(mesh.vertices[i].x), mix(mesh.vertices[i].y), mix(mesh.vertices[i].z);
     mix(t.color.r), mix(t.color.g), mix(t.color.b);
   }
   return h;
@@ -35,7 +36,8 @@ uint64_t HashImage(const Image& image) {
   uint64_t h = 1469598103934665603ull;
   for (int i = 0; i < image.width() * image.height(); ++i) {
     const engine::Pixel& p = image.data()[i];
-    h = (h ^ (static_cast<uint64_t>(p.r) | p.g << 8 | p.b << 16 | static_cast<uint64_t>(p.a) << 24)) * 1099511628211ull;
+    h = (h ^ (static_cast<uint64_t>(p.r) | p.g << 8 | p.b << 16 | static_cast<uint64_t>(p.a) << 24)) *
+        1099511628211ull;
   }
   return h;
 }
@@ -67,9 +69,10 @@ TEST(CarArtTest, TiersSplitTheShopLevelsEvenly) {
     CarTier tier;
   };
   const std::vector<Case> cases = {
-      {1, 36, CarTier::Compact}, {7, 36, CarTier::Compact}, {8, 36, CarTier::Sedan},  {21, 36, CarTier::Sports},
-      {22, 36, CarTier::Super},  {29, 36, CarTier::Hyper},  {36, 36, CarTier::Hyper}, {1, 3, CarTier::Compact},
-      {3, 3, CarTier::Sports},   {10, 10, CarTier::Hyper},  {9, 10, CarTier::Hyper},  {12, 10, CarTier::Hyper},
+      {1, 36, CarTier::Compact}, {7, 36, CarTier::Compact}, {8, 36, CarTier::Sedan},
+      {21, 36, CarTier::Sports}, {22, 36, CarTier::Super},  {29, 36, CarTier::Hyper},
+      {36, 36, CarTier::Hyper},  {1, 3, CarTier::Compact},  {3, 3, CarTier::Sports},
+      {10, 10, CarTier::Hyper},  {9, 10, CarTier::Hyper},   {12, 10, CarTier::Hyper},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CarTierOf(c.level, c.count), c.tier) << "level " << c.level << " of " << c.count;
@@ -114,7 +117,8 @@ struct ModelCase {
 
 std::vector<ModelCase> AllCarModels() {
   std::vector<ModelCase> models;
-  for (int level = 1; level <= kLevels; ++level) models.push_back({"car " + std::to_string(level), BuildCarMesh(level, kLevels)});
+  for (int level = 1; level <= kLevels; ++level)
+    models.push_back({"car " + std::to_string(level), BuildCarMesh(level, kLevels)});
   for (int model = 1; model <= kTrafficModels; ++model) {
     models.push_back({"traffic " + std::to_string(model), BuildTrafficCarMesh(model)});
   }

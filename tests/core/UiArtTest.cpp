@@ -58,9 +58,9 @@ TEST_F(UiArtTest, DrawsExactlyTheDocumentedNamesOncePlusAFlagAndABannerPerText) 
 
 TEST_F(UiArtTest, CoinIsThePaletteGoldInsideTheDarkerGoldRim) {
   const Image& coin = Sprite("coin").image;
-  ExpectPixel(coin.at(64, 97), ArtPalette::kGold);   // the face, between the star and the ring
+  ExpectPixel(coin.at(64, 97), ArtPalette::kGold);  // the face, between the star and the ring
   ExpectPixel(coin.at(64, 112), ArtPalette::kGoldRim);
-  ExpectPixel(coin.at(64, 118), ArtPalette::kInk);   // the ink around it
+  ExpectPixel(coin.at(64, 118), ArtPalette::kInk);  // the ink around it
   EXPECT_EQ(coin.at(2, 2).a, 0);
 }
 
@@ -83,9 +83,10 @@ TEST_F(UiArtTest, ButtonsWearTheirMeaningsColour) {
 }
 
 TEST_F(UiArtTest, StretchableSpritesHaveBordersThatFitThem) {
-  const std::set<std::string> stretchable = {"btn_green", "btn_orange", "btn_video", "btn_red", "btn_grey", "panel",
-                                             "panel_header", "panel_inset", "panel_dark", "bar_back", "bar_fill",
-                                             "sc_frame_13", "sc_frame_14", "list-n", "list-d", "list-s", "white"};
+  const std::set<std::string> stretchable = {
+      "btn_green",    "btn_orange",  "btn_video",  "btn_red",  "btn_grey", "panel",
+      "panel_header", "panel_inset", "panel_dark", "bar_back", "bar_fill", "sc_frame_13",
+      "sc_frame_14",  "list-n",      "list-d",     "list-s",   "white"};
   for (const auto& e : atlas_->entries()) {
     SCOPED_TRACE(e.name);
     const auto& b = e.borders;
@@ -114,7 +115,8 @@ TEST_F(UiArtTest, DigitsAndBannersDifferFromEachOther) {
     const auto* p = reinterpret_cast<const uint8_t*>(image.data());
     return std::vector<uint8_t>(p, p + image.width() * image.height() * 4);
   };
-  for (int digit = 0; digit <= 9; ++digit) seen.insert(bytes(Sprite("saiche_shuzi_" + std::to_string(digit)).image));
+  for (int digit = 0; digit <= 9; ++digit)
+    seen.insert(bytes(Sprite("saiche_shuzi_" + std::to_string(digit)).image));
   seen.insert(bytes(Sprite("title1").image));
   seen.insert(bytes(Sprite("title2").image));
   EXPECT_EQ(seen.size(), 12u);

@@ -14,7 +14,8 @@ using engine::Image;
 using engine::Pixel;
 
 // Placed pictures stay inside their page with `padding` to its edges and to each other.
-void ExpectWellPlaced(const std::vector<AtlasSize>& sizes, const AtlasPacking& packing, int pageSize, int padding) {
+void ExpectWellPlaced(const std::vector<AtlasSize>& sizes, const AtlasPacking& packing, int pageSize,
+                      int padding) {
   ASSERT_TRUE(packing.ok()) << packing.error;
   ASSERT_EQ(packing.placements.size(), sizes.size());
   for (size_t i = 0; i < sizes.size(); ++i) {
@@ -84,7 +85,8 @@ TEST(AtlasBuilderTest, RegistersEveryPictureWithItsRegionBordersAndPixels) {
   AtlasBuilder builder(64, 2);
   Image gradient(10, 6);
   for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 10; ++x) gradient.at(x, y) = {static_cast<uint8_t>(x * 20), static_cast<uint8_t>(y * 40), 7, 255};
+    for (int x = 0; x < 10; ++x)
+      gradient.at(x, y) = {static_cast<uint8_t>(x * 20), static_cast<uint8_t>(y * 40), 7, 255};
   }
   builder.Add("panel", gradient, {3, 2, 3, 1});
   builder.Add("big", Solid(56, 56, {1, 2, 3, 255}));

@@ -141,4 +141,19 @@ TEST(ImageDrawTest, BlitBlendsATintedPictureAndClipsAtTheEdges) {
   EXPECT_EQ(image.at(3, 0).a, 0);
 }
 
+TEST(ImageDrawTest, ScaledBlitInterpolatesWithoutDarkeningEdges) {
+  // A white pixel beside a clear one: stretched, the fringe fades out but stays white.
+  Image source(2, 1);
+  source.at(0, 0) = {255, 255, 255, 255};
+  Image image(8, 4);
+  ImageDraw(image).BlitScaled(source, {0, 0, 8, 4});
+  EXPECT_EQ(image.at(0, 2), (Pixel{255, 255, 255, 255}));
+  EXPECT_EQ(image.at(7, 2).a, 0);
+  const Pixel middle = image.at(4, 2);
+  EXPECT_GT(middle.a, 60);
+  EXPECT_LT(middle.a, 200);
+  EXPECT_EQ(middle.r, 255) << "premultiplied filtering keeps the fringe white";
+  for (int x = 1; x < 8; ++x) EXPECT_LE(image.at(x, 2).a, image.at(x - 1, 2).a);
+}
+
 }  // namespace

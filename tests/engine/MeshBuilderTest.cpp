@@ -65,13 +65,18 @@ const std::vector<SolidCase>& Solids() {
   static const std::vector<SolidCase> cases = {
       {"box", [](MeshBuilder& b, const MeshTransform& t) { b.Box(t, kRed, kBlue); }},
       {"wedge", [](MeshBuilder& b, const MeshTransform& t) { b.Wedge(t, kRed); }},
-      {"prism", [](MeshBuilder& b, const MeshTransform& t) {
-         const engine::ProfilePoint profile[5] = {
-             {-1, -0.5f, kRed}, {1, -0.5f, kRed}, {1.1f, 0.1f, kRed}, {0.3f, 0.6f, kBlue}, {-0.9f, 0.4f, kRed}};
+      {"prism",
+       [](MeshBuilder& b, const MeshTransform& t) {
+         const engine::ProfilePoint profile[5] = {{-1, -0.5f, kRed},
+                                                  {1, -0.5f, kRed},
+                                                  {1.1f, 0.1f, kRed},
+                                                  {0.3f, 0.6f, kBlue},
+                                                  {-0.9f, 0.4f, kRed}};
          b.Prism(profile, 0.5f, 0.3f, kBlue, t);
        }},
       {"rounded box", [](MeshBuilder& b, const MeshTransform& t) { b.RoundedBox(t, 0.2f, 3, kRed, kBlue); }},
-      {"chamfered box", [](MeshBuilder& b, const MeshTransform& t) { b.RoundedBox(t, 0.2f, 1, kRed, kBlue); }},
+      {"chamfered box",
+       [](MeshBuilder& b, const MeshTransform& t) { b.RoundedBox(t, 0.2f, 1, kRed, kBlue); }},
       {"cylinder", [](MeshBuilder& b, const MeshTransform& t) { b.Cylinder(t, 9, kRed, kBlue); }},
       {"cone", [](MeshBuilder& b, const MeshTransform& t) { b.Cylinder(t, 6, kRed, kBlue, 0.0f); }},
       {"sphere", [](MeshBuilder& b, const MeshTransform& t) { b.Sphere(t, 7, 5, kRed); }},
@@ -155,7 +160,8 @@ TEST(MeshBuilderTest, QuadFacesUpAfterItsRotation) {
 
 TEST(MeshBuilderTest, AppendedMeshKeepsFacingOutwardWhenMirrored) {
   MeshBuilder part;
-  part.Prism(std::vector<engine::ProfilePoint>{{-1, 0, kRed}, {1, 0, kRed}, {0.5f, 1, kRed}}, 0.2f, 0.2f, kRed);
+  part.Prism(std::vector<engine::ProfilePoint>{{-1, 0, kRed}, {1, 0, kRed}, {0.5f, 1, kRed}}, 0.2f, 0.2f,
+             kRed);
   const Mesh piece = part.Build();
   MeshBuilder whole;
   const MeshTransform mirror{{4, 0, 0}, {}, {-1, 1, 1}};

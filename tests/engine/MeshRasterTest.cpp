@@ -42,7 +42,9 @@ MeshRaster FrontView(bool orthographic) {
 TEST(MeshRasterTest, RedBoxIsRedInTheMiddleWithClearCornersAndSoftEdges) {
   for (bool orthographic : {true, false}) {
     SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
-    const Image image = FrontView(orthographic).Render(Box({}, {1.3f, 1.3f, 1.3f}, Color{1, 0, 0, 1}, engine::Quat::Euler(0, 0, 25)));
+    const Image image =
+        FrontView(orthographic)
+            .Render(Box({}, {1.3f, 1.3f, 1.3f}, Color{1, 0, 0, 1}, engine::Quat::Euler(0, 0, 25)));
     const engine::Pixel centre = image.at(32, 32);
     EXPECT_EQ(centre.a, 255);
     EXPECT_GT(centre.r, 200);

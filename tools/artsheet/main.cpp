@@ -46,7 +46,8 @@ int FlowLayout(std::vector<Tile>& tiles, int top, int maxSide) {
       y += rowHeight + kGap;
       rowHeight = 0;
     }
-    t.at = {static_cast<float>(x), static_cast<float>(y), t.image.width() * t.scale, t.image.height() * t.scale};
+    t.at = {static_cast<float>(x), static_cast<float>(y), t.image.width() * t.scale,
+            t.image.height() * t.scale};
     x += w + kGap;
     rowHeight = std::max(rowHeight, h);
   }
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
     auto probe = engine::Renderer::CreateOffscreen(64, 64);
     engine::SpriteAtlas atlas;
     const auto start = std::chrono::steady_clock::now();
-    if (!PrepareGameArt(*probe, atlas, sources.carLevels, sources.flagColours, sources.titleSprites)) return 1;
+    if (!PrepareGameArt(*probe, atlas, sources.carLevels, sources.flagColours, sources.titleSprites))
+      return 1;
     std::printf("PrepareGameArt: %.1f ms for %d car levels\n", MillisecondsSince(start), sources.carLevels);
   }
 
@@ -96,12 +98,14 @@ int main(int argc, char** argv) {
     const bool car = !entry.name.empty() && std::all_of(entry.name.begin(), entry.name.end(), ::isdigit);
     (car ? cars : sprites).push_back({entry.name, entry.image, 1, {}});
   }
-  const char* modelNames[] = {"NPC_1", "NPC_2", "NPC_3", "NPC_4", "NPC_5", "NPC_6", "NPC_7", "NPC_8",
-                              "shitou1", "shitou2", "shitou3", "honglvDeng", "diamond", "Plane", "gate",
-                              "building_1", "building_2", "building_3", "building_4", "building_5", "building_6",
-                              "tree", "tree_pine", "Black", "Effect06"};
+  const char* modelNames[] = {"NPC_1",      "NPC_2",      "NPC_3",      "NPC_4",      "NPC_5",
+                              "NPC_6",      "NPC_7",      "NPC_8",      "shitou1",    "shitou2",
+                              "shitou3",    "honglvDeng", "diamond",    "Plane",      "gate",
+                              "building_1", "building_2", "building_3", "building_4", "building_5",
+                              "building_6", "tree",       "tree_pine",  "Black",      "Effect06"};
   for (const char* name : modelNames) {
-    if (auto mesh = engine::MeshLibrary::Instance().Find(name)) models.push_back({name, RenderModel(*mesh, 180), 1, {}});
+    if (auto mesh = engine::MeshLibrary::Instance().Find(name))
+      models.push_back({name, RenderModel(*mesh, 180), 1, {}});
   }
 
   int y = FlowLayout(cars, kGap, 200);
@@ -122,7 +126,8 @@ int main(int argc, char** argv) {
       }
       const engine::TextureId texture = renderer->CreateTexture(t.image);
       renderer->DrawImage(texture, {}, t.at, {1, 1, 1, 1});
-      const engine::TextureId label = renderer->TextTexture(t.name, 15, {1, 1, 1, 1}, 2, Color::FromRgb(0x1B1240));
+      const engine::TextureId label =
+          renderer->TextTexture(t.name, 15, {1, 1, 1, 1}, 2, Color::FromRgb(0x1B1240));
       const engine::Vec2 size = renderer->TextureSize(label);
       renderer->DrawImage(label, {}, {t.at.x, t.at.y + t.at.h + 2, size.x, size.y}, {1, 1, 1, 1});
     }
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gearyard-artsheet: cannot write %s\n", argv[1]);
     return 1;
   }
-  std::printf("wrote %s: %zu car pictures, %zu sprites, %zu models\n", argv[1], cars.size(), sprites.size(), models.size());
+  std::printf("wrote %s: %zu car pictures, %zu sprites, %zu models\n", argv[1], cars.size(), sprites.size(),
+              models.size());
   return 0;
 }

@@ -1,0 +1,141 @@
+// One garage frame with a full yard of twelve producing cars, headless at 540 × 1170: the logic
+// alone (slots, tweens, timers, labels; goal under 0.1 ms and no heap allocation once warm), and
+// the logic with drawing (the turning car model and every widget).
+#include "bench/AllocCounter.h"
+#include "core/CoreComponents.h"
+#include "core/EventDispatcher.h"
+#include "core/GameArt.h"
+#include "core/GameControl.h"
+#include "core/ObjectPool.h"
+#include "core/SaveManager.h"
+#include "data/GameData.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Display.h"
+#include "engine/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/MemoryStore.h"
+#include "engine/MeshRenderer.h"
+#include "engine/SpriteAtlas.h"
+#include "engine/TweenSystem.h"
+#include "engine/UiCamera.h"
+#include "engine/UiComponents.h"
+#include "engine/UiRoot.h"
+#include "engine/WorldLayer.h"
+#include "garage/GarageComponents.h"
+#include "garage/MainPanel.h"
+#include "rewards/RewardsComponents.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 1170;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The shipped layouts and tables with the garage open on twelve level-5 cars.
+struct GarageScene {
+  engine::HeadlessDisplay display{kWidth, kHeight};
+  engine::MemoryStore store;
+  engine::Engine engine{display, GEARYARD_ASSET_DIR};
+  engine::TweenSystem tweens{engine};
+  std::unique_ptr<engine::Graphics> graphics;
+  engine::WorldLayer world;
+  engine::SpriteAtlas atlas;
+
+  explicit GarageScene(bool drawing) {
+    engine::SetLogToStderr(false);
+    SaveManager::Attach(&store);
+    GameData::ResetInstance();
+    GameData::tables.Clear();
+    EventDispatcher::ResetPools();
+    ObjectPool::ResetInstance();
+    engine::ComponentRegistry& registry = engine.components();
+    registry.Register<engine::Camera>("Camera");
+    registry.Register<engine::MeshRenderer>("MeshRenderer");
+    engine::RegisterUiComponents(registry);
+    engine::RegisterAudioComponents(registry);
+    RegisterCoreComponents(registry);
+    RegisterRewardsComponents(registry);
+    RegisterGarageComponents(registry);
+    engine.resources().LoadFolder(std::string(GEARYARD_ASSET_DIR) + "/layouts");
+
+    {
+      engine::Scene::BuildScope scope(engine.scene());
+      engine::GameObject& control = engine.scene().CreateObject("GameControl");
+      engine.scene().CreateObject("Models", &control);
+      control.AddComponent<GameControl>();
+    }
+    for (int i = 0; i < 30 && GameControl::GetInstance()->gameState != GameState::Running; ++i) engine.Frame(kFrame);
+
+    if (drawing) {
+      graphics = std::make_unique<engine::Graphics>(engine::Renderer::CreateOffscreen(kWidth, kHeight));
+      PrepareGameArt(graphics->renderer(), atlas, static_cast<int>(GameData::shopData.size()), {}, {});
+      graphics->AddLayer(&world);
+      engine.AddSystem(graphics.get());
+    } else {
+      PrepareGameMeshes(static_cast<int>(GameData::shopData.size()));
+    }
+
+    SaveManager::Save("FirstOpen", int32_t{1});
+    for (int i = 0; i < 12; ++i) SaveManager::Save("UICarPosition_" + std::to_string(i), int32_t{5});
+    SaveManager::Save("_maxCarLevel", int32_t{5});
+    SaveManager::Save("_selectCar", int32_t{5});
+    {
+      engine::Scene::BuildScope scope(engine.scene());
+      engine::GameObject& ui = engine.scene().CreateObject("UI Root");
+      engine::UiRoot& root = ui.AddComponent<engine::UiRoot>();
+      ui.AddComponent<engine::UiCamera>();
+      root.SetAtlas(&atlas);
+      for (const char* screen : {"MainPanel", "NewCarPanel", "CarUpdatePanel", "NoticePanel"}) {
+        engine.resources().Instantiate(screen, engine.scene(), &ui);
+      }
+      if (graphics) graphics->AddLayer(&root);
+    }
+    engine.Frame(kFrame);
+    MainPanel::instance()->ButtonOpen();
+    if (const char* hide = std::getenv("HIDE")) {
+      std::string list = hide;
+      size_t start = 0;
+      while (start < list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (auto* o = MainPanel::instance()->gameObject().Find(list.substr(start, end - start))) o->SetActive(false);
+        start = end + 1;
+      }
+    }
+  }
+
+  ~GarageScene() {
+    if (graphics) engine.RemoveSystem(graphics.get());
+    SaveManager::Attach(nullptr);
+  }
+};
+
+void RunGarage(benchmark::State& state, bool drawing) {
+  GarageScene scene(drawing);
+  // Warm up over several payouts of every car: buffers, text textures, timers.
+  for (int i = 0; i < 600; ++i) scene.engine.Frame(kFrame);
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    bench::AllocationScope scope;
+    scene.engine.Frame(kFrame);
+    allocations += scope.Count();
+  }
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void BM_GarageFrameLogic(benchmark::State& state) { RunGarage(state, false); }
+BENCHMARK(BM_GarageFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_GarageFrameWithDrawing(benchmark::State& state) { RunGarage(state, true); }
+BENCHMARK(BM_GarageFrameWithDrawing)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "engine/BoxCollider.h"
+
+#include "engine/Resources.h"
+
+namespace engine {
+
+void BoxCollider::LoadFields(const LayoutFields& fields) {
+  size = fields.Vector("size", size);
+  center = fields.Vector("center", center);
+  isTrigger = fields.Bool("isTrigger", isTrigger);
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "garage/GarageComponents.h"
+
+#include "engine/Resources.h"
+#include "garage/CarUpdatePanel.h"
+#include "garage/MainPanel.h"
+#include "garage/NewCarPanel.h"
+#include "garage/PlayOnShow.h"
+#include "garage/ShowroomMeshes.h"
+#include "garage/UICarPosition.h"
+
+void RegisterGarageComponents(engine::ComponentRegistry& registry) {
+  registry.Register<MainPanel>("MainPanel");
+  registry.Register<UICarPosition>("UICarPosition");
+  registry.Register<NewCarPanel>("NewCarPanel");
+  registry.Register<CarUpdatePanel>("CarUpdatePanel");
+  registry.Register<PlayOnShow>("PlayOnShow");
+  // The layouts name these models, so they exist before any layout is built.
+  AddShowroomMeshes();
+}

@@ -1,0 +1,358 @@
+#include "garage/MainPanel.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/AudioManager.h"
+#include "core/GameControl.h"
+#include "core/GameTables.h"
+#include "core/ObjectPool.h"
+#include "core/SaveManager.h"
+#include "core/ValueTools.h"
+#include "data/GameData.h"
+#include "data/ShopData.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/TweenScale.h"
+#include "engine/UiButton.h"
+#include "engine/UiLabel.h"
+#include "engine/UiSprite.h"
+#include "garage/CarUpdatePanel.h"
+#include "garage/PanelServices.h"
+#include "garage/UICarPosition.h"
+#include "services/SDKManager.h"
+
+namespace {
+
+constexpr int kLevelTextId = 106;
+constexpr int kNoticeRefused = 502;
+constexpr int kNoticeGuide = 504;
+// Where the model stands in front of its anchor's parent.
+constexpr float kAvatarDepth = -400.0f;
+
+const EventArgs kNoArgs;
+
+const Row& ShopRow(int level) { return GameData::shopData.at(level); }
+
+int64_t Truncated(int64_t value, float modulus) {
+  return static_cast<int64_t>(std::trunc(static_cast<float>(value) * modulus));
+}
+
+void SetLayerBelow(engine::GameObject& object, int layer) {
+  object.SetLayer(layer);
+  for (size_t i = 0; i < object.childCount(); ++i) SetLayerBelow(*object.child(i), layer);
+}
+
+void Pulse(engine::GameObject& object) {
+  if (auto* tween = object.GetComponent<engine::TweenScale>()) {
+    tween->PlayForward();
+    tween->ResetToBeginning();
+  }
+}
+
+engine::UiLabel* LabelAt(const engine::LayoutFields& fields, std::string_view key) {
+  engine::GameObject* o = fields.Object(key);
+  return o ? o->GetComponent<engine::UiLabel>() : nullptr;
+}
+
+engine::UiSprite* SpriteAt(const engine::LayoutFields& fields, std::string_view key) {
+  engine::GameObject* o = fields.Object(key);
+  return o ? o->GetComponent<engine::UiSprite>() : nullptr;
+}
+
+}  // namespace
+
+MainPanel::MainPanel() {
+  RegisterMethod("secondGetGold", [this] { secondGetGold(); });
+  RegisterMethod("Button_GetCar", [this] { Button_GetCar(); });
+  RegisterMethod("GrowDeleteButton", [this] { GrowDeleteButton(); });
+}
+
+MainPanel::~MainPanel() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void MainPanel::LoadFields(const engine::LayoutFields& fields) {
+  Avatar = fields.Object("Avatar");
+  levelLabel = LabelAt(fields, "levelLabel");
+  goldLabel = LabelAt(fields, "goldLabel");
+  secondGoldLabel = LabelAt(fields, "secondGoldLabel");
+  upGoldLabel = LabelAt(fields, "upGoldLabel");
+  if (engine::GameObject* o = fields.Object("addCarButton")) addCarButton = o->GetComponent<engine::UiButton>();
+  postionList.clear();
+  for (engine::GameObject* o : fields.Objects("postionList")) {
+    if (auto* slot = o ? o->GetComponent<UICarPosition>() : nullptr) postionList.push_back(slot);
+  }
+  deleteButton = SpriteAt(fields, "deleteButton");
+  mergeEffect = fields.Object("mergeEffect");
+  smokeEffectTimer = fields.Float("smokeEffectTimer", smokeEffectTimer);
+  leftCar = SpriteAt(fields, "leftCar");
+  rightCar = SpriteAt(fields, "rightCar");
+  playGoldTrans = fields.Object("playGoldTrans");
+}
+
+void MainPanel::Awake() {
+  _instance = this;
+  if (playGoldTrans) {
+    for (size_t i = 1; i <= playGoldTrans->childCount(); ++i) {
+      if (engine::GameObject* coin = playGoldTrans->FindChild(std::to_string(i))) {
+        posList.push_back(coin->transform().localPosition);
+      }
+    }
+  }
+  if (leftCar) leftCar->gameObject().SetActive(false);
+  if (rightCar) rightCar->gameObject().SetActive(false);
+  if (GameControl* control = GameControl::GetInstance()) {
+    control->AddEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this), true);
+  }
+  grid = gameObject().Find("Buttons/MergeCar/Grid");
+  InvokeRepeating("secondGetGold", 1.0f, 1.0f);
+  if (GameData::Basic) {
+    BuyCarAdLimit = FieldInt(*GameData::Basic, 3);
+    mergeADlimit = FieldInt(*GameData::Basic, 5);
+  }
+  newCarEffect = gameObject().Find("Top/Car/effect");
+  gameObject().SetActive(false);
+}
+
+void MainPanel::OnDestroy() {
+  if (GameControl* control = GameControl::GetInstance()) {
+    control->RemoveEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this));
+  }
+  if (_instance == this) _instance = nullptr;
+}
+
+void MainPanel::FirstRun() {
+  SaveManager::DeleteAll();
+  SaveManager::Save("FirstOpen", int32_t{1});
+  if (GameData::configData) GameData::instance().setGold(FieldInt(*GameData::configData, 0));
+  GameData::Init();
+}
+
+void MainPanel::ButtonOpen() {
+  if (!SaveManager::ContainInt("FirstOpen")) FirstRun();
+  gameObject().SetActive(true);
+  if (mergeEffect) mergeEffect->SetActive(false);
+  if (engine::GameObject* bin = gameObject().Find("Buttons/Delete"); bin && bin->childCount() > 0) {
+    bin->child(0)->SetActive(false);
+  }
+  if (engine::GameObject* settings = gameObject().FindChild("SetPanel")) settings->SetActive(false);
+  for (UICarPosition* slot : postionList) slot->Init();
+  Refresh();
+  if (AudioManager* audio = AudioManager::instance()) audio->PlayMusic("Music/bgm1");
+  lastGoldValue = GameData::instance().gold();
+  if (SDKManager* sdk = SDKManager::instance()) sdk->Init();
+}
+
+void MainPanel::Refresh() {
+  if (levelLabel) {
+    auto it = GameData::LanguageData.find(kLevelTextId);
+    std::string text = it != GameData::LanguageData.end() ? it->second : "{0}";
+    if (const size_t at = text.find("{0}"); at != std::string::npos) {
+      text.replace(at, 3, std::to_string(GameData::instance().level()));
+    }
+    levelLabel->SetText(text);
+  }
+  updateResouce(kNoArgs);
+  SetAvatar();
+  RefreshAddCarButton();
+  RefrehGoldSecond();
+  RefreshGoldSpeed();
+}
+
+void MainPanel::updateResouce(const EventArgs&) {
+  const int64_t gold = GameData::instance().gold();
+  if (lastGoldValue != gold) {
+    lastGoldValue = gold;
+    if (goldLabel) Pulse(goldLabel->gameObject());
+  }
+  if (goldLabel) goldLabel->SetText(ValueTools::long2show(gold));
+  if (addCarButton) addCarButton->SetIsEnabled(gold >= getCarNeedGold);
+}
+
+void MainPanel::RefrehGoldSecond() {
+  int64_t sum = 0;
+  for (const UICarPosition* slot : postionList) {
+    if (slot->currentLevel > 0) sum += FieldInt64(ShopRow(slot->currentLevel), 3);
+  }
+  GameData& data = GameData::instance();
+  secondGold = Truncated(sum, data.GetGoldModulus());
+  if (data.GetGoldSpeedModulus() >= 1) secondGold *= 2;
+  if (secondGoldLabel && secondGold != shownSecondGold_) {
+    shownSecondGold_ = secondGold;
+    secondGoldLabel->SetText(ValueTools::long2show(secondGold));
+  }
+}
+
+void MainPanel::RefreshGoldSpeed() {
+  if (!upGoldLabel) return;
+  const float modulus = GameData::instance().GetGoldModulus();
+  upGoldLabel->gameObject().SetActive(modulus > 1.0f);
+  if (modulus > 1.0f) {
+    upGoldLabel->SetText("收益X" + std::to_string(static_cast<int>(std::trunc(modulus * 100.0f))) + "%");
+  }
+}
+
+void MainPanel::secondGetGold() {
+  // While the screen is shown the slots pay instead.
+  if (gameObject().activeInHierarchy()) return;
+  GameData& data = GameData::instance();
+  data.setGold(data.gold() + Truncated(secondGold, data.GetGoldModulus()));
+}
+
+void MainPanel::SetAvatar() {
+  if (!Avatar) return;
+  const int select = GameData::instance().selectCar();
+  // Short decimal texts stay inside the string itself: no heap.
+  const std::string name = std::to_string(select);
+  if (Avatar->childCount() > 0 && Avatar->child(0)->name() == name) return;
+
+  GameControl* control = GameControl::GetInstance();
+  engine::GameObject* aside = control ? control->model : nullptr;
+  ObjectPool& pool = ObjectPool::GetInstance();
+  while (Avatar->childCount() > 0) {
+    engine::GameObject* old = Avatar->child(Avatar->childCount() - 1);
+    old->SetParent(aside, false);
+    pool.RecycleObj(old);
+  }
+  Avatar->transform().localPosition = {0, FieldFloat(ShopRow(select), 13), kAvatarDepth};
+
+  engine::GameObject* model = pool.GetObj(name);
+  if (!model) return;
+  SetLayerBelow(*model, kUiLayer);
+  model->SetParent(Avatar, false);
+  engine::Transform& t = model->transform();
+  t.localPosition = {0, 0, 0};
+  t.localScale = {1, 1, 1};
+  t.SetLocalEulerAngles({-90, 90, 0});
+  if (engine::GameObject* tail = model->FindChild("weideng")) tail->SetActive(false);
+  lights = model->FindChild("lights");
+  if (lights) lights->SetActive(true);
+}
+
+void MainPanel::FixedUpdate() {
+  if (!lights) return;
+  const bool other = CheckOtherPanelActive();
+  if (other) {
+    lights->SetActive(false);
+  } else if (!lights->activeSelf()) {
+    lights->SetActive(true);
+  }
+  timer += engine::Time::fixedDeltaTime;
+  if (timer >= smokeEffectTimer) {
+    timer = 0.0f;
+    if (engine::GameObject* smoke = lights->FindChild("BackSmokeEff")) {
+      smoke->SetActive(false);
+      smoke->SetActive(true);
+    }
+  }
+  CountDownNewCarEffect(other);
+}
+
+void MainPanel::CountDownNewCarEffect(bool otherPanel) {
+  if (CloseNewCarEffectTimer <= 0.0f) return;
+  CloseNewCarEffectTimer -= engine::Time::fixedDeltaTime;
+  if (CloseNewCarEffectTimer <= 0.0f) {
+    CloseCarEffect();
+  } else if (newCarEffect) {
+    newCarEffect->SetActive(!otherPanel);
+  }
+}
+
+void MainPanel::OpenNewCarEffect() {
+  CloseNewCarEffectTimer = kNewCarEffectSeconds;
+  if (newCarEffect) newCarEffect->SetActive(true);
+}
+
+void MainPanel::CloseCarEffect() {
+  CloseNewCarEffectTimer = 0.0f;
+  if (newCarEffect) newCarEffect->SetActive(false);
+}
+
+bool MainPanel::CheckOtherPanelActive() const {
+  const engine::GameObject* parent = gameObject().parent();
+  if (!parent) return false;
+  // The screen is its parent's first child; every other panel is a later sibling.
+  for (size_t i = static_cast<size_t>(gameObject().GetSiblingIndex()) + 1; i < parent->childCount(); ++i) {
+    if (parent->child(i)->activeSelf()) return true;
+  }
+  return false;
+}
+
+void MainPanel::RefreshAddCarButton() {
+  ShopData& shop = GameData::instance().GetShop();
+  firstcarId = shop.getFirstCarId();
+  getCarNeedGold = shop.getNeedGold(firstcarId);
+  if (!addCarButton) return;
+  engine::GameObject& button = addCarButton->gameObject();
+  if (getCarNeedGold != shownNeedGold_) {
+    shownNeedGold_ = getCarNeedGold;
+    if (engine::GameObject* price = button.FindChild("Label")) {
+      if (auto* label = price->GetComponent<engine::UiLabel>()) label->SetText(ValueTools::long2show(getCarNeedGold));
+    }
+  }
+  if (engine::GameObject* picture = button.FindChild("Sprite")) {
+    if (auto* sprite = picture->GetComponent<engine::UiSprite>()) sprite->SetSpriteName(std::to_string(firstcarId));
+  }
+  addCarButton->SetIsEnabled(GameData::instance().gold() >= getCarNeedGold);
+}
+
+void MainPanel::Button_GetCar() {
+  if (NoviceGuide && guideStep == 1) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  BuyCar(firstcarId, getCarNeedGold, 0);
+}
+
+bool MainPanel::BuyCar(int carId, int64_t needGold, int64_t) {
+  UICarPosition* slot = nullptr;
+  for (UICarPosition* candidate : postionList) {
+    if (candidate->currentLevel == 0 && !candidate->isdrop) {
+      slot = candidate;
+      break;
+    }
+  }
+  if (!slot) {
+    ShowNotice(kNoticeRefused);
+    return false;
+  }
+  PlayGarageSound("Music/BuyCar");
+  GameData& data = GameData::instance();
+  // A price of 0 is a free car: nothing is charged and the price does not rise.
+  if (needGold != 0) {
+    data.setGold(data.gold() - needGold);
+    data.GetShop().GoldBuyCar(carId);
+  }
+  SetCar(carId, slot);
+  data.AddTotalNumberCars_Buy(carId);
+  if (++BuyCarNum == BuyCarAdLimit) {
+    if (CarUpdatePanel* offer = CarUpdatePanel::instance()) offer->ButtonOpen(carId, slot);
+    BuyCarNum = 0;
+  }
+  return true;
+}
+
+void MainPanel::SetCar(int carId, UICarPosition* ucp) {
+  ucp->Set(carId);
+  ucp->Play();
+  RefrehGoldSecond();
+  RefreshAddCarButton();
+}
+
+void MainPanel::AddMerge() {
+  if (++merge != mergeADlimit) return;
+  merge = 0;
+  if (SDKManager* sdk = SDKManager::instance()) sdk->CallUpAd(0);
+}
+
+void MainPanel::GrowDeleteButton() {
+  if (!deleteButton) return;
+  for (const UICarPosition* slot : postionList) {
+    if (!slot->drag) continue;
+    if (auto* grow = deleteButton->gameObject().GetComponent<engine::TweenScale>()) grow->PlayForward();
+    return;
+  }
+}

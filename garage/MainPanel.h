@@ -1,0 +1,113 @@
+#pragma once
+// The garage screen and owner of the idle economy: the yard of slots, the gold and income
+// labels, car buying, the background income while it is hidden, the selected car's model on
+// its stand, and the counters that open upgrade offers and make advert requests.
+#include <cstdint>
+#include <vector>
+
+#include "core/EventTypes.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class GameObject;
+class UiButton;
+class UiLabel;
+class UiSprite;
+}  // namespace engine
+
+class UICarPosition;
+
+class MainPanel : public engine::Component {
+ public:
+  MainPanel();
+  ~MainPanel() override;
+
+  // Set when the screen is created, before any other object's first frame.
+  static MainPanel* instance() { return _instance; }
+
+  // Parent of the selected car's model, its only child.
+  engine::GameObject* Avatar = nullptr;
+  engine::UiLabel* levelLabel = nullptr;
+  // Pulses (its scale tween) whenever the gold changes.
+  engine::UiLabel* goldLabel = nullptr;
+  engine::UiLabel* secondGoldLabel = nullptr;
+  engine::UiLabel* upGoldLabel = nullptr;
+  // The quick-buy button; children "Sprite" (car picture) and "Label" (price).
+  engine::UiButton* addCarButton = nullptr;
+  // The yard's slots in the order purchases look for a free one.
+  std::vector<UICarPosition*> postionList;
+  // The bin that sells a dropped car; carries a scale tween.
+  engine::UiSprite* deleteButton = nullptr;
+  engine::GameObject* mergeEffect = nullptr;
+  // Seconds between two exhaust puffs of the car model.
+  float smokeEffectTimer = 3.0f;
+  float timer = 0.0f;
+  // The car model's child "lights"; unbound until a model was shown.
+  engine::GameObject* lights = nullptr;
+  engine::GameObject* newCarEffect = nullptr;
+  engine::UiSprite* leftCar = nullptr;
+  engine::UiSprite* rightCar = nullptr;
+  // Parent of the reward coins "1", "2", …
+  engine::GameObject* playGoldTrans = nullptr;
+  int64_t lastGoldValue = 0;
+  // Income per second, the unit of most rewards.
+  int64_t secondGold = 0;
+  int64_t getCarNeedGold = 0;
+  int32_t firstcarId = 1;
+  float CloseNewCarEffectTimer = 0.0f;
+  int32_t merge = 0;
+  int32_t mergeADlimit = 0;
+  int32_t BuyCarNum = 0;
+  int32_t BuyCarAdLimit = 0;
+  bool NoviceGuide = false;
+  int32_t guideStep = 0;
+  engine::GameObject* Finger = nullptr;
+  engine::GameObject* grid = nullptr;
+  // Start positions of the reward coins.
+  std::vector<engine::Vec3> posList;
+
+  void ButtonOpen();
+  void Refresh();
+  void updateResouce(const EventArgs& objs);
+  void RefrehGoldSecond();
+  void RefreshGoldSpeed();
+  // The yard's income once a second, paid only while the screen is hidden.
+  void secondGetGold();
+  void SetAvatar();
+  void RefreshAddCarButton();
+  void Button_GetCar();
+  // Places a bought car in the first free slot; false (notice 502) when the yard is full.
+  // `needDiamond` is not charged.
+  bool BuyCar(int carId, int64_t needGold, int64_t needDiamond);
+  void SetCar(int carId, UICarPosition* ucp);
+  void AddMerge();
+  // Whether a panel after this screen under their common parent is shown.
+  bool CheckOtherPanelActive() const;
+  // Shows "Top/Car/effect" for 20 seconds after a new highest car.
+  void OpenNewCarEffect();
+  void CloseCarEffect();
+  // Grows the bin while a car is being dragged (wired to the slots' drag start).
+  void GrowDeleteButton();
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+  // Fields: the references above by their names (object paths; "postionList" a list) and
+  // "smokeEffectTimer".
+  void LoadFields(const engine::LayoutFields& fields) override;
+
+  static constexpr float kNewCarEffectSeconds = 20.0f;
+  // The layer of the interface, seen by the garage's model camera.
+  static constexpr int kUiLayer = 5;
+
+ private:
+  static inline MainPanel* _instance = nullptr;
+
+  void FirstRun();
+  void CountDownNewCarEffect(bool otherPanel);
+
+  // Texts last shown, so steady frames rebuild nothing.
+  int64_t shownSecondGold_ = -1;
+  int64_t shownNeedGold_ = -1;
+};

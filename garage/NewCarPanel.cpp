@@ -1,0 +1,121 @@
+#include "garage/NewCarPanel.h"
+
+#include <string>
+
+#include "core/GameControl.h"
+#include "core/GameTables.h"
+#include "core/ValueTools.h"
+#include "data/GameData.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/TweenScale.h"
+#include "engine/UiLabel.h"
+#include "engine/UiSprite.h"
+#include "garage/PanelServices.h"
+
+namespace {
+
+// Language text 2000 + level is a car's name.
+constexpr int kCarNameTextBase = 2000;
+
+std::string Text(int id) {
+  auto it = GameData::LanguageData.find(id);
+  return it != GameData::LanguageData.end() ? it->second : std::string();
+}
+
+engine::UiLabel* LabelAt(const engine::LayoutFields& fields, std::string_view key) {
+  engine::GameObject* o = fields.Object(key);
+  return o ? o->GetComponent<engine::UiLabel>() : nullptr;
+}
+
+eventHandlerObj VideoHandler(NewCarPanel* panel) { return eventHandlerObj::Bind<&NewCarPanel::ReceiveVideoInfo>(panel); }
+
+}  // namespace
+
+NewCarPanel::NewCarPanel() {
+  RegisterMethod("ButtonVideoGet", [this] { ButtonVideoGet(); });
+  RegisterMethod("ButtonClose", [this] { ButtonClose(); });
+}
+
+NewCarPanel::~NewCarPanel() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void NewCarPanel::LoadFields(const engine::LayoutFields& fields) {
+  contents = fields.Object("contents");
+  effect = fields.Object("effect");
+  levelLab = LabelAt(fields, "levelLab");
+  nameLab = LabelAt(fields, "nameLab");
+  if (engine::GameObject* o = fields.Object("carSpr")) carSpr = o->GetComponent<engine::UiSprite>();
+  infoLab = LabelAt(fields, "infoLab");
+  infoLanguageId = fields.Int("infoLanguageId", infoLanguageId);
+  addMoneyNum = LabelAt(fields, "addMoneyNum");
+  zhuan = fields.Object("zhuan");
+  zhuanSpeed = fields.Float("zhuanSpeed", zhuanSpeed);
+}
+
+void NewCarPanel::Awake() {
+  _instance = this;
+  gameObject().SetActive(false);
+}
+
+void NewCarPanel::OnDestroy() {
+  if (GameControl* control = GameControl::GetInstance()) control->RemoveEvent(IEventType::ReceiveVideoInfo, VideoHandler(this));
+  if (_instance == this) _instance = nullptr;
+}
+
+void NewCarPanel::ButtonOpen(int level) {
+  carLevel = level;
+  gameObject().SetActive(true);
+  if (effect) effect->SetActive(true);
+  PlayGarageSound("Music/newcar");
+  const std::string number = std::to_string(level);
+  if (levelLab) levelLab->SetText("Lv." + number);
+  if (nameLab) nameLab->SetText("Lv." + number + " " + Text(kCarNameTextBase + level));
+  if (carSpr) carSpr->SetSpriteName(number);
+  const Row& row = GameData::shopData.at(level);
+  if (infoLab) infoLab->SetText(Text(infoLanguageId) + Field(row, 12));
+  if (addMoneyNum) addMoneyNum->SetText("x " + ValueTools::long2show(FieldInt64(row, 11)));
+  if (auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr) open->PlayForward();
+}
+
+void NewCarPanel::Update() {
+  if (!zhuan) return;
+  z += engine::Time::deltaTime * zhuanSpeed;
+  zhuan->transform().SetLocalEulerAngles({0, 0, z});
+}
+
+void NewCarPanel::ButtonVideoGet() {
+  PlayGarageSound("Music/ButtonClick");
+  AskForRewardedVideo(VideoHandler(this));
+}
+
+void NewCarPanel::ReceiveVideoInfo(const EventArgs& objs) {
+  if (!VideoEarned(objs)) return;
+  GetDiamond();
+  ButtonClose();
+}
+
+void NewCarPanel::GetDiamond() {
+  GameData& data = GameData::instance();
+  data.setGold(data.gold() + FieldInt64(GameData::shopData.at(carLevel), 11));
+}
+
+void NewCarPanel::ButtonClose() {
+  auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr;
+  if (!open) {
+    TweenClose();
+    return;
+  }
+  // A second tap while closing must not leave a callback behind for the next opening.
+  if (!open->onFinished.Contains(theButtonClickEvent)) theButtonClickEvent = open->onFinished.Add([this] { TweenClose(); });
+  open->PlayReverse();
+}
+
+void NewCarPanel::TweenClose() {
+  if (effect) effect->SetActive(false);
+  if (auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr) open->onFinished.Remove(theButtonClickEvent);
+  theButtonClickEvent = 0;
+  gameObject().SetActive(false);
+}

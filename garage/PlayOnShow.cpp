@@ -1,0 +1,13 @@
+#include "garage/PlayOnShow.h"
+
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+
+void PlayOnShow::Awake() { gameObject().GetComponentsInChildren(tweens_, true); }
+
+void PlayOnShow::OnEnable() {
+  for (engine::Tween* tween : tweens_) {
+    tween->PlayForward();
+    tween->ResetToBeginning();
+  }
+}

@@ -1,0 +1,360 @@
+#include "garage/UICarPosition.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "core/GameTables.h"
+#include "core/SaveManager.h"
+#include "core/ValueTools.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/TweenAlpha.h"
+#include "engine/TweenPosition.h"
+#include "engine/TweenScale.h"
+#include "engine/UiCamera.h"
+#include "engine/UiLabel.h"
+#include "engine/UiSprite.h"
+#include "garage/MainPanel.h"
+#include "garage/PanelServices.h"
+
+engine::UiSprite* UICarPosition::cameraDropItem = nullptr;
+UICarPosition* UICarPosition::ghostOwner_ = nullptr;
+
+namespace {
+
+constexpr int kNoticeRefused = 502;
+constexpr int kNoticeGuide = 504;
+constexpr int kGhostDepth = 81;
+constexpr float kDraggedAlpha = 0.5f;
+// Where the ghost shows in the frame the drag starts, before it follows the pointer.
+constexpr engine::Vec3 kGhostOffset{100, 100, 0};
+
+float Now() { return static_cast<float>(engine::Time::time); }
+
+// A tick's gold: the single-precision product, truncated toward zero.
+int64_t Income(int64_t value) {
+  return static_cast<int64_t>(std::trunc(static_cast<float>(value) * GameData::instance().GetGoldModulus()));
+}
+
+int TopLevel() { return static_cast<int>(GameData::shopData.size()); }
+
+const Row& ShopRow(int level) { return GameData::shopData.at(level); }
+
+void Restart(engine::Tween* tween) {
+  if (!tween) return;
+  tween->PlayForward();
+  tween->ResetToBeginning();
+}
+
+}  // namespace
+
+UICarPosition::UICarPosition() {
+  RegisterMethod("OnDragCarItemStart", [this] { OnDragCarItemStart(); });
+  RegisterMethod("OnDragCarItemEnd", [this] { OnDragCarItemEnd(); });
+  RegisterMethod("upgrapeFinish", [this] { upgrapeFinish(); });
+}
+
+void UICarPosition::LoadFields(const engine::LayoutFields& fields) {
+  if (engine::GameObject* o = fields.Object("level")) level = o->GetComponent<engine::UiLabel>();
+  if (engine::GameObject* o = fields.Object("car")) car = o->GetComponent<engine::UiSprite>();
+  if (engine::GameObject* o = fields.Object("show")) show = o->GetComponent<engine::UiLabel>();
+}
+
+void UICarPosition::Awake() {
+  if (!show) return;
+  if (auto* rise = show->gameObject().GetComponent<engine::TweenPosition>()) {
+    rise->onFinished.Add([this] { IncomeRiseEnd(); });
+  }
+}
+
+void UICarPosition::OnDestroy() {
+  if (ghostOwner_ != this) return;
+  cameraDropItem = nullptr;
+  ghostOwner_ = nullptr;
+}
+
+std::string UICarPosition::StoreKey() const { return "UICarPosition_" + gameObject().name(); }
+
+void UICarPosition::Init() {
+  currentLevel = SaveManager::LoadInt(StoreKey(), 0);
+  _lastTime = Now();
+  shanshuo = gameObject().FindChild("shanshuo");
+  if (shanshuo) shanshuo->SetActive(false);
+  Refresh();
+}
+
+void UICarPosition::Refresh() {
+  if (show) show->gameObject().SetActive(false);
+  const bool occupied = currentLevel != 0;
+  if (car) car->gameObject().SetActive(occupied);
+  if (level) level->gameObject().SetActive(occupied);
+  if (occupied) {
+    // Short decimal texts stay inside the string itself: no heap.
+    const std::string name = std::to_string(currentLevel);
+    if (level) level->SetText(name);
+    if (car) car->SetSpriteName(name);
+    const Row& row = ShopRow(currentLevel);
+    getGoldValue = FieldInt64(row, 2);
+    // A level without income per second never ticks: the interval is infinite.
+    intervalTime = static_cast<float>(getGoldValue) / static_cast<float>(FieldInt64(row, 3));
+  }
+  SaveManager::Save(StoreKey(), currentLevel);
+}
+
+void UICarPosition::Set(int newLevel) {
+  currentLevel = newLevel;
+  _lastTime = Now();
+  Refresh();
+}
+
+void UICarPosition::clear() {
+  currentLevel = 0;
+  Refresh();
+}
+
+void UICarPosition::Play() {
+  if (!car) return;
+  engine::GameObject& sprite = car->gameObject();
+  if (auto* fall = sprite.GetComponent<engine::TweenPosition>()) {
+    sprite.transform().localPosition = fall->from;
+    Restart(fall);
+  }
+  if (auto* fade = sprite.GetComponent<engine::TweenAlpha>()) {
+    car->alpha = fade->from;
+    Restart(fade);
+  }
+}
+
+void UICarPosition::Update() {
+  if (drag) MoveGhost();
+  if (currentLevel < 1) return;
+  const float factor = GameData::instance().GetGoldSpeedModulus() < 1 ? 1.0f : 0.5f;
+  const float now = Now();
+  if (!(now - _lastTime >= intervalTime * factor)) return;
+  _lastTime = now;
+  GetGold();
+  if (engine::GameObject* bounce = gameObject().FindChild("Car")) {
+    if (auto* tween = bounce->GetComponent<engine::TweenScale>()) {
+      tween->ResetToBeginning();
+      tween->SetEnabled(true);
+    }
+  }
+}
+
+void UICarPosition::GetGold() {
+  if (!show) return;
+  const int64_t income = Income(getGoldValue);
+  if (income != shownIncome_) {
+    shownIncome_ = income;
+    show->SetText("+$" + ValueTools::long2show(income));
+  }
+  engine::GameObject& label = show->gameObject();
+  label.SetActive(true);
+  show->alpha = 1.0f;
+  Restart(label.GetComponent<engine::TweenPosition>());
+  Restart(label.GetComponent<engine::TweenAlpha>());
+}
+
+void UICarPosition::IncomeRiseEnd() {
+  if (show) show->gameObject().SetActive(false);
+  GameData& data = GameData::instance();
+  // The multiplier is read again now: a change during the rise counts.
+  data.setGold(data.gold() + Income(getGoldValue));
+}
+
+void UICarPosition::MoveGhost() {
+  const engine::UiCamera* camera = engine::UiCamera::Current();
+  if (!cameraDropItem || !camera) return;
+  const engine::Vec2 pointer = engine::Engine::Current().input().pointerPosition();
+  cameraDropItem->transform().SetPosition(camera->ScreenToWorld(pointer));
+}
+
+void UICarPosition::StartGhost() {
+  if (!cameraDropItem) {
+    engine::GameObject* parent = car->gameObject().parent();
+    engine::Engine& engine = engine::Engine::Current();
+    engine::GameObject* copy = engine.resources().Clone(car->gameObject(), engine.scene(), parent);
+    if (!copy) return;
+    copy->transform().localScale = {1, 1, 1};
+    cameraDropItem = copy->GetComponent<engine::UiSprite>();
+    if (!cameraDropItem) return;
+    cameraDropItem->depth = kGhostDepth;
+    ghostOwner_ = this;
+  }
+  cameraDropItem->SetSpriteName(car->spriteName());
+  cameraDropItem->transform().SetPosition(engine::UiCamera::lastWorldPosition() + kGhostOffset);
+  cameraDropItem->gameObject().SetActive(true);
+}
+
+void UICarPosition::OnDragCarItemStart() {
+  if (currentLevel == 0) {
+    drag = false;
+    return;
+  }
+  drag = true;
+  if (car) {
+    StartGhost();
+    car->alpha = kDraggedAlpha;
+  }
+  MainPanel* panel = MainPanel::instance();
+  if (!panel) return;
+  for (UICarPosition* slot : panel->postionList) {
+    if (slot == this || slot->currentLevel != currentLevel || !slot->shanshuo) continue;
+    slot->shanshuo->SetActive(true);
+    if (auto* flash = slot->shanshuo->GetComponent<engine::TweenAlpha>()) flash->ResetToBeginning();
+  }
+}
+
+void UICarPosition::OnDragCarItemEnd() {
+  if (!drag) return;
+  MainPanel* panel = MainPanel::instance();
+  if (panel) {
+    for (UICarPosition* slot : panel->postionList) {
+      if (slot->shanshuo) slot->shanshuo->SetActive(false);
+    }
+    if (panel->deleteButton) {
+      if (auto* grow = panel->deleteButton->gameObject().GetComponent<engine::TweenScale>()) grow->PlayReverse();
+    }
+  }
+  drag = false;
+  if (cameraDropItem) cameraDropItem->gameObject().SetActive(false);
+  if (car) car->alpha = 1.0f;
+
+  engine::GameObject* target = engine::UiCamera::lastHit();
+  if (!target || !panel) return;
+  const bool guide = panel->NoviceGuide;
+  // The only move the guide's merge step allows: from slot "1" onto a slot.
+  const bool guideMove = panel->guideStep == 1 && gameObject().name() == "1";
+
+  if (target->name() == "Delete") {
+    if (auto* pop = target->GetComponent<engine::TweenScale>()) {
+      pop->ResetToBeginning();
+      pop->SetEnabled(true);
+    }
+    if (guide) {
+      ShowNotice(kNoticeGuide);
+      return;
+    }
+    Sell(*target);
+    return;
+  }
+  if (target->name() == "Car") {
+    if (guide) {
+      ShowNotice(kNoticeGuide);
+      return;
+    }
+    GameData::instance().setSelectCar(currentLevel);
+    panel->SetAvatar();
+    return;
+  }
+  UICarPosition* other = target->GetComponent<UICarPosition>();
+  if (!other || other->isdrop) return;
+  if (other == this) {
+    if (guide && !guideMove) ShowNotice(kNoticeGuide);
+    return;
+  }
+  if (guide && !guideMove) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  Change(other);
+}
+
+void UICarPosition::Sell(engine::GameObject& bin) {
+  PlayGarageSound("Music/BuyCar");
+  GameData& data = GameData::instance();
+  data.setGold(data.gold() + FieldInt64(ShopRow(currentLevel), 10));
+  currentLevel = 0;
+  Refresh();
+  if (MainPanel* panel = MainPanel::instance()) panel->RefrehGoldSecond();
+  // Showing the effect again restarts it.
+  if (bin.childCount() > 0) {
+    bin.child(0)->SetActive(false);
+    bin.child(0)->SetActive(true);
+  }
+}
+
+void UICarPosition::Change(UICarPosition* other) {
+  MainPanel* panel = MainPanel::instance();
+  const int l = currentLevel;
+  const int m = other->currentLevel;
+  if (l == TopLevel() && m == l) {
+    ShowNotice(kNoticeRefused);
+    return;
+  }
+  const bool guide = panel && panel->NoviceGuide;
+  if (m == l) {
+    if (guide && panel->guideStep == 1) {
+      panel->NoviceGuide = false;
+      if (panel->Finger) gameObject().scene().Destroy(panel->Finger);
+      panel->Finger = nullptr;
+    }
+    // A merge that makes a new highest car is celebrated by the new-car panel instead.
+    if (GameData::instance().maxCarLevel() != l) PlayGarageSound("Music/Merge");
+    other->upgrade();
+    currentLevel = 0;
+    Refresh();
+    return;
+  }
+  if (guide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  // A car keeps its production timing when it moves.
+  std::swap(currentLevel, other->currentLevel);
+  std::swap(_lastTime, other->_lastTime);
+  Refresh();
+  other->Refresh();
+}
+
+void UICarPosition::upgrade() {
+  GameData::instance().AddTotalNumberCars_Merge(currentLevel + 1);
+  MainPanel* panel = MainPanel::instance();
+  if (!panel) return;
+  panel->AddMerge();
+  if (panel->mergeEffect) {
+    panel->mergeEffect->SetParent(&gameObject(), false);
+    panel->mergeEffect->transform().localPosition = {0, 0, 0};
+    ShowMergeEffect();
+  }
+  float delay = 0.0f;
+  for (engine::UiSprite* half : {panel->leftCar, panel->rightCar}) {
+    if (!half) continue;
+    engine::GameObject& object = half->gameObject();
+    object.SetActive(true);
+    if (car) half->SetSpriteName(car->spriteName());
+    object.SetParent(&gameObject(), false);
+    object.transform().localScale = {0.9f, 0.9f, 0.9f};
+    if (auto* slide = object.GetComponent<engine::TweenPosition>()) {
+      Restart(slide);
+      if (half == panel->leftCar) delay = slide->duration;
+    }
+  }
+  Invoke("upgrapeFinish", delay);
+}
+
+void UICarPosition::ShowMergeEffect() {
+  MainPanel* panel = MainPanel::instance();
+  if (!panel || !panel->mergeEffect || panel->CheckOtherPanelActive()) return;
+  panel->mergeEffect->SetActive(false);
+  panel->mergeEffect->SetActive(true);
+}
+
+void UICarPosition::upgrapeFinish() {
+  MainPanel* panel = MainPanel::instance();
+  if (panel) {
+    for (engine::UiSprite* half : {panel->leftCar, panel->rightCar}) {
+      if (half) half->gameObject().SetActive(false);
+    }
+  }
+  ++currentLevel;
+  GameData::instance().setMaxCarLevel(currentLevel);
+  if (panel) panel->SetAvatar();
+  _lastTime = Now();
+  Refresh();
+  if (panel) panel->RefrehGoldSecond();
+}

@@ -1,0 +1,139 @@
+#include "race/Cross.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "core/GameControl.h"
+#include "core/GameTables.h"
+#include "core/MathUtil.h"
+#include "core/ObjectPool.h"
+#include "data/GameData.h"
+#include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "race/CrossData.h"
+#include "race/Diamond.h"
+#include "race/NPC.h"
+
+namespace {
+
+engine::GameObject* TakeDecoration(std::string_view name, engine::GameObject* spot) {
+  engine::GameObject* obj = ObjectPool::GetInstance().GetObj(name);
+  if (GameControl* control = GameControl::GetInstance()) obj->SetParent(control->model);
+  obj->transform().SetPosition(spot->transform().position());
+  return obj;
+}
+
+}  // namespace
+
+Cross::Cross() {
+  npcs.reserve(6);
+  models.reserve(12);
+}
+
+void Cross::LoadFields(const engine::LayoutFields& fields) {
+  modelPoints = fields.Objects("modelPoints");
+  Apoints = fields.Objects("Apoints");
+  Bpoints = fields.Objects("Bpoints");
+}
+
+void Cross::Init(CrossData& data, int groupId) {
+  crossData = &data;
+  npcs.clear();
+  index = data.index;
+  transform().SetPosition(data.point);
+
+  const Row& group = GameData::crossData.at(groupId);
+  const int pairIds[3] = {FieldInt(group, 1), FieldInt(group, 3), FieldInt(group, 5)};
+  const float g1 = FieldFloat(group, 2);
+  const float g2 = FieldFloat(group, 4);
+  FieldFloat(group, 6);
+  waitTime = FieldFloat(group, 7);
+  cycleTime = FieldFloat(group, 8);
+
+  const int k = engine::Random().Range(1, 10);
+  const float span = engine::Vec3::Distance(Apoints[k]->transform().position(), Apoints[0]->transform().position());
+  float t = 0.0f;
+  for (int n = 0; n < 3; ++n) {
+    if (pairIds[n] == 0) continue;
+    const Row& car = GameData::carData.at(pairIds[n]);
+    const std::string name = "NPC_" + Field(car, 1);
+    const float v = FieldFloat(car, 2);
+    engine::GameObject* a = ObjectPool::GetInstance().GetObj(name);
+    engine::GameObject* b = ObjectPool::GetInstance().GetObj(name);
+    NPC* carA = a->GetComponent<NPC>();
+    NPC* carB = b->GetComponent<NPC>();
+    carA->speed = v;
+    carB->speed = v;
+    npcs.push_back(a);
+    npcs.push_back(b);
+    if (n == 0) {
+      carA->Init(Apoints[k], this, true, 0.0f, 0.0f);
+      t = engine::Vec3::Distance(Apoints[k]->transform().position(), Apoints[10]->transform().position()) / v + waitTime;
+    } else {
+      // Followers keep their convoy gap behind the lead, held at the lane start if need be.
+      const float d = n == 1 ? g1 : g1 + g2;
+      if (span > d) {
+        carA->Init(Apoints[k], this, true, 0.0f, d);
+      } else {
+        carA->Init(Apoints[0], this, true, (d - span) / v, 0.0f);
+      }
+      t += (n == 1 ? g1 : g2) / v;
+    }
+    if (t > 0) {
+      carB->Init(Bpoints[0], this, false, t, 0.0f);
+    } else {
+      const float f = v * std::abs(t);
+      carB->Init(Bpoints[static_cast<size_t>(f / pointSpeedIndex)], this, false, std::fmod(f, pointSpeedIndex) / v, 0.0f);
+    }
+  }
+  if (data.randomModel) RandomModel(data.index, data);
+}
+
+void Cross::RandomModel(int, CrossData&) {
+  SetHonglvDeng();
+  NormalEnvironment();
+}
+
+void Cross::SetHonglvDeng() { models.push_back(TakeDecoration("honglvDeng", modelPoints[0])); }
+
+void Cross::NormalEnvironment() {
+  PlaceStones({1, 2, 3, 4});
+  PlaceStones({5, 6, 7, 8});
+}
+
+void Cross::PlaceStones(const std::vector<int>& spots) {
+  const std::optional<std::vector<int>> picked = MathUtil::getRandomList(2, spots);
+  if (!picked) return;
+  for (int spot : *picked) {
+    const int r = engine::Random().Range(1, 4);
+    models.push_back(TakeDecoration("shitou" + std::to_string(r), modelPoints[static_cast<size_t>(spot)]));
+  }
+}
+
+void Cross::BuildingAndCoin() {
+  const engine::Vec3 m = crossData->menp;
+  for (int i = 0; i <= 5; ++i) {
+    engine::GameObject* diamond = ObjectPool::GetInstance().GetObj("diamond");
+    diamond->GetComponent<Diamond>()->Init({m.x, m.y + 0.2f, m.z - 7.0f + 0.8f * static_cast<float>(i)});
+    models.push_back(diamond);
+  }
+  box = &gameObject().AddComponent<engine::BoxCollider>();
+  box->isTrigger = true;
+}
+
+void Cross::Recycle() {
+  for (engine::GameObject* npc : npcs) npc->GetComponent<NPC>()->Recycle();
+  npcs.clear();
+  for (engine::GameObject* obj : models) ObjectPool::GetInstance().RecycleObj(obj);
+  models.clear();
+  // The car may have destroyed the finish trigger already; ask the object, not the pointer.
+  if (box) {
+    if (auto* live = gameObject().GetComponent<engine::BoxCollider>()) gameObject().scene().Destroy(live);
+    box = nullptr;
+  }
+  ObjectPool::GetInstance().RecycleObj(&gameObject());
+}

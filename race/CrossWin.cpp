@@ -1,0 +1,22 @@
+#include "race/CrossWin.h"
+
+#include "data/GameData.h"
+#include "engine/Resources.h"
+#include "race/CameraControl.h"
+#include "race/Car.h"
+
+CrossWin::~CrossWin() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void CrossWin::LoadFields(const engine::LayoutFields& fields) { winEffect = fields.Object("winEffect"); }
+
+void CrossWin::Awake() { _instance = this; }
+
+void CrossWin::OnTriggerEnter(engine::Collider&) {
+  if (CameraControl::instance) CameraControl::instance->SetEnabled(false);
+  if (Car::instance) Car::instance->win = true;
+  GameData& data = GameData::instance();
+  const int winLevel = data.level();
+  if (GameData::levelData.count(winLevel + 1) > 0) data.setLevel(winLevel + 1);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The end gate's trigger: whatever enters it wins the run and advances the level when the
+// Level table has a next one.
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+class CrossWin : public engine::Component {
+ public:
+  static inline CrossWin* _instance = nullptr;
+  engine::GameObject* winEffect = nullptr;
+
+  ~CrossWin() override;
+  void LoadFields(const engine::LayoutFields& fields) override;
+  void Awake() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+};

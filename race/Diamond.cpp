@@ -1,0 +1,14 @@
+#include "race/Diamond.h"
+
+#include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+void Diamond::Init(engine::Vec3 p) {
+  if (auto* box = gameObject().GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
+  transform().SetPosition(p);
+  transform().SetEulerAngles({-90, 0, 0});
+  gameObject().SetActive(true);
+}
+
+void Diamond::Update() { transform().Rotate({0, 0, 90.0f * engine::Time::deltaTime}); }

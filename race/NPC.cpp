@@ -1,0 +1,155 @@
+#include "race/NPC.h"
+
+#include <string_view>
+
+#include "core/AudioManager.h"
+#include "core/GameControl.h"
+#include "core/ObjectPool.h"
+#include "engine/Collision.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Rigidbody.h"
+#include "engine/Time.h"
+#include "race/Car.h"
+#include "race/Cross.h"
+
+namespace {
+
+engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
+  const engine::Vec3 gap = to - from;
+  const float length = gap.Length();
+  return length <= maxStep || length == 0.0f ? to : from + gap * (maxStep / length);
+}
+
+void PlaySound(std::string_view path, bool lastStop) {
+  if (AudioManager* audio = AudioManager::instance()) audio->PlaySound(path, lastStop);
+}
+
+}  // namespace
+
+NPC::NPC() {
+  RegisterMethod("Run", [this] { Run(); });
+  RegisterMethod("End", [this] { End(); });
+}
+
+void NPC::LoadFields(const engine::LayoutFields& fields) {
+  headLight = fields.Object("headLight");
+  StopEffect = fields.Object("StopEffect");
+  speed = fields.Float("speed", speed);
+  EmojiDestroyTime = fields.Float("EmojiDestroyTime", EmojiDestroyTime);
+  emojioffset = fields.Vector("emojioffset", emojioffset);
+}
+
+engine::Rigidbody* NPC::body() const { return gameObject().GetComponent<engine::Rigidbody>(); }
+
+void NPC::FaceLane() { transform().SetLocalEulerAngles(right ? engine::Vec3{0, 0, 0} : engine::Vec3{0, 180, 0}); }
+
+void NPC::Init(engine::GameObject* initPoint, Cross* owner, bool onRight, float waitTime, float distance) {
+  gameObject().SetActive(false);
+  if (StopEffect) StopEffect->SetActive(false);
+  status = 0;
+  cross = owner;
+  if (headLight) headLight->SetActive(true);
+  gameObject().SetParent(initPoint, false);
+  right = onRight;
+  transform().localPosition = {right ? distance : -distance, 0, 0};
+  FaceLane();
+  endPoint = (right ? cross->Apoints[10] : cross->Bpoints[10])->transform().position();
+  const std::string& name = gameObject().name();
+  if (name == "NPC_1" || name == "NPC_2") emojioffset = {0, 0.9f, 0};
+  if (name == "NPC_7" || name == "NPC_8") emojioffset = {0.2f, 0.8f, 0};
+  if (engine::Rigidbody* rb = body()) rb->Sleep();
+  Invoke("Run", waitTime);
+}
+
+void NPC::Run() {
+  status = 1;
+  gameObject().SetActive(true);
+  FaceLane();
+  if (engine::Rigidbody* rb = body()) rb->WakeUp();
+}
+
+void NPC::ReRun() { Init(right ? cross->Apoints[0] : cross->Bpoints[0], cross, right, cross->cycleTime, 0.0f); }
+
+void NPC::Update() {
+  if (status != 1) return;
+  engine::Transform& t = transform();
+  t.SetPosition(MoveTowards(t.position(), endPoint, speed * engine::Time::deltaTime));
+  if (engine::Vec3::Distance(t.position(), endPoint) < 0.2f) {
+    status = 3;
+    gameObject().SetActive(false);
+    ReRun();
+  }
+  Car* car = Car::instance;
+  if (!car || !headLight) return;
+  const float d = engine::Vec3::Distance(t.position(), car->transform().position());
+  if (d > 1.0f) {
+    headLight->SetActive(true);
+  } else if (headLight->activeSelf()) {
+    PlaySound("Music/mingdi1", false);
+    headLight->SetActive(false);
+  }
+}
+
+void NPC::collisionCar(engine::GameObject* carTransf) {
+  if (status == 2) return;
+  status = 2;
+  if (headLight) headLight->SetActive(false);
+  if (StopEffect) StopEffect->SetActive(true);
+  if (engine::Rigidbody* rb = body()) rb->AddExplosionForce(10, carTransf->transform().position(), 1);
+  collistionNPCs.push_back(&gameObject());
+}
+
+void NPC::collisionReliveDoor(engine::GameObject* carTransf) {
+  if (status == 2) return;
+  status = 2;
+  if (headLight) headLight->SetActive(false);
+  if (engine::Rigidbody* rb = body()) rb->AddExplosionForce(50, carTransf->transform().position(), 3);
+  Die();
+}
+
+void NPC::blow(engine::GameObject* carTransf) {
+  status = 2;
+  if (engine::Rigidbody* rb = body()) {
+    rb->AddExplosionForce(80, carTransf->transform().position(), 5, 3);
+    rb->AddForce({0, 20, 120});
+  }
+  Die();
+}
+
+void NPC::Die() {
+  DieEffect = ObjectPool::GetInstance().GetObj("Effect06");
+  DieEffect->SetActive(false);
+  Invoke("End", 0.5f);
+}
+
+void NPC::End() {
+  status = 0;
+  gameObject().SetActive(false);
+  if (engine::Rigidbody* rb = body()) rb->Sleep();
+  if (DieEffect) {
+    DieEffect->transform().SetPosition(transform().position());
+    DieEffect->SetActive(true);
+  }
+}
+
+void NPC::OnCollisionEnter(const engine::Collision& collision) {
+  // After a crash, knocked cars knock on the others they fly into.
+  if (!collision.gameObject->name().starts_with("NPC")) return;
+  if (!Car::instance || Car::instance->status != 2) return;
+  if (NPC* other = collision.gameObject->GetComponent<NPC>()) other->collisionCar(&gameObject());
+}
+
+void NPC::Recycle() {
+  CancelInvoke("Run");
+  CancelInvoke("End");
+  cross = nullptr;
+  status = 0;
+  endPoint = {};
+  if (GameControl* control = GameControl::GetInstance()) gameObject().SetParent(control->model);
+  ObjectPool::GetInstance().RecycleObj(&gameObject());
+  if (DieEffect) {
+    ObjectPool::GetInstance().RecycleObj(DieEffect);
+    DieEffect = nullptr;
+  }
+}

@@ -1,0 +1,24 @@
+#include "race/RaceComponents.h"
+
+#include "engine/PhysicsComponents.h"
+#include "engine/Resources.h"
+#include "race/CameraControl.h"
+#include "race/Car.h"
+#include "race/CarMove.h"
+#include "race/Cross.h"
+#include "race/CrossWin.h"
+#include "race/DestoySelf.h"
+#include "race/Diamond.h"
+#include "race/NPC.h"
+
+void RegisterRaceComponents(engine::ComponentRegistry& registry) {
+  engine::RegisterPhysicsComponents(registry);
+  registry.Register<Cross>("Cross");
+  registry.Register<Diamond>("Diamond");
+  registry.Register<NPC>("NPC");
+  registry.Register<Car>("Car");
+  registry.Register<CarMove>("CarMove");
+  registry.Register<CrossWin>("CrossWin");
+  registry.Register<CameraControl>("CameraControl");
+  registry.Register<DestoySelf>("DestoySelf");
+}
