@@ -29,7 +29,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -100,16 +99,6 @@ struct GarageScene {
     }
     engine.Frame(kFrame);
     MainPanel::instance()->ButtonOpen();
-    if (const char* hide = std::getenv("HIDE")) {
-      std::string list = hide;
-      size_t start = 0;
-      while (start < list.size()) {
-        size_t end = list.find(',', start);
-        if (end == std::string::npos) end = list.size();
-        if (auto* o = MainPanel::instance()->gameObject().Find(list.substr(start, end - start))) o->SetActive(false);
-        start = end + 1;
-      }
-    }
   }
 
   ~GarageScene() {
@@ -123,6 +112,7 @@ void RunGarage(benchmark::State& state, bool drawing) {
   // Warm up over several payouts of every car: buffers, text textures, timers.
   for (int i = 0; i < 600; ++i) scene.engine.Frame(kFrame);
   uint64_t allocations = 0;
+  const int64_t goldBefore = GameData::instance().gold();
   for (auto _ : state) {
     bench::AllocationScope scope;
     scene.engine.Frame(kFrame);
@@ -130,6 +120,12 @@ void RunGarage(benchmark::State& state, bool drawing) {
   }
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  // What the yard earned per second of game time, to show it was producing all along (the
+  // drawing run is too short for that: its cars all pay together every 2.45 s).
+  if (!drawing) {
+    const double seconds = static_cast<double>(state.iterations()) * kFrame;
+    state.counters["gold/s"] = static_cast<double>(GameData::instance().gold() - goldBefore) / seconds;
+  }
 }
 
 void BM_GarageFrameLogic(benchmark::State& state) { RunGarage(state, false); }

@@ -16,7 +16,9 @@ Color Clamped(const Color& c) {
 Vec2 UvAt(RectF rect, RectF uv, Vec2 p) {
   const float fx = rect.w != 0 ? (p.x - rect.x) / rect.w : 0.0f;
   const float fy = rect.h != 0 ? (rect.y + rect.h - p.y) / rect.h : 0.0f;
-  return {uv.x + fx * uv.w, uv.y + fy * uv.h};
+  // SDL's software renderer drops a whole quad whose coordinates stray past 1 by a rounding
+  // error, so keep them inside the texture.
+  return {std::clamp(uv.x + fx * uv.w, 0.0f, 1.0f), std::clamp(uv.y + fy * uv.h, 0.0f, 1.0f)};
 }
 
 RectF FillRect(RectF r, const UiFill& fill) {

@@ -81,10 +81,7 @@ void CarUpdatePanel::ButtonOpen(int carId, UICarPosition* slot) {
 void CarUpdatePanel::SlideCardsIn() {
   for (const char* side : {"left", "right"}) {
     engine::GameObject* card = contents->FindChild(side);
-    if (auto* slide = card ? card->GetComponent<engine::TweenPosition>() : nullptr) {
-      slide->PlayForward();
-      slide->ResetToBeginning();
-    }
+    if (card) Replay(card->GetComponent<engine::TweenPosition>());
   }
 }
 

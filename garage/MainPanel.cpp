@@ -45,13 +45,6 @@ void SetLayerBelow(engine::GameObject& object, int layer) {
   for (size_t i = 0; i < object.childCount(); ++i) SetLayerBelow(*object.child(i), layer);
 }
 
-void Pulse(engine::GameObject& object) {
-  if (auto* tween = object.GetComponent<engine::TweenScale>()) {
-    tween->PlayForward();
-    tween->ResetToBeginning();
-  }
-}
-
 engine::UiLabel* LabelAt(const engine::LayoutFields& fields, std::string_view key) {
   engine::GameObject* o = fields.Object(key);
   return o ? o->GetComponent<engine::UiLabel>() : nullptr;
@@ -166,7 +159,7 @@ void MainPanel::updateResouce(const EventArgs&) {
   const int64_t gold = GameData::instance().gold();
   if (lastGoldValue != gold) {
     lastGoldValue = gold;
-    if (goldLabel) Pulse(goldLabel->gameObject());
+    if (goldLabel) Replay(goldLabel->gameObject().GetComponent<engine::TweenScale>());
   }
   if (goldLabel) goldLabel->SetText(ValueTools::long2show(gold));
   if (addCarButton) addCarButton->SetIsEnabled(gold >= getCarNeedGold);

@@ -29,7 +29,9 @@ engine::UiLabel* LabelAt(const engine::LayoutFields& fields, std::string_view ke
   return o ? o->GetComponent<engine::UiLabel>() : nullptr;
 }
 
-eventHandlerObj VideoHandler(NewCarPanel* panel) { return eventHandlerObj::Bind<&NewCarPanel::ReceiveVideoInfo>(panel); }
+eventHandlerObj VideoHandler(NewCarPanel* panel) {
+  return eventHandlerObj::Bind<&NewCarPanel::ReceiveVideoInfo>(panel);
+}
 
 }  // namespace
 
@@ -61,7 +63,8 @@ void NewCarPanel::Awake() {
 }
 
 void NewCarPanel::OnDestroy() {
-  if (GameControl* control = GameControl::GetInstance()) control->RemoveEvent(IEventType::ReceiveVideoInfo, VideoHandler(this));
+  if (GameControl* control = GameControl::GetInstance())
+    control->RemoveEvent(IEventType::ReceiveVideoInfo, VideoHandler(this));
   if (_instance == this) _instance = nullptr;
 }
 
@@ -109,13 +112,15 @@ void NewCarPanel::ButtonClose() {
     return;
   }
   // A second tap while closing must not leave a callback behind for the next opening.
-  if (!open->onFinished.Contains(theButtonClickEvent)) theButtonClickEvent = open->onFinished.Add([this] { TweenClose(); });
+  if (!open->onFinished.Contains(theButtonClickEvent))
+    theButtonClickEvent = open->onFinished.Add([this] { TweenClose(); });
   open->PlayReverse();
 }
 
 void NewCarPanel::TweenClose() {
   if (effect) effect->SetActive(false);
-  if (auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr) open->onFinished.Remove(theButtonClickEvent);
+  if (auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr)
+    open->onFinished.Remove(theButtonClickEvent);
   theButtonClickEvent = 0;
   gameObject().SetActive(false);
 }

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameControl.h"
+#include "engine/Tween.h"
 #include "rewards/NoticePanel.h"
 #include "services/SDKManager.h"
 
@@ -16,7 +17,8 @@ void ShowNotice(int id) {
 }
 
 void AskForRewardedVideo(eventHandlerObj handler) {
-  if (GameControl* control = GameControl::GetInstance()) control->AddEvent(IEventType::ReceiveVideoInfo, handler, false);
+  if (GameControl* control = GameControl::GetInstance())
+    control->AddEvent(IEventType::ReceiveVideoInfo, handler, false);
   if (SDKManager* sdk = SDKManager::instance()) sdk->CallUpAd(1);
 }
 
@@ -24,4 +26,10 @@ bool VideoEarned(const EventArgs& objs) {
   if (objs.empty()) return false;
   const bool* earned = std::any_cast<bool>(&objs.front());
   return earned && *earned;
+}
+
+void Replay(engine::Tween* tween) {
+  if (!tween) return;
+  tween->PlayForward();
+  tween->ResetToBeginning();
 }

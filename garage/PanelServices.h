@@ -1,9 +1,14 @@
 #pragma once
 // What the garage's screens ask of the rest of the game in one line each: a sound effect, a
-// toast, a rewarded video and its answer. Each does nothing while its service is absent.
+// toast, a rewarded video and its answer, a tween played again. Each does nothing while its
+// service (or tween) is absent.
 #include <string_view>
 
 #include "core/EventTypes.h"
+
+namespace engine {
+class Tween;
+}
 
 // Plays an effect, cutting the one still sounding.
 void PlayGarageSound(std::string_view path);
@@ -13,3 +18,5 @@ void ShowNotice(int id);
 void AskForRewardedVideo(eventHandlerObj handler);
 // Whether a video result event says the reward was earned.
 bool VideoEarned(const EventArgs& objs);
+// Rewinds the tween to its start and plays it forward.
+void Replay(engine::Tween* tween);

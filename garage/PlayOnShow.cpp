@@ -2,12 +2,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
+#include "garage/PanelServices.h"
 
 void PlayOnShow::Awake() { gameObject().GetComponentsInChildren(tweens_, true); }
 
 void PlayOnShow::OnEnable() {
-  for (engine::Tween* tween : tweens_) {
-    tween->PlayForward();
-    tween->ResetToBeginning();
-  }
+  for (engine::Tween* tween : tweens_) Replay(tween);
 }

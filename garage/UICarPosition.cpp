@@ -44,12 +44,6 @@ int TopLevel() { return static_cast<int>(GameData::shopData.size()); }
 
 const Row& ShopRow(int level) { return GameData::shopData.at(level); }
 
-void Restart(engine::Tween* tween) {
-  if (!tween) return;
-  tween->PlayForward();
-  tween->ResetToBeginning();
-}
-
 }  // namespace
 
 UICarPosition::UICarPosition() {
@@ -121,11 +115,11 @@ void UICarPosition::Play() {
   engine::GameObject& sprite = car->gameObject();
   if (auto* fall = sprite.GetComponent<engine::TweenPosition>()) {
     sprite.transform().localPosition = fall->from;
-    Restart(fall);
+    Replay(fall);
   }
   if (auto* fade = sprite.GetComponent<engine::TweenAlpha>()) {
     car->alpha = fade->from;
-    Restart(fade);
+    Replay(fade);
   }
 }
 
@@ -155,8 +149,8 @@ void UICarPosition::GetGold() {
   engine::GameObject& label = show->gameObject();
   label.SetActive(true);
   show->alpha = 1.0f;
-  Restart(label.GetComponent<engine::TweenPosition>());
-  Restart(label.GetComponent<engine::TweenAlpha>());
+  Replay(label.GetComponent<engine::TweenPosition>());
+  Replay(label.GetComponent<engine::TweenAlpha>());
 }
 
 void UICarPosition::IncomeRiseEnd() {
@@ -330,7 +324,7 @@ void UICarPosition::upgrade() {
     object.SetParent(&gameObject(), false);
     object.transform().localScale = {0.9f, 0.9f, 0.9f};
     if (auto* slide = object.GetComponent<engine::TweenPosition>()) {
-      Restart(slide);
+      Replay(slide);
       if (half == panel->leftCar) delay = slide->duration;
     }
   }

@@ -37,8 +37,7 @@ TEST_F(BuyCarTest, TheQuickBuyButtonPlacesTheOfferedCarInTheFirstFreeSlot) {
   EXPECT_EQ(Played("Music/BuyCar"), 1);
   EXPECT_EQ(GameData::instance().GetTotalNumberCars_Buy(offered), 1);
   EXPECT_GT(garage().getCarNeedGold, price) << "every purchase raises that car's price";
-  EXPECT_TRUE(Slot(3).car->gameObject().GetComponent<engine::TweenPosition>()->enabled())
-      << "the new car drops in";
+  EXPECT_TRUE(Slot(3).car->gameObject().GetComponent<engine::TweenPosition>()->enabled()) << "the new car drops in";
 
   Tap("Buttons/AddCar");
   EXPECT_EQ(Yard()[4], offered);

@@ -88,8 +88,7 @@ void GarageFixture::OpenGarage() {
 }
 
 engine::GameObject& GarageFixture::Object(std::string_view path) {
-  engine::GameObject* found =
-      path.starts_with("/") ? scene().Find(path.substr(1)) : garage().gameObject().Find(path);
+  engine::GameObject* found = path.starts_with("/") ? scene().Find(path.substr(1)) : garage().gameObject().Find(path);
   if (!found) ADD_FAILURE() << "no object at " << path;
   return found ? *found : scene().root();
 }

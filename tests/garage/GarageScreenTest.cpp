@@ -153,8 +153,8 @@ TEST_F(NewCarPanelTest, ShowsTheCarItsNameAndItsBonus) {
   EXPECT_EQ(panel->levelLab->text(), "Lv.5");
   EXPECT_EQ(panel->nameLab->text(), "Lv.5 " + GameData::LanguageData.at(2005));
   EXPECT_EQ(panel->carSpr->spriteName(), "5");
-  EXPECT_EQ(panel->infoLab->text(), GameData::LanguageData.at(panel->infoLanguageId) +
-                                        Field(GameData::shopData.at(5), 12));
+  EXPECT_EQ(panel->infoLab->text(),
+            GameData::LanguageData.at(panel->infoLanguageId) + Field(GameData::shopData.at(5), 12));
   EXPECT_EQ(panel->addMoneyNum->text(), "x " + ValueTools::long2show(Bonus()));
 }
 
