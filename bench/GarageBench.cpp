@@ -1,6 +1,7 @@
 // One garage frame with a full yard of twelve producing cars, headless at 540 × 1170: the logic
 // alone (slots, tweens, timers, labels; goal under 0.1 ms and no heap allocation once warm), and
 // the logic with drawing (the turning car model and every widget).
+#include "app/Components.h"
 #include "bench/AllocCounter.h"
 #include "core/CoreComponents.h"
 #include "core/EventDispatcher.h"
@@ -55,14 +56,7 @@ struct GarageScene {
     GameData::tables.Clear();
     EventDispatcher::ResetPools();
     ObjectPool::ResetInstance();
-    engine::ComponentRegistry& registry = engine.components();
-    registry.Register<engine::Camera>("Camera");
-    registry.Register<engine::MeshRenderer>("MeshRenderer");
-    engine::RegisterUiComponents(registry);
-    engine::RegisterAudioComponents(registry);
-    RegisterCoreComponents(registry);
-    RegisterRewardsComponents(registry);
-    RegisterGarageComponents(registry);
+    RegisterAllComponents(engine.components());
     engine.resources().LoadFolder(std::string(GEARYARD_ASSET_DIR) + "/layouts");
 
     {
