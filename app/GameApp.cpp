@@ -2,7 +2,7 @@
 
 #include "app/Assets.h"
 #include "app/Components.h"
-#include "app/Inspection.h"
+#include "app/Dumps.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "engine/AudioBackend.h"

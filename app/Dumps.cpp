@@ -1,4 +1,4 @@
-#include "app/Inspection.h"
+#include "app/Dumps.h"
 
 #include <fstream>
 
