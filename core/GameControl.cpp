@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameTables.h"
+#include "core/LanguageText.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/Clock.h"
@@ -17,17 +18,9 @@
 #include "engine/Time.h"
 #include "race/Car.h"
 #include "race/Cross.h"
+#include "race/GamePanel.h"
 #include "services/NotificationManager.h"
 #include "services/publisher/TallyhopAPI.h"
-
-namespace {
-
-std::string LanguageText(int id) {
-  const auto it = GameData::LanguageData.find(id);
-  return it == GameData::LanguageData.end() ? std::string() : it->second;
-}
-
-}  // namespace
 
 GameControl::GameControl() = default;
 
@@ -90,6 +83,7 @@ void GameControl::ClearEvent(IEventType type, bool isAll) { events->ClearEvent(t
 void GameControl::Pause() {
   engine::Time::timeScale = 0.0f;
   gameState = GameState::Pause;
+  if (GamePanel* panel = GamePanel::instance()) panel->GamePause();
 }
 
 void GameControl::Running() {
@@ -220,6 +214,7 @@ void GameControl::Init() {
     crossPoints.back().menp = gate;
   }
   for (CrossData& cross : crossPoints) cross.endDistance = engine::Vec3::Distance(cross.point, gate);
+  GamePanel::maxDistance = GetEndDistance();
   if (reLiveEffect) reLiveEffect->SetActive(false);
   engine::GameObject* ground = plane ? plane->FindChild("Plane") : nullptr;
   engine::MeshRenderer* paint = ground ? ground->GetComponent<engine::MeshRenderer>() : nullptr;

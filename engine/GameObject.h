@@ -59,6 +59,9 @@ class GameObject {
   T& AddComponent(Args&&... args);
   template <class T>
   T* GetComponent() const;
+  // The components of type T on this object, in the order they were added.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -99,6 +102,14 @@ T* GameObject::GetComponent() const {
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+  for (const auto& c : components_) {
+    if (c->destroyed()) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
 }
 
 template <class T>

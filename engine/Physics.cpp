@@ -34,7 +34,8 @@ struct PhysicsBody {
 namespace {
 
 // The world spans the whole road and more; the sweep-and-prune broadphase keeps its handles
-// preallocated, so bodies can come and go without heap traffic.
+// preallocated, so bodies can come and go without heap traffic. Its ray-test helper tree is
+// left out: it allocates a node for every body added, and nothing casts rays.
 constexpr float kWorldExtent = 5000.0f;
 constexpr unsigned kMaxHandles = 8192;
 // Contacts closer than this count as touching.
@@ -68,7 +69,8 @@ struct Physics::World {
   World()
       : dispatcher(&configuration),
         broadphase(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                   btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxHandles),
+                   btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxHandles, nullptr,
+                   /*disableRaycastAccelerator=*/true),
         world(&dispatcher, &broadphase, &solver, &configuration) {
     world.setGravity(btVector3(0, -9.81f, 0));
   }

@@ -6,6 +6,7 @@
 #include "engine/TweenPosition.h"
 #include "engine/TweenRotation.h"
 #include "engine/TweenScale.h"
+#include "engine/UIFollowTarget.h"
 #include "engine/UiButton.h"
 #include "engine/UiCamera.h"
 #include "engine/UiCenterOnChild.h"
@@ -32,6 +33,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<UiGrid>("UiGrid");
   registry.Register<UiScrollList>("UiScrollList");
   registry.Register<UiCenterOnChild>("UiCenterOnChild");
+  registry.Register<UIFollowTarget>("UIFollowTarget");
   registry.Register<TweenPosition>("TweenPosition");
   registry.Register<TweenScale>("TweenScale");
   registry.Register<TweenRotation>("TweenRotation");

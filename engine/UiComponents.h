@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 // Registers UiRoot, UiCamera, UiWidget, UiSprite, UiTexture, UiLabel, UiButton,
 // UiEventTrigger, UiGrid, UiScrollList, UiCenterOnChild, TweenPosition, TweenScale,
-// TweenRotation, TweenAlpha and TweenColor.
+// TweenRotation, TweenAlpha, TweenColor and UIFollowTarget.
 void RegisterUiComponents(ComponentRegistry& registry);
 
 }  // namespace engine

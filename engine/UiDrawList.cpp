@@ -38,6 +38,8 @@ UiDrawList::UiDrawList() {
 
 void UiDrawList::Begin(Renderer& renderer, const SpriteAtlas* atlas, float pixelsPerUnit) {
   renderer_ = &renderer;
+  screenWidth_ = renderer.width();
+  screenHeight_ = renderer.height();
   atlas_ = atlas;
   pixelsPerUnit_ = pixelsPerUnit;
   texture_ = 0;
@@ -93,12 +95,48 @@ void UiDrawList::AddPiece(RectF rect, RectF uv, const RectF* keep, const UiAffin
   }
   if (x1 <= x0 || y1 <= y0) return;
   const std::array<Vec2, 4> corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
-  int first = -1;
-  for (const Vec2& p : corners) {
-    const int index = PushVertex(toScreen, p, UvAt(rect, uv, p), tint);
-    if (first < 0) first = index;
+  ScreenPolygon polygon;
+  polygon.count = 4;
+  for (int i = 0; i < 4; ++i) polygon.points[i] = {toScreen.Apply(corners[i]), UvAt(rect, uv, corners[i])};
+  // SDL's software renderer can crash on geometry that reaches far past the picture, so
+  // anything not wholly inside is cut to the picture's edges first.
+  ClipToScreen(polygon);
+  if (polygon.count < 3) return;
+  const int first = static_cast<int>(vertices_.size());
+  for (int i = 0; i < polygon.count; ++i) vertices_.push_back({polygon.points[i].screen, tint, polygon.points[i].uv});
+  for (int i = 1; i + 1 < polygon.count; ++i) {
+    indices_.push_back(first);
+    indices_.push_back(first + i);
+    indices_.push_back(first + i + 1);
   }
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
+}
+
+void UiDrawList::ClipToScreen(ScreenPolygon& polygon) const {
+  const float w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
+  const auto inside = [&](const ScreenPolygon::Point& p) {
+    return p.screen.x >= 0 && p.screen.x <= w && p.screen.y >= 0 && p.screen.y <= h;
+  };
+  if (std::all_of(polygon.points.begin(), polygon.points.begin() + polygon.count, inside)) return;
+  // One edge of the picture at a time: keep the side where `distance` is >= 0.
+  const auto clip = [&polygon](auto distance) {
+    ScreenPolygon out;
+    for (int i = 0; i < polygon.count; ++i) {
+      const ScreenPolygon::Point& a = polygon.points[i];
+      const ScreenPolygon::Point& b = polygon.points[(i + 1) % polygon.count];
+      const float da = distance(a.screen), db = distance(b.screen);
+      if (da >= 0) out.points[out.count++] = a;
+      if ((da >= 0) != (db >= 0)) {
+        const float t = da / (da - db);
+        out.points[out.count++] = {{a.screen.x + (b.screen.x - a.screen.x) * t, a.screen.y + (b.screen.y - a.screen.y) * t},
+                                   {a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t}};
+      }
+    }
+    polygon = out;
+  };
+  clip([](Vec2 p) { return p.x; });
+  clip([w](Vec2 p) { return w - p.x; });
+  clip([](Vec2 p) { return p.y; });
+  clip([h](Vec2 p) { return h - p.y; });
 }
 
 void UiDrawList::AddPicture(TextureId texture, const UiAffine& toScreen, RectF rect, RectF uv,

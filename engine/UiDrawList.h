@@ -7,6 +7,7 @@
 #include "engine/UiAffine.h"
 #include "engine/UiFill.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -44,15 +45,28 @@ class UiDrawList {
                   const UiBorders& uvBorders, const UiFill& fill, Color tint);
 
  private:
+  // A convex piece in pixels; a quad cut by the four edges of the picture has at most 8 corners.
+  struct ScreenPolygon {
+    struct Point {
+      Vec2 screen;
+      Vec2 uv;
+    };
+    std::array<Point, 8> points{};
+    int count = 0;
+  };
+
   void AddPiece(RectF rect, RectF uv, const RectF* keep, const UiAffine& toScreen, Color tint);
   void AddRadial(const UiAffine& toScreen, RectF rect, RectF uv, const UiFill& fill, Color tint);
   void UseTexture(TextureId texture);
   void Flush();
   int PushVertex(const UiAffine& toScreen, Vec2 local, Vec2 uv, const Color& tint);
+  void ClipToScreen(ScreenPolygon& polygon) const;
 
   Renderer* renderer_ = nullptr;
   const SpriteAtlas* atlas_ = nullptr;
   float pixelsPerUnit_ = 1.0f;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
   TextureId texture_ = 0;
   std::optional<RectF> clip_;
   std::vector<Vertex2D> vertices_;

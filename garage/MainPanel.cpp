@@ -7,11 +7,13 @@
 #include "core/AudioManager.h"
 #include "core/GameControl.h"
 #include "core/GameTables.h"
+#include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -22,6 +24,9 @@
 #include "garage/CarUpdatePanel.h"
 #include "garage/PanelServices.h"
 #include "garage/UICarPosition.h"
+#include "race/CameraControl.h"
+#include "race/CrossWin.h"
+#include "race/GamePanel.h"
 #include "services/SDKManager.h"
 
 namespace {
@@ -60,6 +65,7 @@ engine::UiSprite* SpriteAt(const engine::LayoutFields& fields, std::string_view 
 MainPanel::MainPanel() {
   RegisterMethod("secondGetGold", [this] { secondGetGold(); });
   RegisterMethod("Button_GetCar", [this] { Button_GetCar(); });
+  RegisterMethod("StartGame", [this] { StartGame(); });
   RegisterMethod("GrowDeleteButton", [this] { GrowDeleteButton(); });
 }
 
@@ -141,12 +147,7 @@ void MainPanel::ButtonOpen() {
 
 void MainPanel::Refresh() {
   if (levelLabel) {
-    auto it = GameData::LanguageData.find(kLevelTextId);
-    std::string text = it != GameData::LanguageData.end() ? it->second : "{0}";
-    if (const size_t at = text.find("{0}"); at != std::string::npos) {
-      text.replace(at, 3, std::to_string(GameData::instance().level()));
-    }
-    levelLabel->SetText(text);
+    levelLabel->SetText(LanguageText(kLevelTextId, std::to_string(GameData::instance().level())));
   }
   updateResouce(kNoArgs);
   SetAvatar();
@@ -257,6 +258,24 @@ void MainPanel::CountDownNewCarEffect(bool otherPanel) {
 void MainPanel::OpenNewCarEffect() {
   CloseNewCarEffectTimer = kNewCarEffectSeconds;
   if (newCarEffect) newCarEffect->SetActive(true);
+}
+
+void MainPanel::StartGame() {
+  CloseCarEffect();
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  // The road's camera draws only while a race is on.
+  if (engine::Camera* raceCamera = engine::Camera::main) raceCamera->gameObject().SetActive(true);
+  GamePanel* race = GamePanel::instance();
+  if (race) race->SetCityName();
+  gameObject().SetActive(false);
+  PlayGarageSound("Music/ButtonClick");
+  if (race) race->ButtonOpen();
+  if (GameControl* control = GameControl::GetInstance()) control->Init();
+  if (CrossWin::_instance && CrossWin::_instance->winEffect) CrossWin::_instance->winEffect->SetActive(false);
+  if (CameraControl::instance) CameraControl::instance->stop = false;
 }
 
 void MainPanel::CloseCarEffect() {

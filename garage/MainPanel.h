@@ -87,6 +87,8 @@ class MainPanel : public engine::Component {
   // Shows "Top/Car/effect" for 20 seconds after a new highest car.
   void OpenNewCarEffect();
   void CloseCarEffect();
+  // The start button: builds the level's road and opens the race screen over it.
+  void StartGame();
   // Grows the bin while a car is being dragged (wired to the slots' drag start).
   void GrowDeleteButton();
 

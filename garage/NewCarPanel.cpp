@@ -4,6 +4,7 @@
 
 #include "core/GameControl.h"
 #include "core/GameTables.h"
+#include "core/LanguageText.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
@@ -18,11 +19,6 @@ namespace {
 
 // Language text 2000 + level is a car's name.
 constexpr int kCarNameTextBase = 2000;
-
-std::string Text(int id) {
-  auto it = GameData::LanguageData.find(id);
-  return it != GameData::LanguageData.end() ? it->second : std::string();
-}
 
 engine::UiLabel* LabelAt(const engine::LayoutFields& fields, std::string_view key) {
   engine::GameObject* o = fields.Object(key);
@@ -75,10 +71,10 @@ void NewCarPanel::ButtonOpen(int level) {
   PlayGarageSound("Music/newcar");
   const std::string number = std::to_string(level);
   if (levelLab) levelLab->SetText("Lv." + number);
-  if (nameLab) nameLab->SetText("Lv." + number + " " + Text(kCarNameTextBase + level));
+  if (nameLab) nameLab->SetText("Lv." + number + " " + LanguageText(kCarNameTextBase + level));
   if (carSpr) carSpr->SetSpriteName(number);
   const Row& row = GameData::shopData.at(level);
-  if (infoLab) infoLab->SetText(Text(infoLanguageId) + Field(row, 12));
+  if (infoLab) infoLab->SetText(LanguageText(infoLanguageId) + Field(row, 12));
   if (addMoneyNum) addMoneyNum->SetText("x " + ValueTools::long2show(FieldInt64(row, 11)));
   if (auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr) open->PlayForward();
 }

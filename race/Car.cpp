@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "race/CameraControl.h"
 #include "race/DestoySelf.h"
+#include "race/GamePanel.h"
 #include "race/NPC.h"
 #include "services/SDKManager.h"
 
@@ -89,8 +90,10 @@ void Car::StartGame() {
   maxSpeed = nomarlMaxSpeed;
   engine::GameObject* position = gameObject().FindChild("Position");
   rd = position && position->childCount() > 0 ? position->child(0)->GetComponent<engine::Rigidbody>() : nullptr;
-  // A fresh model settles under physics for a second before it turns kinematic.
-  if (rd) {
+  // A fresh model settles under physics for a second before it turns kinematic; a revived
+  // one is already standing.
+  const GamePanel* panel = GamePanel::instance();
+  if (rd && !(panel && panel->isRelive)) {
     rd->SetKinematic(false);
     Invoke("CloseRid", 1.0f);
   }
@@ -166,6 +169,7 @@ void Car::OpenPower() {
     t->transform().localPosition = {0, 0.7f, -1};
     t->transform().localScale = {1, 3, 1};
   }
+  if (GamePanel* panel = GamePanel::instance()) panel->OpenNuQi();
 }
 
 void Car::DoPow() {
@@ -186,6 +190,7 @@ void Car::ClosePower() {
   nuqiValue = 0;
   maxSpeed = nomarlMaxSpeed;
   if (powerObj) powerObj->SetActive(false);
+  if (GamePanel* panel = GamePanel::instance()) panel->CloseNuqi();
 }
 
 void Car::PlayBigPower() {
@@ -207,4 +212,7 @@ void Car::PlayBigPower() {
   Invoke("ShowZuanshi", 0.5f);
 }
 
-void Car::ShowZuanshi() { blowListTrans.clear(); }
+void Car::ShowZuanshi() {
+  if (GamePanel* panel = GamePanel::instance()) panel->ShowZuanshi(blowListTrans);
+  blowListTrans.clear();
+}

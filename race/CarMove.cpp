@@ -1,20 +1,31 @@
 #include "race/CarMove.h"
 
+#include <cmath>
+
 #include "core/AudioManager.h"
 #include "core/GameControl.h"
+#include "core/ObjectPool.h"
+#include "engine/BoxCollider.h"
 #include "engine/Collider.h"
 #include "engine/Collision.h"
 #include "engine/GameObject.h"
 #include "engine/Rigidbody.h"
 #include "engine/Scene.h"
+#include "engine/TweenPosition.h"
+#include "engine/UiSprite.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
 #include "race/CrossData.h"
 #include "race/CrossWin.h"
+#include "race/Cross.h"
+#include "race/GamePanel.h"
 #include "race/NPC.h"
 #include "services/SDKManager.h"
 
 namespace {
+
+// Width, height and length of a car body in model units, along the road.
+constexpr engine::Vec3 kBodySize{1.0f, 0.9f, 2.0f};
 
 void PlaySound(std::string_view path) {
   if (AudioManager* audio = AudioManager::instance()) audio->PlaySound(path, true);
@@ -28,6 +39,13 @@ void Vibrate(int code) {
 
 void CarMove::Start() {
   if (!gameObject().GetComponent<engine::Rigidbody>()) gameObject().AddComponent<engine::Rigidbody>();
+  if (gameObject().GetComponent<engine::Collider>()) return;
+  // The model's own axes are turned to stand it on the road, so the box is turned back.
+  auto& box = gameObject().AddComponent<engine::BoxCollider>();
+  const engine::Quat back = transform().localRotation.Inverse();
+  const engine::Vec3 size = back * kBodySize;
+  box.size = {std::abs(size.x), std::abs(size.y), std::abs(size.z)};
+  box.center = back * engine::Vec3{0, kBodySize.y * 0.5f, 0};
 }
 
 void CarMove::OnTriggerEnter(engine::Collider& other) {
@@ -40,6 +58,14 @@ void CarMove::OnTriggerEnter(engine::Collider& other) {
     effect->SetActive(true);
   }
   other.SetEnabled(false);
+  engine::GameObject* diamond = &other.gameObject();
+  if (auto* rise = diamond->GetComponent<engine::TweenPosition>()) {
+    rise->from = diamond->transform().localPosition;
+    rise->to = rise->from + engine::Vec3{0, 2, 0};
+    rise->ResetToBeginning();
+    rise->SetEnabled(true);
+    rise->onFinished.Add([diamond] { ObjectPool::GetInstance().RecycleObj(diamond); });
+  }
   Vibrate(1);
 }
 
@@ -47,8 +73,21 @@ void CarMove::OnTriggerExit(engine::Collider& other) {
   if (other.gameObject().name() != "Cross") return;
   PlaySound("Music/win");
   if (Car* car = Car::instance) car->ClosePower();
+  GamePanel* panel = GamePanel::instance();
+  if (panel && panel->nuqiSprite) panel->nuqiSprite->gameObject().SetActive(false);
   if (CameraControl::instance) CameraControl::instance->stop = true;
   if (CrossWin::_instance && CrossWin::_instance->winEffect) CrossWin::_instance->winEffect->SetActive(true);
+  if (panel) panel->scatterFlwersModel = true;
+  if (GameControl* control = GameControl::GetInstance()) {
+    for (CrossData& record : control->crossPoints) {
+      Cross* cross = record.crossTrans ? record.crossTrans->GetComponent<Cross>() : nullptr;
+      if (!cross) continue;
+      for (engine::GameObject* traffic : cross->npcs) {
+        NPC* npc = traffic->GetComponent<NPC>();
+        if (npc && traffic->activeSelf()) npc->ShowFlowerEmoji();
+      }
+    }
+  }
   // Finish mode starts once.
   gameObject().scene().Destroy(&other);
 }
@@ -58,6 +97,7 @@ void CarMove::OnCollisionEnter(const engine::Collision& collision) {
   Car* car = Car::instance;
   if (!car) return;
   if (car->power) {
+    if (GamePanel* panel = GamePanel::instance()) panel->GetNewGiftCard(collision.gameObject);
     car->PlayBigPower();
     return;
   }
@@ -69,4 +109,5 @@ void CarMove::OnCollisionEnter(const engine::Collision& collision) {
   car->win = false;
   Vibrate(4);
   PlaySound("Music/zhuang");
+  if (GamePanel* panel = GamePanel::instance()) panel->GameEnd(false, 0);
 }

@@ -4,6 +4,7 @@
 #include "engine/Resources.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
+#include "race/GamePanel.h"
 
 CrossWin::~CrossWin() {
   if (_instance == this) _instance = nullptr;
@@ -15,8 +16,11 @@ void CrossWin::Awake() { _instance = this; }
 
 void CrossWin::OnTriggerEnter(engine::Collider&) {
   if (CameraControl::instance) CameraControl::instance->SetEnabled(false);
+  GamePanel* panel = GamePanel::instance();
+  if (panel && panel->effect) panel->effect->SetActive(true);
   if (Car::instance) Car::instance->win = true;
   GameData& data = GameData::instance();
   const int winLevel = data.level();
   if (GameData::levelData.count(winLevel + 1) > 0) data.setLevel(winLevel + 1);
+  if (panel) panel->GameEnd(true, winLevel);
 }

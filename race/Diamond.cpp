@@ -3,10 +3,15 @@
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TweenPosition.h"
 
 void Diamond::Init(engine::Vec3 p) {
   if (auto* box = gameObject().GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
   transform().SetPosition(p);
+  if (auto* rise = gameObject().GetComponent<engine::TweenPosition>()) {
+    rise->onFinished.Clear();
+    rise->SetEnabled(false);
+  }
   transform().SetEulerAngles({-90, 0, 0});
   gameObject().SetActive(true);
 }

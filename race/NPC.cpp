@@ -1,5 +1,6 @@
 #include "race/NPC.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/AudioManager.h"
@@ -10,8 +11,10 @@
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
 #include "engine/Time.h"
+#include "engine/TweenScale.h"
 #include "race/Car.h"
 #include "race/Cross.h"
+#include "race/GamePanel.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ void PlaySound(std::string_view path, bool lastStop) {
 NPC::NPC() {
   RegisterMethod("Run", [this] { Run(); });
   RegisterMethod("End", [this] { End(); });
+  RegisterMethod("DestroyEmoji", [this] { DestroyEmoji(); });
 }
 
 void NPC::LoadFields(const engine::LayoutFields& fields) {
@@ -63,6 +67,7 @@ void NPC::Init(engine::GameObject* initPoint, Cross* owner, bool onRight, float 
 }
 
 void NPC::Run() {
+  if (const GamePanel* panel = GamePanel::instance(); panel && panel->scatterFlwersModel) ShowFlowerEmoji();
   status = 1;
   gameObject().SetActive(true);
   FaceLane();
@@ -86,6 +91,8 @@ void NPC::Update() {
   if (d > 1.0f) {
     headLight->SetActive(true);
   } else if (headLight->activeSelf()) {
+    GamePanel* panel = GamePanel::instance();
+    if (car->currentSpeed <= car->showEmojiSpeed && panel && panel->ShowEmoji(this)) Invoke("DestroyEmoji", EmojiDestroyTime);
     PlaySound("Music/mingdi1", false);
     headLight->SetActive(false);
   }
@@ -93,6 +100,7 @@ void NPC::Update() {
 
 void NPC::collisionCar(engine::GameObject* carTransf) {
   if (status == 2) return;
+  Invoke("DestroyEmoji", EmojiDestroyTime);
   status = 2;
   if (headLight) headLight->SetActive(false);
   if (StopEffect) StopEffect->SetActive(true);
@@ -120,6 +128,14 @@ void NPC::blow(engine::GameObject* carTransf) {
 void NPC::Die() {
   DieEffect = ObjectPool::GetInstance().GetObj("Effect06");
   DieEffect->SetActive(false);
+  // A bubble shrinks before the car goes.
+  float shrink = 0.0f;
+  if (GamePanel* panel = GamePanel::instance()) {
+    if (auto it = panel->dic_npc_emoji.find(this); it != panel->dic_npc_emoji.end()) {
+      if (auto* tween = it->second->GetComponent<engine::TweenScale>()) shrink = tween->duration;
+    }
+  }
+  Invoke("DestroyEmoji", std::min(EmojiDestroyTime, 0.5f - shrink));
   Invoke("End", 0.5f);
 }
 
@@ -140,7 +156,16 @@ void NPC::OnCollisionEnter(const engine::Collision& collision) {
   if (NPC* other = collision.gameObject->GetComponent<NPC>()) other->collisionCar(&gameObject());
 }
 
+void NPC::ShowFlowerEmoji() {
+  if (GamePanel* panel = GamePanel::instance()) panel->ShowFlowerEmoji(this);
+}
+
+void NPC::DestroyEmoji() {
+  if (GamePanel* panel = GamePanel::instance()) panel->DestroyEmoji(this);
+}
+
 void NPC::Recycle() {
+  DestroyEmoji();
   CancelInvoke("Run");
   CancelInvoke("End");
   cross = nullptr;

@@ -33,6 +33,8 @@ class NPC : public engine::Component {
   void blow(engine::GameObject* carTransf);
   void Die();
   void End();
+  void ShowFlowerEmoji();
+  void DestroyEmoji();
   void Recycle();
 
   void LoadFields(const engine::LayoutFields& fields) override;

@@ -2,6 +2,8 @@
 
 #include "engine/PhysicsComponents.h"
 #include "engine/Resources.h"
+#include "race/BlowDoor.h"
+#include "race/BlowTest.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
 #include "race/CarMove.h"
@@ -9,6 +11,8 @@
 #include "race/CrossWin.h"
 #include "race/DestoySelf.h"
 #include "race/Diamond.h"
+#include "race/Emoji.h"
+#include "race/GamePanel.h"
 #include "race/NPC.h"
 
 void RegisterRaceComponents(engine::ComponentRegistry& registry) {
@@ -21,4 +25,8 @@ void RegisterRaceComponents(engine::ComponentRegistry& registry) {
   registry.Register<CrossWin>("CrossWin");
   registry.Register<CameraControl>("CameraControl");
   registry.Register<DestoySelf>("DestoySelf");
+  registry.Register<BlowTest>("BlowTest");
+  registry.Register<BlowDoor>("BlowDoor");
+  registry.Register<Emoji>("Emoji");
+  registry.Register<GamePanel>("GamePanel");
 }

@@ -1,0 +1,332 @@
+// The busiest race frame of the shipped levels, headless at 540 × 1170: the logic with physics
+// (goal under 1 ms and no heap allocation once warm), and the same frame drawn. "Busiest" is
+// worked out from the loaded Level table: of every level's roads, the road and car position
+// with the most crossroads inside the visibility window, ties going to more traffic.
+#include "app/Components.h"
+#include "bench/AllocCounter.h"
+#include "core/EventDispatcher.h"
+#include "core/GameArt.h"
+#include "core/GameControl.h"
+#include "core/GameTables.h"
+#include "core/ObjectPool.h"
+#include "core/SaveManager.h"
+#include "data/GameData.h"
+#include "engine/Display.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/MemoryStore.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SpriteAtlas.h"
+#include "engine/TweenSystem.h"
+#include "engine/UiCamera.h"
+#include "engine/UiRoot.h"
+#include "engine/WorldLayer.h"
+#include "garage/MainPanel.h"
+#include "race/CameraControl.h"
+#include "race/Car.h"
+#include "race/Cross.h"
+#include "race/GamePanel.h"
+#include "race/NPC.h"
+
+#include <benchmark/benchmark.h>
+#include <bullet/LinearMath/btAlignedAllocator.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 1170;
+constexpr float kFrame = 1.0f / 60.0f;
+// Roads tried per level: each seed draws its own counts and groups where a row offers a choice.
+constexpr uint32_t kRoadsPerLevel = 8;
+// Car positions are tried this far apart, from the start line to the gate.
+constexpr float kCarStart = 5.0f;
+constexpr float kScanStep = 0.05f;
+// Lanes run 0.35 either side of a crossroad's centre and traffic honks (and may show a bubble)
+// within 1 unit of the car: this far from every centre no traffic ever comes near the car.
+constexpr float kClearance = 1.6f;
+
+// Bullet takes its memory through its own allocator, not operator new; count that as well.
+std::atomic<uint64_t> g_physicsAllocations{0};
+void* CountedPhysicsAlloc(size_t size) {
+  g_physicsAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void PhysicsFree(void* p) { std::free(p); }
+// Both hooks are plain malloc and free, so memory Bullet took before this runs is freed alike.
+[[maybe_unused]] const bool g_physicsCounted = [] {
+  btAlignedAllocSetCustom(&CountedPhysicsAlloc, &PhysicsFree);
+  return true;
+}();
+
+// Traffic cars a crossroad of this CarGroup row runs: two per present pair.
+int TrafficOf(int groupId) {
+  const Row& group = GameData::crossData.at(groupId);
+  int cars = 0;
+  for (size_t column : {1, 3, 5}) cars += FieldInt(group, column) != 0 ? 2 : 0;
+  return cars;
+}
+
+struct BusiestFrame {
+  int level = 0;
+  uint32_t seed = 0;
+  float carZ = 0.0f;
+  int crossroads = 0;
+  int traffic = 0;
+};
+
+// The shipped layouts and tables: the controller, the "Race" objects and the screens, the
+// garage open on one car. The race starts through the garage's start button on the road of the
+// busiest frame, with the car put where that frame is.
+class RaceScene {
+ public:
+  explicit RaceScene(bool drawing) {
+    engine::SetLogToStderr(false);
+    engine::SetRandom(&random_);
+    SaveManager::Attach(&store_);
+    GameData::ResetInstance();
+    GameData::tables.Clear();
+    EventDispatcher::ResetPools();
+    ObjectPool::ResetInstance();
+    NPC::collistionNPCs.clear();
+    RegisterAllComponents(engine_.components());
+    engine_.resources().LoadFolder(std::string(GEARYARD_ASSET_DIR) + "/layouts");
+    {
+      engine::Scene::BuildScope scope(engine_.scene());
+      engine::GameObject& object = engine_.scene().CreateObject("GameControl");
+      engine_.scene().CreateObject("Models", &object);
+      control_ = &object.AddComponent<GameControl>();
+    }
+    for (int i = 0; i < 30 && control_->gameState != GameState::Running; ++i) engine_.Frame(kFrame);
+
+    if (drawing) {
+      graphics_ = std::make_unique<engine::Graphics>(engine::Renderer::CreateOffscreen(kWidth, kHeight));
+      PrepareGameArt(graphics_->renderer(), atlas_, static_cast<int>(GameData::shopData.size()), {}, {});
+      graphics_->AddLayer(&world_);
+      engine_.AddSystem(graphics_.get());
+    } else {
+      PrepareGameMeshes(static_cast<int>(GameData::shopData.size()));
+    }
+
+    SaveManager::Save("FirstOpen", int32_t{1});
+    SaveManager::Save("UICarPosition_0", int32_t{1});
+    SaveManager::Save("_maxCarLevel", int32_t{1});
+    SaveManager::Save("_selectCar", int32_t{1});
+    {
+      engine::Scene::BuildScope scope(engine_.scene());
+      engine::GameObject* race = engine_.resources().Instantiate("Race", engine_.scene());
+      control_->menObj = race->Find("EndGate");
+      control_->plane = race->Find("Ground");
+      control_->reLiveEffect = race->Find("ReliveEffect");
+      control_->lengthen = 2.0f;
+      car_ = race->Find("Car")->GetComponent<Car>();
+      engine::GameObject& ui = engine_.scene().CreateObject("UI Root");
+      engine::UiRoot& root = ui.AddComponent<engine::UiRoot>();
+      ui.AddComponent<engine::UiCamera>();
+      root.SetAtlas(&atlas_);
+      for (const char* screen : {"MainPanel", "NewCarPanel", "CarUpdatePanel", "GamePanel", "NoticePanel"}) {
+        engine_.resources().Instantiate(screen, engine_.scene(), &ui);
+      }
+      if (graphics_) graphics_->AddLayer(&root);
+    }
+    engine_.Frame(kFrame);
+    MainPanel* garage = MainPanel::instance();
+    if (!garage) return;
+    garage->ButtonOpen();
+    engine_.Frame(kFrame);
+
+    // The search builds some thousand roads; both benchmarks and every run share its answer.
+    static const BusiestFrame kBusiest = FindBusiest();
+    busiest_ = kBusiest;
+    // The start button builds the road from the same draws the search made for it.
+    random_ = engine::MersenneRandom(busiest_.seed);
+    GameData::instance().setLevel(busiest_.level);
+    garage->StartGame();
+    PlaceCar(busiest_.carZ);
+    CameraControl::instance->transform().SetPosition(car_->transform().position());
+  }
+
+  ~RaceScene() {
+    if (graphics_) engine_.RemoveSystem(graphics_.get());
+    SaveManager::Attach(nullptr);
+    engine::SetRandom(nullptr);
+  }
+
+  engine::Engine& engine() { return engine_; }
+  Car& car() { return *car_; }
+  const BusiestFrame& busiest() const { return busiest_; }
+  void Debug() { if (graphics_) { fprintf(stderr, "tris %zu\n", world_.drawnTriangles()); graphics_->Screenshot("/tmp/race_shot.png"); } }
+
+  // The race screen's start, then the pointer holds the brake, so the car stands where it was
+  // put. A driving car would carry the window on at 9 units a second, rebuilding a crossroad
+  // every eight frames, and run into the crossing traffic within a couple of seconds; standing
+  // still it runs its real frame step every frame while the window keeps the same busiest set.
+  bool StartRace() {
+    GamePanel* panel = GamePanel::instance();
+    if (!busiest_.crossroads || !panel || !panel->gameObject().activeSelf()) return false;
+    panel->StartGame();
+    engine_.input().PointerDown({kWidth * 0.5f, kHeight * 0.5f});
+    return car_->status == 1;
+  }
+
+  int ShownCrossroads() const {
+    return static_cast<int>(std::count_if(control_->crossPoints.begin(), control_->crossPoints.end(),
+                                          [](const CrossData& c) { return c.shown(); }));
+  }
+
+  // Every traffic car of the crossroads that stand now.
+  std::vector<const NPC*> Traffic() const {
+    std::vector<const NPC*> cars;
+    for (const CrossData& record : control_->crossPoints) {
+      if (!record.shown()) continue;
+      for (engine::GameObject* npc : record.crossTrans->GetComponent<Cross>()->npcs) {
+        cars.push_back(npc->GetComponent<NPC>());
+      }
+    }
+    return cars;
+  }
+
+ private:
+  void PlaceCar(float z) { car_->transform().SetPosition({0, 0, z}); }
+
+  // Every level's roads against every car position clear of traffic, counted by the window
+  // rule of the controller's visibility pass; the real pass is checked against it later.
+  BusiestFrame FindBusiest() {
+    std::vector<int> levels;
+    for (const auto& [level, rows] : GameData::levelData) levels.push_back(level);
+    std::sort(levels.begin(), levels.end());
+    BusiestFrame best;
+    std::vector<int> traffic;
+    for (int level : levels) {
+      for (uint32_t seed = 1; seed <= kRoadsPerLevel; ++seed) {
+        random_ = engine::MersenneRandom(seed);
+        GameData::instance().setLevel(level);
+        control_->Init();
+        const std::vector<CrossData>& road = control_->crossPoints;
+        traffic.clear();
+        for (const CrossData& record : road) traffic.push_back(TrafficOf(record.groupId));
+        const float gateZ = control_->menObj->transform().position().z;
+        for (int step = 0; kCarStart + static_cast<float>(step) * kScanStep < gateZ; ++step) {
+          const float z = kCarStart + static_cast<float>(step) * kScanStep;
+          const bool clear = std::none_of(road.begin(), road.end(), [z](const CrossData& record) {
+            return std::abs(record.point.z - z) < kClearance;
+          });
+          if (!clear) continue;
+          PlaceCar(z);
+          const float c = control_->GetEndDistance();
+          int crossroads = 0;
+          int cars = 0;
+          for (size_t i = 0; i < road.size(); ++i) {
+            const float ahead = c - road[i].endDistance;
+            if (ahead >= 0 ? ahead > 30.0f : -ahead >= 15.0f) continue;
+            ++crossroads;
+            cars += traffic[i];
+          }
+          if (crossroads > best.crossroads || (crossroads == best.crossroads && cars > best.traffic)) {
+            best = {level, seed, z, crossroads, cars};
+          }
+        }
+      }
+    }
+    return best;
+  }
+
+  engine::HeadlessDisplay display_{kWidth, kHeight};
+  engine::MemoryStore store_;
+  engine::MersenneRandom random_{1};
+  engine::Engine engine_{display_, GEARYARD_ASSET_DIR};
+  engine::TweenSystem tweens_{engine_};
+  engine::Physics physics_{engine_};
+  std::unique_ptr<engine::Graphics> graphics_;
+  engine::WorldLayer world_;
+  engine::SpriteAtlas atlas_;
+  GameControl* control_ = nullptr;
+  Car* car_ = nullptr;
+  BusiestFrame busiest_;
+};
+
+int Driving(const std::vector<const NPC*>& traffic) {
+  return static_cast<int>(std::count_if(traffic.begin(), traffic.end(), [](const NPC* n) { return n->status == 1; }));
+}
+
+void RunRace(benchmark::State& state, bool drawing) {
+  RaceScene scene(drawing);
+  engine::Engine& engine = scene.engine();
+  const BusiestFrame& busiest = scene.busiest();
+  if (!scene.StartRace()) {
+    state.SkipWithError("the race did not start");
+    return;
+  }
+  // The model's settling second, while the window's crossroads stand and their traffic sets off.
+  for (int i = 0; i < 70; ++i) engine.Frame(kFrame);
+  const std::vector<const NPC*> traffic = scene.Traffic();
+  if (scene.ShownCrossroads() != busiest.crossroads || static_cast<int>(traffic.size()) != busiest.traffic) {
+    state.SkipWithError("the race shows another road or window than the search found");
+    return;
+  }
+  // Until every traffic car has driven at least once (the last ones wait out a whole pass of
+  // the lane ahead of them), then on until the pool, timer and physics lists stop growing.
+  std::unordered_set<const NPC*> started;
+  for (int i = 0; i < 60 * 30 && started.size() < traffic.size(); ++i) {
+    engine.Frame(kFrame);
+    for (const NPC* npc : traffic) {
+      if (npc->status == 1) started.insert(npc);
+    }
+  }
+  if (started.size() < traffic.size()) {
+    state.SkipWithError("some traffic never started");
+    return;
+  }
+  constexpr int kSettleFrames = 600;
+  int driving = 0;
+  for (int i = 0; i < kSettleFrames; ++i) {
+    engine.Frame(kFrame);
+    driving += Driving(traffic);
+  }
+
+  uint64_t allocations = 0;
+  const uint64_t physicsBefore = g_physicsAllocations.load(std::memory_order_relaxed);
+  for (auto _ : state) {
+    bench::AllocationScope scope;
+    engine.Frame(kFrame);
+    allocations += scope.Count();
+  }
+  scene.Debug();
+  const uint64_t physicsAllocations = g_physicsAllocations.load(std::memory_order_relaxed) - physicsBefore;
+  if (scene.car().status != 1 || scene.ShownCrossroads() != busiest.crossroads) {
+    state.SkipWithError("the car crashed or the window moved");
+    return;
+  }
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["bullet allocs/frame"] =
+      benchmark::Counter(static_cast<double>(physicsAllocations), benchmark::Counter::kAvgIterations);
+  state.counters["crossroads"] = busiest.crossroads;
+  state.counters["traffic"] = busiest.traffic;
+  // Cars on their way across at an average moment; the others wait at a lane start.
+  state.counters["driving"] = static_cast<double>(driving) / kSettleFrames;
+  state.SetLabel("level " + std::to_string(busiest.level) + ", road " + std::to_string(busiest.seed) +
+                 ", car z " + std::to_string(busiest.carZ));
+}
+
+void BM_RaceFrameLogic(benchmark::State& state) { RunRace(state, false); }
+BENCHMARK(BM_RaceFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RaceFrameWithDrawing(benchmark::State& state) { RunRace(state, true); }
+BENCHMARK(BM_RaceFrameWithDrawing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

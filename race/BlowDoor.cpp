@@ -1,0 +1,10 @@
+#include "race/BlowDoor.h"
+
+#include "engine/Collision.h"
+#include "engine/GameObject.h"
+#include "race/NPC.h"
+
+void BlowDoor::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.gameObject->name().starts_with("NPC")) return;
+  if (NPC* npc = collision.gameObject->GetComponent<NPC>()) npc->collisionReliveDoor(&gameObject());
+}

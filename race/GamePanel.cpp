@@ -1,0 +1,505 @@
+#include "race/GamePanel.h"
+
+#include <string>
+
+#include "core/AudioManager.h"
+#include "core/GameControl.h"
+#include "core/GameTables.h"
+#include "core/LanguageText.h"
+#include "core/ObjectPool.h"
+#include "core/ValueTools.h"
+#include "data/GameData.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/TweenAlpha.h"
+#include "engine/TweenColor.h"
+#include "engine/TweenPosition.h"
+#include "engine/TweenScale.h"
+#include "engine/UIFollowTarget.h"
+#include "engine/UiLabel.h"
+#include "engine/UiSprite.h"
+#include "garage/MainPanel.h"
+#include "garage/PanelServices.h"
+#include "race/CameraControl.h"
+#include "race/Car.h"
+#include "race/CarMove.h"
+#include "race/Emoji.h"
+#include "race/NPC.h"
+#include "services/SDKManager.h"
+#include "services/publisher/TallyhopAPI.h"
+
+namespace {
+
+// Language text 3000 + City column 1 is the city's name.
+constexpr int kCityNameTextBase = 3000;
+constexpr int kWonLevelTextId = 106;
+// The race car's layer, apart from the garage's interface layer.
+constexpr int kRaceCarLayer = 9;
+constexpr int kCashCardLimit = 85;
+
+void SetLayerBelow(engine::GameObject& object, int layer) {
+  object.SetLayer(layer);
+  for (size_t i = 0; i < object.childCount(); ++i) SetLayerBelow(*object.child(i), layer);
+}
+
+engine::UiLabel* LabelAt(const engine::LayoutFields& fields, std::string_view key) {
+  engine::GameObject* o = fields.Object(key);
+  return o ? o->GetComponent<engine::UiLabel>() : nullptr;
+}
+
+engine::UiSprite* SpriteAt(const engine::LayoutFields& fields, std::string_view key) {
+  engine::GameObject* o = fields.Object(key);
+  return o ? o->GetComponent<engine::UiSprite>() : nullptr;
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+template <class T>
+T* TweenOn(engine::GameObject* object) {
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+void CallUpAd(int type) {
+  if (SDKManager* sdk = SDKManager::instance()) sdk->CallUpAd(type);
+}
+
+void RaiseRefreshVideo() {
+  if (GameControl* control = GameControl::GetInstance()) control->SendEvent(IEventType::refeshVideo, {});
+}
+
+// Hides every child of `effects` from `first` on, then shows the one called `name`.
+void ShowVariant(engine::GameObject* effects, size_t first, std::string_view name) {
+  if (!effects) return;
+  for (size_t i = first; i < effects->childCount(); ++i) effects->child(i)->SetActive(false);
+  if (engine::GameObject* chosen = effects->FindChild(name)) chosen->SetActive(true);
+}
+
+// A level number drawn with digit sprites; groups "level_ge", "level_shi", "level_bai" hold
+// one, two and three digits, "…/0" the units.
+void ShowNumber(engine::GameObject* number, int level) {
+  if (!number) return;
+  static constexpr const char* kGroups[] = {"level_ge", "level_shi", "level_bai"};
+  for (const char* group : kGroups) SetActive(number->FindChild(group), false);
+  const int digits = level < 10 ? 1 : level < 100 ? 2 : level <= 999 ? 3 : 0;
+  if (digits == 0) return;
+  engine::GameObject* group = number->FindChild(kGroups[digits - 1]);
+  if (!group) return;
+  group->SetActive(true);
+  int rest = level;
+  for (int place = 0; place < digits; ++place, rest /= 10) {
+    engine::GameObject* digit = group->FindChild(std::to_string(place));
+    auto* sprite = digit ? digit->GetComponent<engine::UiSprite>() : nullptr;
+    if (sprite) sprite->SetSpriteName("saiche_shuzi_" + std::to_string(rest % 10));
+  }
+}
+
+eventHandlerObj RevivalVideoHandler(GamePanel* panel) { return eventHandlerObj::Bind<&GamePanel::ReceiveVideoInfo>(panel); }
+
+eventHandlerObj RewardVideoHandler(GamePanel* panel) {
+  return eventHandlerObj::Bind<&GamePanel::ReceiveVideoRewardDiamondInfo>(panel);
+}
+
+}  // namespace
+
+GamePanel::GamePanel() {
+  RegisterMethod("StartGame", [this] { StartGame(); });
+  RegisterMethod("GameRunning", [this] { GameRunning(); });
+  RegisterMethod("ButtonGetRewardDiamond", [this] { ButtonGetRewardDiamond(); });
+  RegisterMethod("ButtonGetRewardDiamond_Video", [this] { ButtonGetRewardDiamond_Video(); });
+  RegisterMethod("PlayRewardVideoAd", [this] { PlayRewardVideoAd(); });
+  RegisterMethod("ButtonFailReturn", [this] { ButtonFailReturn(); });
+  RegisterMethod("PauseButton", [] {
+    if (GameControl* control = GameControl::GetInstance()) control->Pause();
+  });
+}
+
+GamePanel::~GamePanel() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void GamePanel::LoadFields(const engine::LayoutFields& fields) {
+  startPanel = fields.Object("startPanel");
+  endPanel = fields.Object("endPanel");
+  nuqiSprite = SpriteAt(fields, "nuqiSprite");
+  currentLevelObj = fields.Object("currentLevelObj");
+  nextLevelObj = fields.Object("nextLevelObj");
+  currentSchedule = SpriteAt(fields, "currentSchedule");
+  winGoldLab = LabelAt(fields, "winGoldLab");
+  winShowlevelLab = LabelAt(fields, "winShowlevelLab");
+  rewardDiamondCountLab = LabelAt(fields, "rewardDiamondCountLab");
+  emoji = fields.Object("emoji");
+  effect = fields.Object("effect");
+  flog = fields.Object("flog");
+  nuqiHint = fields.Object("nuqiHint");
+}
+
+void GamePanel::Awake() { _instance = this; }
+
+void GamePanel::Start() {
+  SetLevel();
+  SetFill(currentSchedule, 0);
+  SetActive(startPanel, true);
+  SetActive(endPanel, false);
+  scatterFlwersModel = false;
+  gameObject().SetActive(false);
+  OnGameEndEvent.Add(&GamePanel::OnGameEventEvent);
+}
+
+void GamePanel::OnDestroy() {
+  if (GameControl* control = GameControl::GetInstance()) {
+    control->RemoveEvent(IEventType::ReceiveVideoInfo, RevivalVideoHandler(this));
+    control->RemoveEvent(IEventType::ReceiveVideoInfo, RewardVideoHandler(this));
+  }
+  if (_instance == this) _instance = nullptr;
+}
+
+void GamePanel::SetFill(engine::UiSprite* sprite, float amount) {
+  if (sprite) sprite->fill.amount = amount;
+}
+
+// --- Opening and starting ---
+
+void GamePanel::ButtonOpen() {
+  RefreshGiftCard();
+  if (nuqiSprite) nuqiSprite->gameObject().SetActive(true);
+
+  finger = gameObject().FindChild("TeachFingerTouch");
+  if (finger && finger->childCount() >= 4) {
+    Replay(TweenOn<engine::TweenScale>(finger->child(0)));
+    Replay(TweenOn<engine::TweenScale>(finger->child(1)));
+    Replay(TweenOn<engine::TweenAlpha>(finger->child(1)));
+    Replay(TweenOn<engine::TweenColor>(finger->child(2)));
+    Replay(TweenOn<engine::TweenColor>(finger->child(3)));
+    if (auto* caption = finger->child(2)->GetComponentInChildren<engine::UiLabel>(true)) caption->color = {1, 1, 1, 1};
+    finger->child(0)->transform().localScale = {1, 1, 1};
+  }
+  SetActive(finger, true);
+
+  CallUpAd(2);
+  gameObject().SetActive(true);
+
+  Car* car = Car::instance;
+  if (!car) return;
+  if (engine::GameObject* position = car->gameObject().FindChild("Position")) {
+    engine::Scene& scene = gameObject().scene();
+    while (position->childCount() > 0) {
+      engine::GameObject* old = position->child(0);
+      old->SetParent(nullptr);
+      scene.Destroy(old);
+    }
+    MainPanel* garage = MainPanel::instance();
+    engine::GameObject* model = garage && garage->Avatar && garage->Avatar->childCount() > 0
+                                    ? garage->Avatar->child(0)
+                                    : ObjectPool::GetInstance().GetObj(std::to_string(GameData::instance().selectCar()));
+    if (model) {
+      model->SetParent(position, false);
+      SetLayerBelow(*model, kRaceCarLayer);
+      car->brakeLight = model->FindChild("weideng");
+      SetActive(model->FindChild("lights"), false);
+      engine::Transform& t = model->transform();
+      t.localPosition = {0, 0, 0};
+      t.localScale = {1, 1, 1};
+      t.SetLocalEulerAngles({-90, -90, 0});
+      model->AddComponent<CarMove>();
+    }
+  }
+  const Row& shop = GameData::shopData.at(GameData::instance().selectCar());
+  ShowVariant(car->blowObj, 0, Field(shop, 16));
+  ShowVariant(car->powerObj, 1, Field(shop, 17));
+
+  if (AudioManager* audio = AudioManager::instance()) audio->PlayMusic("Music/bgm2");
+}
+
+void GamePanel::SetLevel() {
+  const int level = GameData::instance().level();
+  ShowNumber(currentLevelObj, level);
+  ShowNumber(nextLevelObj, level + 1);
+}
+
+void GamePanel::SetCityName() {
+  const Row& city = GameData::CitysData.at(GameData::instance().level());
+  engine::GameObject* header = gameObject().FindChild("level");
+  if (!header) return;
+  if (auto* name = TweenOn<engine::UiLabel>(header->FindChild("cityname"))) {
+    name->SetText(LanguageText(kCityNameTextBase + FieldInt(city, 1)));
+    const Rgb c = ParseHtmlColour(Field(city, 4)).value_or(Rgb{});
+    name->SetOutline(name->outlineWidth(), engine::Color::FromRgb((uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b));
+  }
+  if (auto* title = TweenOn<engine::UiSprite>(header->FindChild("titlebg"))) title->SetSpriteName(Field(city, 5));
+  if (auto* flag = TweenOn<engine::UiSprite>(flog)) flag->SetSpriteName(Field(city, 3));
+}
+
+void GamePanel::StartGame() {
+  SetActive(finger, false);
+  SetActive(startPanel, false);
+  Car* car = Car::instance;
+  if (car) car->StartGame();
+  if (nuqiSprite) {
+    if (auto* follow = nuqiSprite->gameObject().GetComponent<engine::UIFollowTarget>()) {
+      follow->gameCamera = engine::Camera::main;
+      follow->target = car ? &car->gameObject() : nullptr;
+    }
+    nuqiSprite->gameObject().SetActive(true);
+  }
+  RaiseRefreshVideo();
+}
+
+void GamePanel::Update() {
+  const Car* car = Car::instance;
+  if (!car || car->status != 1) {
+    SetFill(nuqiSprite, 0);
+    return;
+  }
+  if (nuqiSprite) {
+    nuqiSprite->SetSpriteName(car->power ? "sc_frame_13" : "sc_frame_14");
+    nuqiSprite->fill.amount = car->nuqiValue / 500.0f;
+  }
+  const GameControl* control = GameControl::GetInstance();
+  if (!car->win && control && maxDistance > 0) {
+    SetFill(currentSchedule, (maxDistance - control->GetEndDistance()) / maxDistance);
+  }
+}
+
+// --- Rage hint, gift card, pause ---
+
+void GamePanel::OpenNuQi() {
+  if (!nuqiHint) return;
+  nuqiHint->SetActive(true);
+  std::vector<engine::TweenScale*> tweens;
+  nuqiHint->GetComponents(tweens);
+  if (tweens.size() < 2) return;
+  engine::TweenScale* pop = tweens[0];
+  engine::TweenScale* pulse = tweens[1];
+  if (pop->onFinished.size() == 1) pop->onFinished.RemoveFirst();
+  Replay(pop);
+  hintPulse = pop->onFinished.Add([pulse] {
+    pulse->SetEnabled(true);
+    pulse->ResetToBeginning();
+  });
+}
+
+void GamePanel::CloseNuqi() {
+  if (!nuqiHint) return;
+  std::vector<engine::TweenScale*> tweens;
+  nuqiHint->GetComponents(tweens);
+  if (tweens.size() >= 2) tweens[1]->SetEnabled(false);
+  nuqiHint->SetActive(false);
+}
+
+void GamePanel::RefreshGiftCard() {
+  havegift = Field(GameData::CitysData.at(GameData::instance().level()), 6) == "1";
+  if (GameData::instance().gitfMoney() >= kCashCardLimit) havegift = false;
+}
+
+void GamePanel::GetNewGiftCard(engine::GameObject*) {
+  if (!havegift) return;
+  havegift = false;
+  GameData::instance().setHaveGigt(true);
+}
+
+void GamePanel::GamePause() { SetActive(gameObject().FindChild("Pause"), true); }
+
+void GamePanel::GameRunning() {
+  SetActive(gameObject().FindChild("Pause"), false);
+  engine::Time::timeScale = 1.0f;
+  if (GameControl* control = GameControl::GetInstance()) control->gameState = GameState::Running;
+}
+
+void GamePanel::ShowZuanshi(const std::vector<engine::GameObject*>&) {}
+
+void GamePanel::refeshVideo() {}
+
+// --- Traffic bubbles ---
+
+engine::GameObject* GamePanel::NewBubble(NPC* npc, const char* sprite) {
+  if (!emoji) return nullptr;
+  engine::GameObject* bubble = engine::Engine::Current().resources().Clone(*emoji, gameObject().scene(), &gameObject());
+  if (!bubble) return nullptr;
+  if (auto* e = bubble->GetComponent<Emoji>()) e->Init(sprite, &npc->gameObject(), npc->emojioffset);
+  dic_npc_emoji[npc] = bubble;
+  return bubble;
+}
+
+bool GamePanel::ShowEmoji(NPC* npc) {
+  if (dic_npc_emoji.count(npc) > 0 || npc->status == 2 || scatterFlwersModel) return false;
+  const std::string sprite = "sc_icon_" + std::to_string(engine::Random().Range(21, 24));
+  return NewBubble(npc, sprite.c_str()) != nullptr;
+}
+
+void GamePanel::ShowFlowerEmoji(NPC* npc) {
+  if (npc->status == 2) return;
+  if (auto it = dic_npc_emoji.find(npc); it != dic_npc_emoji.end()) {
+    if (auto* e = it->second->GetComponent<Emoji>()) e->ChangeFlower();
+    return;
+  }
+  NewBubble(npc, "sc_icon_20");
+}
+
+void GamePanel::DestroyEmoji(NPC* npc) {
+  auto it = dic_npc_emoji.find(npc);
+  if (it == dic_npc_emoji.end()) return;
+  engine::GameObject* bubble = it->second;
+  auto* shrink = bubble->GetComponent<engine::TweenScale>();
+  if (!shrink) {
+    dic_npc_emoji.erase(it);
+    gameObject().scene().Destroy(bubble);
+    return;
+  }
+  // A second request while it shrinks changes nothing.
+  if (!shrink->playingForward() && shrink->enabled()) return;
+  shrink->onFinished.Add([this, npc, bubble] {
+    auto entry = dic_npc_emoji.find(npc);
+    if (entry != dic_npc_emoji.end() && entry->second == bubble) dic_npc_emoji.erase(entry);
+    gameObject().scene().Destroy(bubble);
+  });
+  shrink->PlayReverse();
+}
+
+// --- End of the run ---
+
+void GamePanel::GameEnd(bool won, int winLevel) {
+  CloseNuqi();
+  scatterFlwersModel = false;
+  win = won;
+  // Read before anything shows, so a broken Config value stops the end here.
+  const int64_t winSeconds = won ? FieldInt64(GameData::configData.value(), 3) : 0;
+  OnGameEndEvent.Invoke(GameData::instance().level() - 1);
+  engine::GameObject* winPart = endPanel ? endPanel->FindChild("Win") : nullptr;
+  engine::GameObject* failPart = endPanel ? endPanel->FindChild("Fail") : nullptr;
+  SetActive(winPart, won);
+  SetActive(failPart, !won);
+
+  if (won) {
+    SetLevel();
+    SetFill(currentSchedule, 0);
+    if (winGoldLab) winGoldLab->SetText(ValueTools::long2show(GameData::instance().gold()));
+    if (winShowlevelLab) winShowlevelLab->SetText(LanguageText(kWonLevelTextId, std::to_string(winLevel)));
+    const MainPanel* garage = MainPanel::instance();
+    rewardDiamond = (garage ? garage->secondGold : 0) * winSeconds;
+    if (rewardDiamondCountLab) rewardDiamondCountLab->SetText("x " + ValueTools::long2show(rewardDiamond));
+
+    auto* level = TweenOn<engine::TweenPosition>(winPart ? winPart->Find("Center/level") : nullptr);
+    auto* coin = TweenOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/Sprite") : nullptr);
+    auto* amount = TweenOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/reward") : nullptr);
+    for (engine::TweenPosition* part : {level, coin, amount}) {
+      if (part) part->gameObject().transform().localPosition = part->from;
+    }
+    if (level) {
+      if (level->onFinished.size() == 1) level->onFinished.RemoveFirst();
+      Replay(level);
+      rewardSlideIn = level->onFinished.Add([coin, amount] {
+        Replay(coin);
+        Replay(amount);
+      });
+    }
+  } else {
+    SetActive(failPart ? failPart->FindChild("ReliveButton") : nullptr, !onceRelive);
+    Replay(TweenOn<engine::TweenPosition>(failPart ? failPart->FindChild("top") : nullptr));
+    ++failCount;
+  }
+
+  if (nuqiSprite) nuqiSprite->gameObject().SetActive(false);
+  SetActive(endPanel, true);
+  SetActive(startPanel, false);
+  SetActive(gameObject().FindChild("level"), false);
+  SetFill(currentSchedule, 0);
+}
+
+void GamePanel::OnGameEventEvent(int level) {
+  using TallyhopSDK::API::TallyhopAPI;
+  if (!_instance || !_instance->win) return;
+  if (level == 1) {
+    TallyhopAPI::ReportActEvent(TallyhopAPI::actAction::validuser);
+  } else if (level == 3 || level == 7) {
+    TallyhopAPI::ToRatingView();
+  }
+}
+
+void GamePanel::ButtonGetRewardDiamond() {
+  GameData& data = GameData::instance();
+  data.setGold(data.gold() + rewardDiamond);
+  EndPanelButton();
+}
+
+void GamePanel::ButtonGetRewardDiamond_Video() {
+  PlayGarageSound("Music/ButtonClick");
+  AskForRewardedVideo(RewardVideoHandler(this));
+}
+
+void GamePanel::ReceiveVideoRewardDiamondInfo(const EventArgs& objs) {
+  if (!VideoEarned(objs)) return;
+  GameData& data = GameData::instance();
+  data.setGold(data.gold() + 2 * rewardDiamond);
+  EndPanelButton();
+}
+
+void GamePanel::PlayRewardVideoAd() { AskForRewardedVideo(RevivalVideoHandler(this)); }
+
+void GamePanel::ReceiveVideoInfo(const EventArgs& objs) {
+  if (VideoEarned(objs)) Relive();
+}
+
+void GamePanel::Relive() {
+  isRelive = true;
+  failCount = 0;
+  SetActive(endPanel, false);
+  SetActive(startPanel, true);
+  for (engine::GameObject* npc : NPC::collistionNPCs) npc->SetActive(false);
+  NPC::collistionNPCs.clear();
+  if (CameraControl::instance) CameraControl::instance->SetEnabled(true);
+  Car* car = Car::instance;
+  if (car) car->Init();
+  GameControl* control = GameControl::GetInstance();
+  if (control) control->Init();
+  SetActive(gameObject().FindChild("level"), true);
+  if (control && control->reLiveEffect && car) {
+    control->reLiveEffect->transform().SetPosition(car->transform().position());
+    control->reLiveEffect->SetActive(true);
+  }
+  RaiseRefreshVideo();
+  onceRelive = true;
+}
+
+void GamePanel::ButtonFailReturn() {
+  GameData::instance().setHaveGigt(false);
+  EndPanelButton();
+}
+
+void GamePanel::EndPanelButton() {
+  PlayGarageSound("Music/ButtonClick");
+  engine::Scene& scene = gameObject().scene();
+  for (auto& [npc, bubble] : dic_npc_emoji) scene.Destroy(bubble);
+  dic_npc_emoji.clear();
+  if (!win && failCount % 3 == 0) CallUpAd(0);
+  SetActive(endPanel, false);
+  SetActive(startPanel, true);
+  if (CameraControl* rig = CameraControl::instance) {
+    rig->transform().SetPosition({0, 0, 5});
+    rig->SetEnabled(true);
+  }
+  if (Car* car = Car::instance) {
+    car->Init();
+    car->transform().SetPosition({0, 0, 5});
+  }
+  SetActive(gameObject().FindChild("level"), true);
+  if (MainPanel* garage = MainPanel::instance()) garage->ButtonOpen();
+  isRelive = false;
+  win = false;
+  ButtonClose();
+  onceRelive = false;
+}
+
+void GamePanel::ButtonClose() {
+  SetActive(effect, false);
+  gameObject().SetActive(false);
+  if (MainPanel* garage = MainPanel::instance()) garage->ButtonOpen();
+  if (SDKManager* sdk = SDKManager::instance()) sdk->CloseAd(2);
+  // The road stops drawing behind the garage; the start button shows it again.
+  if (engine::Camera* camera = engine::Camera::main) camera->gameObject().SetActive(false);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The race screen over the road: mounts the chosen car, shows the level and its city, starts
+// the run, keeps the rage meter over the car and the progress bar, the traffic bubbles and the
+// pause overlay; then ends the run with its win or fail panel, rewards and one revival.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/EventTypes.h"
+#include "engine/CallbackList.h"
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+class UiLabel;
+class UiSprite;
+}  // namespace engine
+class NPC;
+
+class GamePanel : public engine::Component {
+ public:
+  GamePanel();
+  ~GamePanel() override;
+
+  static GamePanel* instance() { return _instance; }
+
+  // Car-to-gate distance when the road was built: the progress bar's full length.
+  static inline float maxDistance = 0.0f;
+
+  engine::GameObject* startPanel = nullptr;
+  engine::GameObject* endPanel = nullptr;
+  // The rage meter; it follows the car on screen.
+  engine::UiSprite* nuqiSprite = nullptr;
+  engine::GameObject* currentLevelObj = nullptr;
+  engine::GameObject* nextLevelObj = nullptr;
+  engine::UiSprite* currentSchedule = nullptr;
+  engine::UiLabel* winGoldLab = nullptr;
+  engine::UiLabel* winShowlevelLab = nullptr;
+  engine::UiLabel* rewardDiamondCountLab = nullptr;
+  // The bubble template.
+  engine::GameObject* emoji = nullptr;
+  engine::GameObject* effect = nullptr;
+  engine::GameObject* flog = nullptr;
+  engine::GameObject* nuqiHint = nullptr;
+  // Finish mode: every traffic car shows flowers.
+  bool scatterFlwersModel = false;
+  std::unordered_map<NPC*, engine::GameObject*> dic_npc_emoji;
+  engine::CallbackList<int> OnGameEndEvent;
+  // The next start is a revival.
+  bool isRelive = false;
+
+  void ButtonOpen();
+  void SetCityName();
+  void SetLevel();
+  void RefreshGiftCard();
+  void GetNewGiftCard(engine::GameObject* npc);
+  void StartGame();
+  void OpenNuQi();
+  void CloseNuqi();
+  void GamePause();
+  void GameRunning();
+  void ShowZuanshi(const std::vector<engine::GameObject*>& npcs);
+  void refeshVideo();
+
+  // Traffic bubbles: at most one per car.
+  bool ShowEmoji(NPC* npc);
+  void ShowFlowerEmoji(NPC* npc);
+  void DestroyEmoji(NPC* npc);
+
+  void GameEnd(bool win, int winLevel);
+  static void OnGameEventEvent(int level);
+  void ButtonGetRewardDiamond();
+  void ButtonGetRewardDiamond_Video();
+  void ReceiveVideoRewardDiamondInfo(const EventArgs& objs);
+  void PlayRewardVideoAd();
+  void ReceiveVideoInfo(const EventArgs& objs);
+  void ButtonFailReturn();
+  void Relive();
+  void EndPanelButton();
+  void ButtonClose();
+
+  // Read by tests and the demo: what the end of the last run decided.
+  int64_t reward() const { return rewardDiamond; }
+  int lossesSinceRevival() const { return failCount; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  // Fields: the references above by their names (object paths).
+  void LoadFields(const engine::LayoutFields& fields) override;
+
+ private:
+  static inline GamePanel* _instance = nullptr;
+
+  engine::GameObject* NewBubble(NPC* npc, const char* sprite);
+  void SetFill(engine::UiSprite* sprite, float amount);
+
+  bool havegift = false;
+  engine::GameObject* finger = nullptr;
+  bool win = false;
+  int failCount = 0;
+  int64_t rewardDiamond = 0;
+  bool onceRelive = false;
+  engine::CallbackHandle rewardSlideIn = 0;
+  engine::CallbackHandle hintPulse = 0;
+};
