@@ -35,7 +35,6 @@
 #include <benchmark/benchmark.h>
 #include <bullet/LinearMath/btAlignedAllocator.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -169,7 +168,6 @@ class RaceScene {
   engine::Engine& engine() { return engine_; }
   Car& car() { return *car_; }
   const BusiestFrame& busiest() const { return busiest_; }
-  void Debug() { if (graphics_) { fprintf(stderr, "tris %zu\n", world_.drawnTriangles()); graphics_->Screenshot("/tmp/race_shot.png"); } }
 
   // The race screen's start, then the pointer holds the brake, so the car stands where it was
   // put. A driving car would carry the window on at 9 units a second, rebuilding a crossroad
@@ -305,7 +303,6 @@ void RunRace(benchmark::State& state, bool drawing) {
     engine.Frame(kFrame);
     allocations += scope.Count();
   }
-  scene.Debug();
   const uint64_t physicsAllocations = g_physicsAllocations.load(std::memory_order_relaxed) - physicsBefore;
   if (scene.car().status != 1 || scene.ShownCrossroads() != busiest.crossroads) {
     state.SkipWithError("the car crashed or the window moved");

@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include "engine/Collider.h"
 #include "engine/Collision.h"
@@ -73,6 +74,9 @@ struct Physics::World {
                    /*disableRaycastAccelerator=*/true),
         world(&dispatcher, &broadphase, &solver, &configuration) {
     world.setGravity(btVector3(0, -9.81f, 0));
+    // The island search sizes its table to the bodies in the world, growing it to every new
+    // high; sized for the most there can be, it never allocates again.
+    world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(kMaxHandles));
   }
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher;

@@ -346,7 +346,8 @@ void GamePanel::DestroyEmoji(NPC* npc) {
   if (it == dic_npc_emoji.end()) return;
   engine::GameObject* bubble = it->second;
   auto* shrink = bubble->GetComponent<engine::TweenScale>();
-  if (!shrink) {
+  // A bubble that cannot play its shrink (none, or hidden) goes at once.
+  if (!shrink || !bubble->activeInHierarchy()) {
     dic_npc_emoji.erase(it);
     gameObject().scene().Destroy(bubble);
     return;

@@ -80,6 +80,8 @@ void SDKManager::ShowRewardAd() {
 }
 
 void SDKManager::CallUpAd(int type) {
+  // Codes other than 1 show nothing here; the line keeps every request traceable.
+  engine::LogInfo("CallUpAd:" + std::to_string(type));
   if (type != 1) return;
   if (MediationSdk::Current().IsRewardedVideoReady()) {
     ShowRewardAd();

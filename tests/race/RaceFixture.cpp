@@ -4,7 +4,9 @@
 
 #include "core/ObjectPool.h"
 #include "data/GameData.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "race/Car.h"
 #include "race/NPC.h"
 #include "race/RaceComponents.h"
@@ -12,6 +14,8 @@
 RaceFixture::RaceFixture() {
   ObjectPool::ResetInstance();
   NPC::collistionNPCs.clear();
+  engine().components().Register<engine::Camera>("Camera");
+  engine().components().Register<engine::MeshRenderer>("MeshRenderer");
   RegisterRaceComponents(engine().components());
   engine().resources().LoadFolder(std::string(GEARYARD_ASSET_DIR) + "/layouts");
   control = &BootToRunning();
