@@ -213,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         BreakCase{"GapInLevels",
                   [](const ExcelCopy& c) {
-                    c.SetField("Level.csv", c.LineOfKey("Level.csv", "2"), 0, "60");
+                    // Every row of level 2 becomes a row of level 60.
+                    const int first = c.LineOfKey("Level.csv", "2"), end = c.LineOfKey("Level.csv", "3");
+                    for (int line = first; line < end; ++line) c.SetField("Level.csv", line, 0, "60");
                     return std::string("Excel/Level.csv: level 2 is missing (keys run 1 to 60)");
                   }},
         BreakCase{"GapInShopLevels",
