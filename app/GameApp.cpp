@@ -15,6 +15,7 @@
 #include "engine/MixerAudioBackend.h"
 #include "engine/NullAudioBackend.h"
 #include "engine/Physics.h"
+#include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/SqliteStore.h"
 #include "engine/Time.h"
@@ -44,6 +45,7 @@ GameApp::~GameApp() {
   tweens_.reset();
   engine_.reset();
   engine::SetAudio(nullptr);
+  engine::SetRandom(nullptr);
   SaveManager::Attach(nullptr);
 }
 
@@ -86,6 +88,10 @@ bool GameApp::SetUp() {
   engine_->AddSystem(graphics_.get());
   audio_ = options_.headless ? std::make_unique<engine::NullAudioBackend>() : engine::MixerAudioBackend::Open();
   engine::SetAudio(audio_.get());
+  if (options_.seed) {
+    random_ = std::make_unique<engine::MersenneRandom>(*options_.seed);
+    engine::SetRandom(random_.get());
+  }
   RegisterAllComponents(engine_->components());
   if (!PrepareAssets(graphics_->renderer(), atlas_, engine_->assetRoot())) return false;
   if (!engine_->resources().LoadFolder(engine_->assetRoot() + "/layouts")) return false;

@@ -16,6 +16,7 @@ namespace engine {
 class AudioBackend;
 class ImGuiLayer;
 class Physics;
+class RandomSource;
 class Display;
 class Engine;
 class Graphics;
@@ -58,6 +59,7 @@ class GameApp {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::TweenSystem> tweens_;
   std::unique_ptr<engine::Physics> physics_;
+  std::unique_ptr<engine::RandomSource> random_;
   std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<engine::ImGuiLayer> overlay_;
   std::optional<ScriptPlayer> script_;

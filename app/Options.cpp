@@ -81,6 +81,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--ads wants always, never or sometimes, not " + options.ads;
         return std::nullopt;
       }
+    } else if (arg == "--seed") {
+      if (!value(text)) return std::nullopt;
+      int64_t seed = -1;
+      const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (failure != std::errc() || end != text.data() + text.size() || seed < 0 || seed > int64_t{UINT32_MAX}) {
+        error = "--seed wants a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not " + text;
+        return std::nullopt;
+      }
+      options.seed = static_cast<uint32_t>(seed);
     } else if (arg == "--debug-overlay") {
       options.debugOverlay = true;
     } else if (arg == "--script") {

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the game.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct Options {
   std::string dumpScenePath;     // the scene tree, written at exit
   std::string ads = "sometimes"; // whether a stand-in rewarded video is ready: always, never, sometimes
   bool debugOverlay = false;     // the SDK testers and frame-rate displays
+  std::optional<uint32_t> seed;  // fixes every random draw, so a scripted run repeats exactly
 
   static constexpr float kDefaultHeadlessSeconds = 3.0f;
 };

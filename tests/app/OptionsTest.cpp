@@ -29,8 +29,9 @@ TEST(OptionsTest, DefaultsAreAPortraitWindowForAsLongAsItIsOpen) {
 
 TEST(OptionsTest, ReadsEveryOption) {
   const auto options = Parse({"--headless", "--size", "1080x2340", "--fullscreen", "--screenshot", "/tmp/a.png",
-                              "--seconds", "2.5", "--save", "s.db", "--data", "assets", "--lang", "zh"});
+                              "--seconds", "2.5", "--save", "s.db", "--data", "assets", "--lang", "zh", "--seed", "4294967295"});
   ASSERT_TRUE(options);
+  EXPECT_EQ(options->seed, 4294967295u);
   EXPECT_TRUE(options->headless);
   EXPECT_EQ(options->width, 1080);
   EXPECT_EQ(options->height, 2340);
@@ -65,6 +66,9 @@ TEST(OptionsTest, RejectsBadArgumentsWithOneClearReason) {
       {{"--screenshot", "out.jpg"}, ".png"},
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--lang", "fr"}, "zh or en"},
+      {{"--seed", "-1"}, "whole number"},
+      {{"--seed", "4294967296"}, "whole number"},
+      {{"--seed", "7x"}, "whole number"},
       {{"--headless", "--window"}, "unknown argument --window"},
       {{"headless"}, "unknown argument headless"},
   };
