@@ -39,6 +39,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -148,7 +149,7 @@ class RaceScene {
     garage->ButtonOpen();
     engine_.Frame(kFrame);
 
-    // The search builds some thousand roads; both benchmarks and every run share its answer.
+    // The search builds hundreds of roads; both benchmarks and every run share its answer.
     static const BusiestFrame kBusiest = FindBusiest();
     busiest_ = kBusiest;
     // The start button builds the road from the same draws the search made for it.
@@ -316,8 +317,9 @@ void RunRace(benchmark::State& state, bool drawing) {
   state.counters["traffic"] = busiest.traffic;
   // Cars on their way across at an average moment; the others wait at a lane start.
   state.counters["driving"] = static_cast<double>(driving) / kSettleFrames;
-  state.SetLabel("level " + std::to_string(busiest.level) + ", road " + std::to_string(busiest.seed) +
-                 ", car z " + std::to_string(busiest.carZ));
+  char label[64];
+  std::snprintf(label, sizeof label, "level %d, road %u, car z %.2f", busiest.level, busiest.seed, busiest.carZ);
+  state.SetLabel(label);
 }
 
 void BM_RaceFrameLogic(benchmark::State& state) { RunRace(state, false); }

@@ -7,6 +7,7 @@
 #include "core/UiArt.h"
 #include "engine/Log.h"
 #include "engine/MeshLibrary.h"
+#include "race/RaceMeshes.h"
 
 #include <algorithm>
 #include <map>
@@ -55,6 +56,7 @@ void PrepareGameMeshes(int carLevels) {
   library.Add("tree_pine", BuildTreeMesh(true));
   library.Add("Black", BuildSkidMarkMesh());
   library.Add("Effect06", BuildCrashMesh());
+  AddRaceMeshes();
 }
 
 void DrawGameSprites(engine::AtlasBuilder& atlas, const GameArtSources& sources) {

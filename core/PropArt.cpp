@@ -251,7 +251,7 @@ Mesh BuildTreeMesh(bool pine) {
 
 Mesh BuildSkidMarkMesh() {
   MeshBuilder b;
-  for (float x : {-0.4f, 0.4f}) b.Quad({{x, 0.01f, 0}, {}, {0.13f, 1, 0.8f}}, Color::FromRgb(0x2B2B33));
+  for (float x : {-0.2f, 0.2f}) b.Quad({{x, -0.29f, 0}, {}, {0.13f, 1, 0.8f}}, Color::FromRgb(0x2B2B33));
   return b.Build();
 }
 

@@ -24,7 +24,8 @@ inline constexpr int kBuildingVariants = 6;
 engine::Mesh BuildBuildingMesh(int variant);
 // A round-topped tree and a pine.
 engine::Mesh BuildTreeMesh(bool pine);
-// Two dark tyre tracks 0.8 long, lying just above the ground.
+// Two dark tyre tracks 0.8 long, 0.29 below the origin: the skid mark is placed 0.3 above the
+// road, so they lie just on it.
 engine::Mesh BuildSkidMarkMesh();
 // Shards and smoke puffs flying apart, for a wrecked car.
 engine::Mesh BuildCrashMesh();

@@ -135,6 +135,7 @@ void Physics::Rebuild(Collider& collider) {
   btVector3 inertia(0, 0, 0);
   if (b->dynamic) b->shape.calculateLocalInertia(mass, inertia);
   body.setMassProps(mass, inertia);
+  body.setDamping(rb ? rb->drag() : 0.0f, rb ? rb->drag() : 0.0f);
   body.updateInertiaTensor();
 
   int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |

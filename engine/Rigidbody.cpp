@@ -1,5 +1,7 @@
 #include "engine/Rigidbody.h"
 
+#include <algorithm>
+
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
@@ -75,10 +77,16 @@ Vec3 Rigidbody::TakeForce() {
   return force;
 }
 
+void Rigidbody::SetDrag(float drag) {
+  drag_ = std::clamp(drag, 0.0f, 1.0f);
+  Rebuild();
+}
+
 void Rigidbody::LoadFields(const LayoutFields& fields) {
   mass_ = fields.Float("mass", mass_);
   isKinematic_ = fields.Bool("isKinematic", isKinematic_);
   useGravity_ = fields.Bool("useGravity", useGravity_);
+  drag_ = std::clamp(fields.Float("drag", drag_), 0.0f, 1.0f);
   Rebuild();
 }
 

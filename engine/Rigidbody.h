@@ -1,7 +1,7 @@
 #pragma once
 // A body moved by the physics world: dynamic bodies drive their object, kinematic ones
 // follow it. Uses the collider on the same object. Layout fields "mass", "isKinematic",
-// "useGravity".
+// "useGravity", "drag".
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -17,6 +17,9 @@ class Rigidbody : public Component {
   void SetKinematic(bool kinematic);
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool use);
+  // Share of its speed (and spin) a free body loses per second, 0 to 1.
+  float drag() const { return drag_; }
+  void SetDrag(float drag);
 
   Vec3 velocity() const;
   void SetVelocity(Vec3 v);
@@ -43,6 +46,7 @@ class Rigidbody : public Component {
   float mass_ = 1.0f;
   bool isKinematic_ = false;
   bool useGravity_ = true;
+  float drag_ = 0.0f;
   Vec3 pendingForce_;
 };
 

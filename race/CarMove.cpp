@@ -103,6 +103,8 @@ void CarMove::OnCollisionEnter(const engine::Collision& collision) {
   }
   NPC* npc = collision.gameObject->GetComponent<NPC>();
   if (!npc || npc->status != 1) return;
+  // A car past the gate has won; traffic it meets there can't turn that into a loss.
+  if (car->win) return;
   npc->collisionCar(&gameObject());
   if (car->status == 2) return;
   car->status = 2;

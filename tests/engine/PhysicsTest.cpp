@@ -131,6 +131,18 @@ TEST_F(PhysicsTest, ExplosionPushesOutwardAndUp) {
   EXPECT_EQ(far.GetComponent<engine::Rigidbody>()->velocity(), engine::Vec3{}) << "outside the radius";
 }
 
+TEST_F(PhysicsTest, DragSlowsAFreeBodyDown) {
+  engine::GameObject& free = Box("Free", {0, 0, 0}, {1, 1, 1});
+  engine::GameObject& dragged = Box("Dragged", {0, 0, 5}, {1, 1, 1});
+  for (auto* o : {&free, &dragged}) Body(*o).SetUseGravity(false);
+  dragged.GetComponent<engine::Rigidbody>()->SetDrag(0.95f);
+  for (auto* o : {&free, &dragged}) o->GetComponent<engine::Rigidbody>()->SetVelocity({5, 0, 0});
+  Steps(50);
+  EXPECT_NEAR(free.GetComponent<engine::Rigidbody>()->velocity().x, 5.0f, 0.01f);
+  EXPECT_LT(dragged.GetComponent<engine::Rigidbody>()->velocity().x, 0.3f) << "95% of the speed lost in a second";
+  EXPECT_GT(dragged.GetComponent<engine::Rigidbody>()->velocity().x, 0.0f);
+}
+
 TEST_F(PhysicsTest, ExplosionWeakensWithDistance) {
   engine::GameObject& nearBox = Box("Near", {1, 0, 0}, {1, 1, 1});
   engine::GameObject& farBox = Box("Far", {0, 0, 4}, {1, 1, 1});

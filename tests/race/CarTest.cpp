@@ -101,6 +101,15 @@ TEST_F(CarTest, CrashEndsTheRunOnceAndIgnoresStandingTraffic) {
   EXPECT_EQ(car->currentSpeed, 0.0f);
 }
 
+TEST_F(CarTest, TrafficMetPastTheGateCannotTurnTheWinIntoALoss) {
+  CarMove& model = Model();
+  car->win = true;
+  NPC& moving = Traffic(1);
+  model.OnCollisionEnter(engine::Collision{nullptr, &moving.gameObject(), {}, {}});
+  EXPECT_EQ(car->status, 1);
+  EXPECT_TRUE(car->win);
+}
+
 TEST_F(CarTest, WinAdvancesTheLevelExceptOnTheLast) {
   int last = 0;
   for (const auto& [level, rows] : GameData::levelData) last = std::max(last, level);
