@@ -334,6 +334,9 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
   }
   impl_->FlushClear();
   std::vector<SDL_Vertex>& out = impl_->vertices;
+  // Grown by doubling: the buffer serves batches of every size, and a new largest one must
+  // not mean a new allocation each time.
+  if (out.capacity() < vertices.size()) out.reserve(std::max(vertices.size(), 2 * out.capacity()));
   out.resize(vertices.size());
   bool opaque = true;
   for (size_t i = 0; i < vertices.size(); ++i) {
