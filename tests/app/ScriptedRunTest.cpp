@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -100,6 +101,31 @@ TEST_F(ScriptedRunTest, DumpsTheStoreAndTheSceneAtExit) {
   EXPECT_EQ((*garage)["active"], true);
   // The level caption is a widget: the dump gives its text and where it is on screen.
   EXPECT_TRUE(HasWidget(*garage, "Level 1"));
+}
+
+TEST_F(ScriptedRunTest, TheGarageStartButtonOpensTheRaceAndTheCarDrivesOff) {
+  const std::string ready = dir.File("ready.png");
+  const std::string road = dir.File("road.png");
+  ASSERT_EQ(Run("at 3 tap Buttons/Start\nat 3.4 screenshot " + ready +
+                "\nat 3.5 tap GamePanel/StartPanel/StartButton\nat 4.5 screenshot " + road + "\nat 4.5 quit\n"),
+            0);
+  const nlohmann::json scene = ReadJson(dir.File("scene.json"));
+  const auto ui = std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
+  ASSERT_NE(ui, scene.end());
+  for (const auto& screen : (*ui)["children"]) {
+    if (screen["name"] == "MainPanel") {
+      EXPECT_EQ(screen["active"], false) << "the garage is hidden";
+    } else if (screen["name"] == "GamePanel") {
+      EXPECT_EQ(screen["active"], true) << "the race screen shows";
+    }
+  }
+  // Before the start the car stands low in the picture; a second later it has driven up the road.
+  const Rgb carBefore = PixelAt(ready, 270, 995);
+  EXPECT_GT(carBefore.r, carBefore.b + 60) << "the yellow car";
+  const Rgb roadAfter = PixelAt(road, 270, 995);
+  EXPECT_LT(std::abs(roadAfter.r - roadAfter.b), 40) << "grey road where the car stood";
+  const Rgb sky = PixelAt(road, 20, 140);
+  EXPECT_GT(sky.b, sky.r) << "sky behind the road";
 }
 
 TEST_F(ScriptedRunTest, ABadScriptLineStopsTheRun) {
