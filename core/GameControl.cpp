@@ -5,6 +5,7 @@
 
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
+#include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/Clock.h"
@@ -173,6 +174,19 @@ void GameControl::OnApplicationQuit() {
 
 // --- The race road ---
 
+namespace {
+
+engine::Color CityColour(int column) {
+  return HtmlColourOrBlack(Field(GameData::CitysData.at(GameData::instance().level()), column));
+}
+
+void Paint(engine::GameObject* tile, std::string_view part, engine::Color colour) {
+  engine::GameObject* half = tile->FindChild(part);
+  if (auto* paint = half ? half->GetComponent<engine::MeshRenderer>() : nullptr) paint->colorOverride = colour;
+}
+
+}  // namespace
+
 void GameControl::FollowCar() {
   const Car* car = Car::instance;
   if (!car || car->win || !menObj) return;
@@ -218,10 +232,7 @@ void GameControl::Init() {
   if (reLiveEffect) reLiveEffect->SetActive(false);
   engine::GameObject* ground = plane ? plane->FindChild("Plane") : nullptr;
   engine::MeshRenderer* paint = ground ? ground->GetComponent<engine::MeshRenderer>() : nullptr;
-  if (paint) {
-    const Rgb c = ParseHtmlColour(Field(GameData::CitysData.at(GameData::instance().level()), 2)).value_or(Rgb{});
-    paint->colorOverride = engine::Color::FromRgb((uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
-  }
+  if (paint) paint->colorOverride = CityColour(2);
 }
 
 void GameControl::Refresh() {
@@ -236,6 +247,42 @@ void GameControl::Refresh() {
     }
   }
 }
+
+void GameControl::LoadPlane() {
+  ObjectPool& pool = ObjectPool::GetInstance();
+  for (engine::GameObject* tile : planes) pool.RecycleObj(tile);
+  planes.clear();
+  carLastPostion = 0;
+  for (int j = 0; j < 23; ++j) {
+    engine::GameObject* tile = pool.GetObj("Plane");
+    if (!tile) return;
+    tile->transform().localScale = {1, 1, 1};
+    tile->transform().localPosition = {0, 0, -6.5f - 4 * crossWidth + 2 * crossWidth * static_cast<float>(j)};
+    planes.push_back(tile);
+  }
+  SetPlaneColor(CityColour(2), CityColour(3));
+}
+
+void GameControl::RefreshPlane() {
+  const Car* car = Car::instance;
+  if (!car || planes.empty()) return;
+  const float z = car->transform().localPosition.z;
+  if (z - carLastPostion < 2 * crossWidth) return;
+  carLastPostion = z;
+  engine::GameObject* first = planes.front();
+  first->transform().localPosition = {0, 0, planes.back()->transform().localPosition.z + 2 * crossWidth};
+  planes.erase(planes.begin());
+  planes.push_back(first);
+}
+
+void GameControl::SetPlaneColor(engine::Color c1, engine::Color c2) {
+  for (engine::GameObject* tile : planes) {
+    Paint(tile, "A", c1);
+    Paint(tile, "B", c2);
+  }
+}
+
+void GameControl::ChangePanelColor(engine::Color c1, engine::Color c2, float) { SetPlaneColor(c1, c2); }
 
 float GameControl::GetEndDistance() const {
   if (!Car::instance || !menObj) return 0.0f;

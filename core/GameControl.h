@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "race/CrossData.h"
 
@@ -53,6 +54,8 @@ class GameControl : public engine::Component {
   // Extra distance between the last crossroad slot and the end gate.
   float lengthen = 0.0f;
   std::vector<CrossData> crossPoints;
+  // The tiled floor, first tile nearest the start; the race itself uses the one ground plane.
+  std::vector<engine::GameObject*> planes;
   float carLastPostion = 0.0f;
   static inline float crossWidth = 1.19f;
 
@@ -62,6 +65,13 @@ class GameControl : public engine::Component {
   void Refresh();
   // Straight-line distance from the player car to the end gate.
   float GetEndDistance() const;
+
+  // Lays 23 two-coloured tiles from the pool, in the current level's city colours.
+  void LoadPlane();
+  // Moves the rearmost tile ahead once the car has driven two slots further.
+  void RefreshPlane();
+  void SetPlaneColor(engine::Color c1, engine::Color c2);
+  void ChangePanelColor(engine::Color c1, engine::Color c2, float t);
 
   // True once the loading routine has stopped on a broken or missing file.
   bool loadFailed() const { return loadFailed_; }

@@ -146,6 +146,11 @@ std::optional<int64_t> ParseInt64(std::string_view text) { return ParseInteger<i
 std::optional<float> ParseFloat(std::string_view text) { return ParseReal<float>(text); }
 std::optional<double> ParseDouble(std::string_view text) { return ParseReal<double>(text); }
 
+engine::Color HtmlColourOrBlack(std::string_view text) {
+  const Rgb c = ParseHtmlColour(text).value_or(Rgb{});
+  return engine::Color::FromRgb((uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
+}
+
 std::optional<Rgb> ParseHtmlColour(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
   int channels[3];

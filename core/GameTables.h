@@ -1,6 +1,8 @@
 #pragma once
 // The ten data tables as the loader fills them from the shipped files. Rows stay text;
 // each reader converts the field it needs when it uses it, through the typed readers below.
+#include "engine/Color.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +91,8 @@ struct Rgb {
 };
 // Exactly "#RRGGBB" (hex digits in either case).
 std::optional<Rgb> ParseHtmlColour(std::string_view text);
+// The colour of an "#RRGGBB" field for drawing; black when it does not parse.
+engine::Color HtmlColourOrBlack(std::string_view text);
 
 // Typed readers of one field. A missing column or a field that does not parse is a data
 // error (the checker rules it out for the shipped files): they throw std::runtime_error.

@@ -228,8 +228,7 @@ void GamePanel::SetCityName() {
   if (!header) return;
   if (auto* name = TweenOn<engine::UiLabel>(header->FindChild("cityname"))) {
     name->SetText(LanguageText(kCityNameTextBase + FieldInt(city, 1)));
-    const Rgb c = ParseHtmlColour(Field(city, 4)).value_or(Rgb{});
-    name->SetOutline(name->outlineWidth(), engine::Color::FromRgb((uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b));
+    name->SetOutline(name->outlineWidth(), HtmlColourOrBlack(Field(city, 4)));
   }
   if (auto* title = TweenOn<engine::UiSprite>(header->FindChild("titlebg"))) title->SetSpriteName(Field(city, 5));
   if (auto* flag = TweenOn<engine::UiSprite>(flog)) flag->SetSpriteName(Field(city, 3));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RaceFixture.h"
+#include "core/GameTables.h"
+#include "data/GameData.h"
 #include "engine/BoxCollider.h"
+#include "engine/MeshRenderer.h"
 #include "engine/GameObject.h"
 #include "race/Car.h"
 #include "race/Cross.h"
@@ -107,6 +110,31 @@ TEST_F(RoadTest, CrossroadsComeAndGoAroundTheDrivingCar) {
   PlaceCar(-100);
   RunFrames(1);
   for (const CrossData& c : control->crossPoints) EXPECT_FALSE(c.shown()) << c.index;
+}
+
+TEST_F(RoadTest, TiledFloorLaysTwentyThreeTilesAndMovesTheRearOneAhead) {
+  const float step = 2 * GameControl::crossWidth;
+  control->LoadPlane();
+  ASSERT_EQ(control->planes.size(), 23u);
+  EXPECT_FLOAT_EQ(control->planes.front()->transform().localPosition.z, -6.5f - 4 * GameControl::crossWidth);
+  EXPECT_FLOAT_EQ(control->planes.back()->transform().localPosition.z, -6.5f - 4 * GameControl::crossWidth + 22 * step);
+  const engine::Color first = HtmlColourOrBlack(Field(GameData::CitysData.at(1), 2));
+  EXPECT_EQ(control->planes[5]->FindChild("A")->GetComponent<engine::MeshRenderer>()->colorOverride, first);
+
+  engine::GameObject* rear = control->planes.front();
+  const float lastZ = control->planes.back()->transform().localPosition.z;
+  car->transform().localPosition = {0, 0, step * 0.99f};
+  control->RefreshPlane();
+  EXPECT_EQ(control->planes.front(), rear) << "not yet two slots on";
+  car->transform().localPosition = {0, 0, step};
+  control->RefreshPlane();
+  EXPECT_EQ(control->planes.back(), rear);
+  EXPECT_FLOAT_EQ(rear->transform().localPosition.z, lastZ + step);
+  EXPECT_FLOAT_EQ(control->carLastPostion, step);
+
+  control->LoadPlane();
+  EXPECT_EQ(control->planes.size(), 23u) << "laying again gives the old tiles back first";
+  EXPECT_EQ(control->carLastPostion, 0.0f);
 }
 
 }  // namespace
