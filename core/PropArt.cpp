@@ -1,6 +1,7 @@
 #include "core/PropArt.h"
 
 #include "core/ArtPalette.h"
+#include "core/Scatter.h"
 #include "engine/MeshBuilder.h"
 
 #include <algorithm>
@@ -18,19 +19,6 @@ using namespace ArtPalette;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-// A small fixed sequence of "random" numbers, so props look scattered yet never change.
-class Scatter {
- public:
-  explicit Scatter(uint32_t seed) : state_(seed) {}
-  float Next(float lo, float hi) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-  }
-
- private:
-  uint32_t state_;
-};
 
 // A flat rectangle from `origin` along `across` and `up`, cut into a grid of windows so walls
 // and glass are pieces of one surface. `inside` tells which way the wall faces.

@@ -112,4 +112,9 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
   return *raw;
 }
 
+void GameObject::SetLayerBelow(int layer) {
+  layer_ = layer;
+  for (const auto& child : children_) child->SetLayerBelow(layer);
+}
+
 }  // namespace engine

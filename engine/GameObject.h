@@ -29,6 +29,8 @@ class GameObject {
   void SetName(std::string name) { name_ = std::move(name); }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
+  // This object and everything below it.
+  void SetLayerBelow(int layer);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

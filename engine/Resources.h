@@ -32,6 +32,12 @@ class LayoutFields {
   // "/Top/Child" from the scene root. Absent or unresolved gives nullptr (the latter logged).
   GameObject* Object(std::string_view key) const;
   std::vector<GameObject*> Objects(std::string_view key) const;
+  // The T on the object at the path `key`; nullptr when either is missing.
+  template <class T>
+  T* ComponentAt(std::string_view key) const {
+    GameObject* o = Object(key);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
   const nlohmann::json& raw() const { return values_; }
 
  private:

@@ -45,21 +45,6 @@ int64_t Truncated(int64_t value, float modulus) {
   return static_cast<int64_t>(std::trunc(static_cast<float>(value) * modulus));
 }
 
-void SetLayerBelow(engine::GameObject& object, int layer) {
-  object.SetLayer(layer);
-  for (size_t i = 0; i < object.childCount(); ++i) SetLayerBelow(*object.child(i), layer);
-}
-
-engine::UiLabel* LabelAt(const engine::LayoutFields& fields, std::string_view key) {
-  engine::GameObject* o = fields.Object(key);
-  return o ? o->GetComponent<engine::UiLabel>() : nullptr;
-}
-
-engine::UiSprite* SpriteAt(const engine::LayoutFields& fields, std::string_view key) {
-  engine::GameObject* o = fields.Object(key);
-  return o ? o->GetComponent<engine::UiSprite>() : nullptr;
-}
-
 }  // namespace
 
 MainPanel::MainPanel() {
@@ -75,20 +60,20 @@ MainPanel::~MainPanel() {
 
 void MainPanel::LoadFields(const engine::LayoutFields& fields) {
   Avatar = fields.Object("Avatar");
-  levelLabel = LabelAt(fields, "levelLabel");
-  goldLabel = LabelAt(fields, "goldLabel");
-  secondGoldLabel = LabelAt(fields, "secondGoldLabel");
-  upGoldLabel = LabelAt(fields, "upGoldLabel");
+  levelLabel = fields.ComponentAt<engine::UiLabel>("levelLabel");
+  goldLabel = fields.ComponentAt<engine::UiLabel>("goldLabel");
+  secondGoldLabel = fields.ComponentAt<engine::UiLabel>("secondGoldLabel");
+  upGoldLabel = fields.ComponentAt<engine::UiLabel>("upGoldLabel");
   if (engine::GameObject* o = fields.Object("addCarButton")) addCarButton = o->GetComponent<engine::UiButton>();
   postionList.clear();
   for (engine::GameObject* o : fields.Objects("postionList")) {
     if (auto* slot = o ? o->GetComponent<UICarPosition>() : nullptr) postionList.push_back(slot);
   }
-  deleteButton = SpriteAt(fields, "deleteButton");
+  deleteButton = fields.ComponentAt<engine::UiSprite>("deleteButton");
   mergeEffect = fields.Object("mergeEffect");
   smokeEffectTimer = fields.Float("smokeEffectTimer", smokeEffectTimer);
-  leftCar = SpriteAt(fields, "leftCar");
-  rightCar = SpriteAt(fields, "rightCar");
+  leftCar = fields.ComponentAt<engine::UiSprite>("leftCar");
+  rightCar = fields.ComponentAt<engine::UiSprite>("rightCar");
   playGoldTrans = fields.Object("playGoldTrans");
 }
 
@@ -215,7 +200,7 @@ void MainPanel::SetAvatar() {
 
   engine::GameObject* model = pool.GetObj(name);
   if (!model) return;
-  SetLayerBelow(*model, kUiLayer);
+  model->SetLayerBelow(kUiLayer);
   model->SetParent(Avatar, false);
   engine::Transform& t = model->transform();
   t.localPosition = {0, 0, 0};

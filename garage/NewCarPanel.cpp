@@ -20,11 +20,6 @@ namespace {
 // Language text 2000 + level is a car's name.
 constexpr int kCarNameTextBase = 2000;
 
-engine::UiLabel* LabelAt(const engine::LayoutFields& fields, std::string_view key) {
-  engine::GameObject* o = fields.Object(key);
-  return o ? o->GetComponent<engine::UiLabel>() : nullptr;
-}
-
 eventHandlerObj VideoHandler(NewCarPanel* panel) {
   return eventHandlerObj::Bind<&NewCarPanel::ReceiveVideoInfo>(panel);
 }
@@ -43,12 +38,12 @@ NewCarPanel::~NewCarPanel() {
 void NewCarPanel::LoadFields(const engine::LayoutFields& fields) {
   contents = fields.Object("contents");
   effect = fields.Object("effect");
-  levelLab = LabelAt(fields, "levelLab");
-  nameLab = LabelAt(fields, "nameLab");
-  if (engine::GameObject* o = fields.Object("carSpr")) carSpr = o->GetComponent<engine::UiSprite>();
-  infoLab = LabelAt(fields, "infoLab");
+  levelLab = fields.ComponentAt<engine::UiLabel>("levelLab");
+  nameLab = fields.ComponentAt<engine::UiLabel>("nameLab");
+  carSpr = fields.ComponentAt<engine::UiSprite>("carSpr");
+  infoLab = fields.ComponentAt<engine::UiLabel>("infoLab");
   infoLanguageId = fields.Int("infoLanguageId", infoLanguageId);
-  addMoneyNum = LabelAt(fields, "addMoneyNum");
+  addMoneyNum = fields.ComponentAt<engine::UiLabel>("addMoneyNum");
   zhuan = fields.Object("zhuan");
   zhuanSpeed = fields.Float("zhuanSpeed", zhuanSpeed);
 }

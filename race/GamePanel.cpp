@@ -41,21 +41,6 @@ constexpr int kWonLevelTextId = 106;
 constexpr int kRaceCarLayer = 9;
 constexpr int kCashCardLimit = 85;
 
-void SetLayerBelow(engine::GameObject& object, int layer) {
-  object.SetLayer(layer);
-  for (size_t i = 0; i < object.childCount(); ++i) SetLayerBelow(*object.child(i), layer);
-}
-
-engine::UiLabel* LabelAt(const engine::LayoutFields& fields, std::string_view key) {
-  engine::GameObject* o = fields.Object(key);
-  return o ? o->GetComponent<engine::UiLabel>() : nullptr;
-}
-
-engine::UiSprite* SpriteAt(const engine::LayoutFields& fields, std::string_view key) {
-  engine::GameObject* o = fields.Object(key);
-  return o ? o->GetComponent<engine::UiSprite>() : nullptr;
-}
-
 void SetActive(engine::GameObject* object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -126,13 +111,13 @@ GamePanel::~GamePanel() {
 void GamePanel::LoadFields(const engine::LayoutFields& fields) {
   startPanel = fields.Object("startPanel");
   endPanel = fields.Object("endPanel");
-  nuqiSprite = SpriteAt(fields, "nuqiSprite");
+  nuqiSprite = fields.ComponentAt<engine::UiSprite>("nuqiSprite");
   currentLevelObj = fields.Object("currentLevelObj");
   nextLevelObj = fields.Object("nextLevelObj");
-  currentSchedule = SpriteAt(fields, "currentSchedule");
-  winGoldLab = LabelAt(fields, "winGoldLab");
-  winShowlevelLab = LabelAt(fields, "winShowlevelLab");
-  rewardDiamondCountLab = LabelAt(fields, "rewardDiamondCountLab");
+  currentSchedule = fields.ComponentAt<engine::UiSprite>("currentSchedule");
+  winGoldLab = fields.ComponentAt<engine::UiLabel>("winGoldLab");
+  winShowlevelLab = fields.ComponentAt<engine::UiLabel>("winShowlevelLab");
+  rewardDiamondCountLab = fields.ComponentAt<engine::UiLabel>("rewardDiamondCountLab");
   emoji = fields.Object("emoji");
   effect = fields.Object("effect");
   flog = fields.Object("flog");
@@ -199,7 +184,7 @@ void GamePanel::ButtonOpen() {
                                     : ObjectPool::GetInstance().GetObj(std::to_string(GameData::instance().selectCar()));
     if (model) {
       model->SetParent(position, false);
-      SetLayerBelow(*model, kRaceCarLayer);
+      model->SetLayerBelow(kRaceCarLayer);
       car->brakeLight = model->FindChild("weideng");
       SetActive(model->FindChild("lights"), false);
       engine::Transform& t = model->transform();

@@ -2,6 +2,7 @@
 
 #include "core/ArtPalette.h"
 #include "core/CarArt.h"
+#include "core/Scatter.h"
 #include "engine/MeshBuilder.h"
 #include "engine/MeshLibrary.h"
 
@@ -39,19 +40,6 @@ void Mirrored(MeshBuilder& b, float x0, float x1, float z0, float z1, Color colo
   Flat(b, x0, x1, z0, z1, 0, color);
   Flat(b, -x1, -x0, z0, z1, 0, color);
 }
-
-// A small repeatable sequence, so scattered pieces look random yet never change.
-class Scatter {
- public:
-  explicit Scatter(uint32_t seed) : state_(seed) {}
-  float Next(float lo, float hi) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-  }
-
- private:
-  uint32_t state_;
-};
 
 // Grass either side, widening with distance so it reaches the horizon across the whole view.
 Mesh Ground() {
