@@ -198,7 +198,10 @@ void GameApp::RunWindow() {
     pacer.SetFrameRate(display.targetFrameRate());
     const double elapsed = pacer.WaitForNextFrame();
     window_->PumpEvents(*engine_);
-    if (engine_->quitting() || !BeforeFrame()) break;
+    if (engine_->quitting()) break;
+    // Like a phone app in the background, a minimised game stands still: no race runs on.
+    if (window_->minimised()) continue;
+    if (!BeforeFrame()) break;
     // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
     engine_->Frame(static_cast<float>(elapsed));
     if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) break;
