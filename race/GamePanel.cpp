@@ -46,7 +46,7 @@ void SetActive(engine::GameObject* object, bool active) {
 }
 
 template <class T>
-T* TweenOn(engine::GameObject* object) {
+T* ComponentOn(engine::GameObject* object) {
   return object ? object->GetComponent<T>() : nullptr;
 }
 
@@ -156,11 +156,11 @@ void GamePanel::ButtonOpen() {
 
   finger = gameObject().FindChild("TeachFingerTouch");
   if (finger && finger->childCount() >= 4) {
-    Replay(TweenOn<engine::TweenScale>(finger->child(0)));
-    Replay(TweenOn<engine::TweenScale>(finger->child(1)));
-    Replay(TweenOn<engine::TweenAlpha>(finger->child(1)));
-    Replay(TweenOn<engine::TweenColor>(finger->child(2)));
-    Replay(TweenOn<engine::TweenColor>(finger->child(3)));
+    Replay(ComponentOn<engine::TweenScale>(finger->child(0)));
+    Replay(ComponentOn<engine::TweenScale>(finger->child(1)));
+    Replay(ComponentOn<engine::TweenAlpha>(finger->child(1)));
+    Replay(ComponentOn<engine::TweenColor>(finger->child(2)));
+    Replay(ComponentOn<engine::TweenColor>(finger->child(3)));
     if (auto* caption = finger->child(2)->GetComponentInChildren<engine::UiLabel>(true)) caption->color = {1, 1, 1, 1};
     finger->child(0)->transform().localScale = {1, 1, 1};
   }
@@ -211,12 +211,12 @@ void GamePanel::SetCityName() {
   const Row& city = GameData::CitysData.at(GameData::instance().level());
   engine::GameObject* header = gameObject().FindChild("level");
   if (!header) return;
-  if (auto* name = TweenOn<engine::UiLabel>(header->FindChild("cityname"))) {
+  if (auto* name = ComponentOn<engine::UiLabel>(header->FindChild("cityname"))) {
     name->SetText(LanguageText(kCityNameTextBase + FieldInt(city, 1)));
     name->SetOutline(name->outlineWidth(), HtmlColourOrBlack(Field(city, 4)));
   }
-  if (auto* title = TweenOn<engine::UiSprite>(header->FindChild("titlebg"))) title->SetSpriteName(Field(city, 5));
-  if (auto* flag = TweenOn<engine::UiSprite>(flog)) flag->SetSpriteName(Field(city, 3));
+  if (auto* title = ComponentOn<engine::UiSprite>(header->FindChild("titlebg"))) title->SetSpriteName(Field(city, 5));
+  if (auto* flag = ComponentOn<engine::UiSprite>(flog)) flag->SetSpriteName(Field(city, 3));
 }
 
 void GamePanel::StartGame() {
@@ -262,7 +262,7 @@ void GamePanel::OpenNuQi() {
   engine::TweenScale* pulse = tweens[1];
   if (pop->onFinished.size() == 1) pop->onFinished.RemoveFirst();
   Replay(pop);
-  hintPulse = pop->onFinished.Add([pulse] {
+  pop->onFinished.Add([pulse] {
     pulse->SetEnabled(true);
     pulse->ResetToBeginning();
   });
@@ -369,23 +369,23 @@ void GamePanel::GameEnd(bool won, int winLevel) {
     rewardDiamond = (garage ? garage->secondGold : 0) * winSeconds;
     if (rewardDiamondCountLab) rewardDiamondCountLab->SetText("x " + ValueTools::long2show(rewardDiamond));
 
-    auto* level = TweenOn<engine::TweenPosition>(winPart ? winPart->Find("Center/level") : nullptr);
-    auto* coin = TweenOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/Sprite") : nullptr);
-    auto* amount = TweenOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/reward") : nullptr);
+    auto* level = ComponentOn<engine::TweenPosition>(winPart ? winPart->Find("Center/level") : nullptr);
+    auto* coin = ComponentOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/Sprite") : nullptr);
+    auto* amount = ComponentOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/reward") : nullptr);
     for (engine::TweenPosition* part : {level, coin, amount}) {
       if (part) part->gameObject().transform().localPosition = part->from;
     }
     if (level) {
       if (level->onFinished.size() == 1) level->onFinished.RemoveFirst();
       Replay(level);
-      rewardSlideIn = level->onFinished.Add([coin, amount] {
+      level->onFinished.Add([coin, amount] {
         Replay(coin);
         Replay(amount);
       });
     }
   } else {
     SetActive(failPart ? failPart->FindChild("ReliveButton") : nullptr, !onceRelive);
-    Replay(TweenOn<engine::TweenPosition>(failPart ? failPart->FindChild("top") : nullptr));
+    Replay(ComponentOn<engine::TweenPosition>(failPart ? failPart->FindChild("top") : nullptr));
     ++failCount;
   }
 

@@ -79,8 +79,7 @@ class GamePanel : public engine::Component {
   void EndPanelButton();
   void ButtonClose();
 
-  // Read by tests and the demo: what the end of the last run decided.
-  int64_t reward() const { return rewardDiamond; }
+  // Losses since the screen was made or since the last revival.
   int lossesSinceRevival() const { return failCount; }
 
   void Awake() override;
@@ -102,6 +101,4 @@ class GamePanel : public engine::Component {
   int failCount = 0;
   int64_t rewardDiamond = 0;
   bool onceRelive = false;
-  engine::CallbackHandle rewardSlideIn = 0;
-  engine::CallbackHandle hintPulse = 0;
 };
