@@ -5,6 +5,11 @@
 
 namespace ArtBrush {
 
+inline engine::Color WithAlpha(engine::Color c, float a) {
+  c.a = a;
+  return c;
+}
+
 // The ink rim around a shape, then the shape itself.
 void Outlined(engine::ImageDraw& draw, const engine::Shape2D& shape, const engine::Paint& fill,
               float outline);

@@ -22,11 +22,6 @@ namespace {
 
 constexpr float kRim = 5;  // ink outline of every icon
 
-Color WithAlpha(Color c, float a) {
-  c.a = a;
-  return c;
-}
-
 Shape2D Rect(float x, float y, float w, float h, float r = 0) {
   return Shape2D::RoundedRect({x, y, w, h}, r);
 }

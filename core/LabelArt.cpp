@@ -21,11 +21,6 @@ using namespace ArtBrush;
 
 namespace {
 
-Color WithAlpha(Color c, float a) {
-  c.a = a;
-  return c;
-}
-
 std::vector<Vec2> Arc(Vec2 c, float r, float from, float to) {
   return Shape2D::ArcPoints(c, r, from, to, 14);
 }

@@ -25,11 +25,6 @@ using namespace ArtBrush;
 
 namespace {
 
-Color WithAlpha(Color c, float a) {
-  c.a = a;
-  return c;
-}
-
 Image Background() {
   constexpr int w = 540, h = 1170;
   constexpr float horizon = 560;
