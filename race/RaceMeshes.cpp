@@ -21,11 +21,11 @@ using namespace ArtPalette;
 
 constexpr float kPi = 3.14159265f;
 
-// The 3D pass sorts triangles by their centres. Ground pieces run from behind the camera to far
-// past the horizon, so their centres lie beyond anything on the road and they always draw first.
-// They start just in front of the camera (at most 7.25 behind the car): a corner behind it would
-// be clipped into huge screen coordinates.
-constexpr float kGroundNear = -4.5f, kGroundFar = 900.0f;
+// The 3D pass sorts triangles by their centres. Ground pieces run from well behind the camera to
+// far past the horizon, so their centres lie beyond anything on the road and they always draw
+// first. Well behind: the camera rig stops short of the gate in finish mode while the ground
+// stops with the car at the gate, and the road must still reach the bottom of the picture.
+constexpr float kGroundNear = -40.0f, kGroundFar = 900.0f;
 constexpr float kRoadHalf = 1.22f, kKerbHalf = 1.3f, kWalkHalf = 1.9f;
 constexpr float kCrossHalfLength = 8.0f, kCrossHalfWidth = 0.595f;
 const Color kLine = Color::FromRgb(0xF4F4EE);
