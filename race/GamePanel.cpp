@@ -485,6 +485,11 @@ void GamePanel::ButtonClose() {
   gameObject().SetActive(false);
   if (MainPanel* garage = MainPanel::instance()) garage->ButtonOpen();
   if (SDKManager* sdk = SDKManager::instance()) sdk->CloseAd(2);
-  // The road stops drawing behind the garage; the start button shows it again.
+  // The road is taken down behind the garage (its traffic would drive on unseen); the start
+  // button builds it again and shows its camera.
+  if (GameControl* control = GameControl::GetInstance()) {
+    for (CrossData& cross : control->crossPoints) cross.Hide();
+    control->crossPoints.clear();
+  }
   if (engine::Camera* camera = engine::Camera::main) camera->gameObject().SetActive(false);
 }

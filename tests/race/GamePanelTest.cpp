@@ -229,6 +229,22 @@ TEST_F(GamePanelTest, AGiftCardCanBeWonOncePerRunAndNotPastTheLimit) {
   }
 }
 
+TEST_F(GamePanelTest, BackInTheGarageNoRoadIsLeftRunning) {
+  StartRun();
+  ASSERT_FALSE(control->crossPoints.empty());
+  Lose();
+  panel->ButtonFailReturn();
+  RunFrames(2);
+  EXPECT_TRUE(control->crossPoints.empty());
+  std::vector<NPC*> traffic;
+  for (size_t i = 0; i < scene().root().childCount(); ++i) {
+    scene().root().child(i)->GetComponentsInChildren(traffic);  // active ones only
+  }
+  EXPECT_TRUE(traffic.empty()) << "no traffic drives on behind the garage";
+  StartRun();
+  EXPECT_FALSE(control->crossPoints.empty()) << "the next start builds the road again";
+}
+
 TEST_F(GamePanelTest, GivingUpALostRunTakesTheGiftCardAway) {
   StartRun();
   GameData::instance().setHaveGigt(true);
