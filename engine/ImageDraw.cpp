@@ -8,6 +8,20 @@ namespace engine {
 
 namespace {
 
+// RGBA floats 0..1 with colour times alpha, four per pixel.
+void Premultiply(const Image& image, std::vector<float>& out) {
+  const size_t count = static_cast<size_t>(image.width()) * image.height();
+  out.resize(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    const Pixel& p = image.data()[i];
+    const float a = p.a / 255.0f;
+    out[i * 4 + 0] = p.r / 255.0f * a;
+    out[i * 4 + 1] = p.g / 255.0f * a;
+    out[i * 4 + 2] = p.b / 255.0f * a;
+    out[i * 4 + 3] = a;
+  }
+}
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Box passes over premultiplied RGBA floats; outside the picture counts as transparent.
@@ -132,15 +146,7 @@ void ImageDraw::BlitScaled(const Image& source, RectF destination, Color tint) {
   const float sx = sw / destination.w, sy = sh / destination.h;
   // Premultiplied, so clear pixels around a picture do not darken its edge when mixed in.
   thread_local std::vector<float> premultiplied;
-  premultiplied.resize(static_cast<size_t>(sw) * sh * 4);
-  for (size_t i = 0; i < static_cast<size_t>(sw) * sh; ++i) {
-    const Pixel& p = source.data()[i];
-    const float a = p.a / 255.0f;
-    premultiplied[i * 4 + 0] = p.r / 255.0f * a;
-    premultiplied[i * 4 + 1] = p.g / 255.0f * a;
-    premultiplied[i * 4 + 2] = p.b / 255.0f * a;
-    premultiplied[i * 4 + 3] = a;
-  }
+  Premultiply(source, premultiplied);
   auto at = [&](int x, int y) {
     return &premultiplied[(static_cast<size_t>(std::clamp(y, 0, sh - 1)) * sw + std::clamp(x, 0, sw - 1)) *
                           4];
@@ -172,17 +178,9 @@ void ImageDraw::Blur(Image& image, int radius) {
   const int w = image.width(), h = image.height();
   // Reused between calls: large buffers freed and taken again cost a page fault per page.
   thread_local std::vector<float> data, line, scratch;
-  data.resize(static_cast<size_t>(w) * h * 4);
+  Premultiply(image, data);
   line.resize(static_cast<size_t>(w) * 4);
   scratch.resize(data.size());
-  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
-    const Pixel& p = image.data()[i];
-    const float a = p.a / 255.0f;
-    data[i * 4 + 0] = p.r / 255.0f * a;
-    data[i * 4 + 1] = p.g / 255.0f * a;
-    data[i * 4 + 2] = p.b / 255.0f * a;
-    data[i * 4 + 3] = a;
-  }
   for (int pass = 0; pass < 3; ++pass) {
     BoxRows(data, w, h, radius, line);
     BoxColumns(data, w, h, radius, scratch);
