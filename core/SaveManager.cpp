@@ -33,6 +33,8 @@ bool SaveManager::LoadBool(std::string_view n) { return LoadInt(n) == 1; }
 bool SaveManager::ContainString(std::string_view n) { return !LoadString(n).empty(); }
 bool SaveManager::ContainInt(std::string_view n) { return LoadInt(n) != 0; }
 
+engine::StoreTransaction SaveManager::Transaction() { return engine::StoreTransaction(Store()); }
+
 void SaveManager::DeleteAll() { Store().DeleteAll(); }
 
 void SaveManager::CheckInstall() {

@@ -1,13 +1,11 @@
 #pragma once
 // Typed static wrapper over the engine's key-value store, with defaults.
 // The app attaches the real store at start-up; tests attach an in-memory one.
+#include "engine/KeyValueStore.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-namespace engine {
-class KeyValueStore;
-}
 
 class SaveManager {
  public:
@@ -27,6 +25,8 @@ class SaveManager {
   static bool LoadBool(std::string_view n);
   static bool ContainString(std::string_view n);
   static bool ContainInt(std::string_view n);
+  // One player action, one commit: `const auto transaction = SaveManager::Transaction();`
+  [[nodiscard]] static engine::StoreTransaction Transaction();
   // Erases every key.
   static void DeleteAll();
   // Reports the first install to the publisher once; again after the store was erased.

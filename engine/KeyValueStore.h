@@ -35,6 +35,24 @@ class KeyValueStore {
   virtual void DeleteAll() = 0;
   // Every stored entry, sorted by key (for --dump-store and tests).
   virtual std::vector<StoredValue> All() const = 0;
+
+  // Groups the writes until the matching End into one commit, so a kill between them stores
+  // none or all. Scopes nest: only the outermost End commits. A store without commits of its
+  // own (the memory store) ignores both.
+  virtual void BeginTransaction() {}
+  virtual void EndTransaction() {}
+};
+
+// One player action's writes as one commit, for the lifetime of the scope.
+class StoreTransaction {
+ public:
+  explicit StoreTransaction(KeyValueStore& store) : store_(store) { store_.BeginTransaction(); }
+  ~StoreTransaction() { store_.EndTransaction(); }
+  StoreTransaction(const StoreTransaction&) = delete;
+  StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+ private:
+  KeyValueStore& store_;
 };
 
 }  // namespace engine

@@ -113,6 +113,9 @@ struct SqliteStore::Impl {
   StatementPtr select;
   StatementPtr deleteAll;
   StatementPtr selectAll;
+  StatementPtr begin;
+  StatementPtr commit;
+  int transactionDepth = 0;
 
   // Opens the file and readies every statement; nullptr, with the reason, on any failure.
   static std::unique_ptr<Impl> TryOpen(const std::string& path, OpenFailure& failure);
@@ -192,6 +195,8 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::TryOpen(const std::string&
       {"SELECT kind, value FROM entries WHERE key = ?1", &Impl::select},
       {"DELETE FROM entries", &Impl::deleteAll},
       {"SELECT key, kind, value FROM entries ORDER BY key", &Impl::selectAll},
+      {"BEGIN", &Impl::begin},
+      {"COMMIT", &Impl::commit},
   };
   for (const auto& [sql, statement] : statements) {
     if (!impl->Prepare(sql, (*impl).*statement)) return fail(sqlite3_errmsg(db));
@@ -336,6 +341,23 @@ std::vector<StoredValue> SqliteStore::All() const {
     }
   }
   return all;
+}
+
+void SqliteStore::BeginTransaction() {
+  if (impl_->transactionDepth++ > 0) return;
+  StatementUse use(impl_->begin.get());
+  if (sqlite3_step(use.get()) != SQLITE_DONE) {
+    LogError("save store: cannot begin a transaction on " + impl_->path + ": " + sqlite3_errmsg(impl_->db.get()));
+  }
+}
+
+void SqliteStore::EndTransaction() {
+  if (impl_->transactionDepth == 0 || --impl_->transactionDepth > 0) return;
+  if (sqlite3_get_autocommit(impl_->db.get())) return;  // BEGIN failed: every write committed alone
+  StatementUse use(impl_->commit.get());
+  if (sqlite3_step(use.get()) != SQLITE_DONE) {
+    LogError("save store: cannot commit to " + impl_->path + ": " + sqlite3_errmsg(impl_->db.get()));
+  }
 }
 
 bool SqliteStore::QuickCheckOk() const { return QuickCheck(impl_->db.get()).empty(); }

@@ -36,6 +36,8 @@ class SqliteStore : public KeyValueStore {
   std::optional<ValueKind> KindOf(std::string_view key) const override;
   void DeleteAll() override;
   std::vector<StoredValue> All() const override;
+  void BeginTransaction() override;
+  void EndTransaction() override;
 
   // Runs SQLite's quick integrity check on the open file.
   bool QuickCheckOk() const;

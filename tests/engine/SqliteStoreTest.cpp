@@ -10,6 +10,8 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -337,3 +339,36 @@ TEST_F(SqliteStoreTest, FailedWriteIsLoggedAndKeepsTheOldValue) {
 }
 
 }  // namespace
+
+// A process killed inside an action's scope leaves the store as it was before the action;
+// killed after the outermost scope ends, every write of the action is there.
+TEST_F(SqliteStoreTest, AnActionKilledBeforeItsScopeEndsStoresNoneOfItsWrites) {
+  for (const bool killInsideOuterScope : {true, false}) {
+    fs::remove(path_);
+    { ASSERT_NE(Reopen(), nullptr); }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = SqliteStore::Open(path_);
+      if (!store) _exit(3);
+      {
+        engine::StoreTransaction action(*store);
+        store->SetInt("_gold", 10);
+        {
+          engine::StoreTransaction inner(*store);  // a nested scope commits nothing of its own
+          store->SetInt("UICarPosition_0", 2);
+        }
+        if (killInsideOuterScope) kill(getpid(), SIGKILL);
+      }
+      kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    auto store = Reopen();
+    ASSERT_NE(store, nullptr);
+    const int32_t expected = killInsideOuterScope ? -1 : 2;
+    EXPECT_EQ(store->GetInt("UICarPosition_0", -1), expected) << killInsideOuterScope;
+    EXPECT_EQ(store->GetInt("_gold", -1), killInsideOuterScope ? -1 : 10);
+  }
+}
