@@ -8,6 +8,7 @@
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -21,14 +22,22 @@ std::unique_ptr<GameData> g_instance;
 // updateResouce carries nothing; one shared empty payload keeps the gold setter allocation-free.
 const EventArgs kNoArgs;
 
-// The whole text must be the number; anything else is reported once and gives `fallback`.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text must be the number, with an optional sign and blanks around it; anything else is
+// reported once and gives `fallback`.
 template <class T>
 T ParseStored(std::string_view key, const std::string& text, T fallback, std::string_view fallbackText,
               bool& reported) {
+  std::string_view number = text;
+  while (!number.empty() && IsBlank(number.front())) number.remove_prefix(1);
+  while (!number.empty() && IsBlank(number.back())) number.remove_suffix(1);
+  // from_chars takes a minus but no plus; "+-5" stays refused.
+  if (number.size() > 1 && number.front() == '+' && number[1] != '-') number.remove_prefix(1);
   T value{};
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  bool ok = ec == std::errc() && ptr == end;
+  const char* end = number.data() + number.size();
+  const auto [ptr, ec] = std::from_chars(number.data(), end, value);
+  bool ok = !number.empty() && ec == std::errc() && ptr == end;
   if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
   if (ok) return value;
   if (!reported) {
@@ -60,7 +69,50 @@ std::string TaskKey(std::string_view title) {
   return std::string(title) + std::to_string(engine::DayOfYear(now)) + std::to_string(now.year);
 }
 
+// A stored index outside its table is brought to the nearest key that exists, reported and
+// stored again, so one bad number cannot end every start. An empty table checks nothing.
+template <class Table>
+int KeepInTable(std::string_view key, int value, const Table& table, int lowest = 1) {
+  if (table.empty() || table.contains(value)) return value;
+  int low = 0;
+  int high = 0;
+  bool first = true;
+  for (const auto& entry : table) {
+    if (entry.first < lowest) continue;
+    if (first || entry.first < low) low = entry.first;
+    if (first || entry.first > high) high = entry.first;
+    first = false;
+  }
+  if (first) return value;
+  int used = value < low ? low : (value > high ? high : value);
+  // A gap inside the table: go down to the next key below, the lowest key at worst.
+  while (used > low && !table.contains(used)) --used;
+  engine::LogError("stored \"" + std::string(key) + "\" is out of range: " + std::to_string(value) + "; using " +
+                   std::to_string(used));
+  SaveManager::Save(key, used);
+  return used;
+}
+
 }  // namespace
+
+int GameData::KeepCarLevel(std::string_view key, int value) { return KeepInTable(key, value, shopData); }
+
+int GameData::KeepSlotLevel(std::string_view key, int value) {
+  // 0 is an empty slot; below it there is nothing to keep.
+  if (value == 0) return 0;
+  if (value < 0) {
+    engine::LogError("stored \"" + std::string(key) + "\" is out of range: " + std::to_string(value) + "; using 0");
+    SaveManager::Save(key, 0);
+    return 0;
+  }
+  return KeepCarLevel(key, value);
+}
+
+int GameData::TopCarLevel() {
+  int top = 0;
+  for (const auto& entry : shopData) top = std::max(top, entry.first);
+  return top;
+}
 
 GameData::GameData() = default;
 GameData::~GameData() = default;
@@ -73,7 +125,12 @@ GameData& GameData::instance() {
 void GameData::ResetInstance() { g_instance.reset(); }
 
 int GameData::level() {
-  if (_level == 0) _level = SaveManager::LoadInt("_level", 1);
+  if (_level == 0) {
+    // The race reads both tables under the level.
+    int v = KeepInTable("_level", SaveManager::LoadInt("_level", 1), levelData);
+    if (!CitysData.empty() && !CitysData.contains(v)) v = KeepInTable("_level", v, CitysData);
+    _level = v;
+  }
   return _level;
 }
 
@@ -83,21 +140,30 @@ void GameData::setLevel(int v) {
 }
 
 int GameData::maxCarLevel() {
-  if (_maxCarLevel == 0) _maxCarLevel = SaveManager::LoadInt("_maxCarLevel", 1);
+  if (_maxCarLevel == 0) _maxCarLevel = KeepCarLevel("_maxCarLevel", SaveManager::LoadInt("_maxCarLevel", 1));
   return _maxCarLevel;
 }
 
-void GameData::setMaxCarLevel(int v) {
-  if (v <= maxCarLevel()) return;
+bool GameData::RecordMaxCarLevel(int v) {
+  if (v <= maxCarLevel()) return false;
+  const auto transaction = SaveManager::Transaction();
   _maxCarLevel = v;
   setSelectCar(v);
   SaveManager::Save("_maxCarLevel", v);
+  return true;
+}
+
+void GameData::CelebrateNewCar(int v) {
   if (NewCarPanel* panel = NewCarPanel::instance()) panel->ButtonOpen(v);
   if (MainPanel* garage = MainPanel::instance()) garage->OpenNewCarEffect();
 }
 
+void GameData::setMaxCarLevel(int v) {
+  if (RecordMaxCarLevel(v)) CelebrateNewCar(v);
+}
+
 int GameData::selectCar() {
-  if (_selectCar == 0) _selectCar = SaveManager::LoadInt("_selectCar", 1);
+  if (_selectCar == 0) _selectCar = KeepCarLevel("_selectCar", SaveManager::LoadInt("_selectCar", 1));
   return _selectCar;
 }
 

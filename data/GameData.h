@@ -44,8 +44,19 @@ class GameData {
   int level();
   void setLevel(int v);
   int maxCarLevel();
-  // Only a new highest level counts: it also becomes the selected car.
+  // Only a new highest level counts: it also becomes the selected car, and the new-car panel
+  // and effect celebrate it.
   void setMaxCarLevel(int v);
+  // The stored half of setMaxCarLevel: true when v is a new highest level (now stored and
+  // selected). CelebrateNewCar is the shown half.
+  bool RecordMaxCarLevel(int v);
+  static void CelebrateNewCar(int v);
+  // A stored car level brought into the Shop table (logged and stored again when it was not).
+  static int KeepCarLevel(std::string_view key, int value);
+  // The same for a yard slot, where 0 (empty) is valid too and a negative level empties it.
+  static int KeepSlotLevel(std::string_view key, int value);
+  // The highest level of the Shop table; 0 while it is empty.
+  static int TopCarLevel();
   int selectCar();
   void setSelectCar(int v);
   int64_t gold();

@@ -84,7 +84,10 @@ void ShopData::GoldBuyCar(int id) { CountPurchase(goldBuyCount, id, kGoldKey); }
 void ShopData::DiamondBuyCar(int id) { CountPurchase(diamondBuyCount, id, kDiamondKey); }
 
 int64_t ShopData::getNeedGold(int carId) const {
-  const Row& row = GameData::shopData.at(carId);
+  const auto found = GameData::shopData.find(carId);
+  // A level the table lacks can't be bought: a 0 would make it free.
+  if (found == GameData::shopData.end()) return std::numeric_limits<int64_t>::max();
+  const Row& row = found->second;
   const int64_t base = FieldInt64(row, 4);
   const int n = CountOf(goldBuyCount, carId);
   if (n == 0) return base;
@@ -92,7 +95,9 @@ int64_t ShopData::getNeedGold(int carId) const {
 }
 
 int64_t ShopData::getNeedDiamond(int carId) const {
-  const Row& row = GameData::shopData.at(carId);
+  const auto found = GameData::shopData.find(carId);
+  if (found == GameData::shopData.end()) return std::numeric_limits<int64_t>::max();
+  const Row& row = found->second;
   const int64_t base = FieldInt64(row, 6);
   const int n = CountOf(diamondBuyCount, carId);
   if (n == 0) return base;
@@ -101,7 +106,10 @@ int64_t ShopData::getNeedDiamond(int carId) const {
 
 int ShopData::getFirstCarId() const {
   const int m = GameData::instance().maxCarLevel();
-  const int suggested = FieldInt(GameData::shopData.at(m), 8);
+  const auto found = GameData::shopData.find(m);
+  if (found == GameData::shopData.end()) return 1;
+  // The suggestion stays a level of the table.
+  const int suggested = std::clamp(FieldInt(found->second, 8), 1, std::max(1, GameData::TopCarLevel()));
   if (suggested < 2) return suggested;
   int best = suggested;
   int64_t bestCost = getNeedGold(suggested);

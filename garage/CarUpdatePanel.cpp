@@ -4,6 +4,8 @@
 
 #include "core/GameControl.h"
 #include "core/GameTables.h"
+#include "core/LanguageText.h"
+#include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -15,6 +17,11 @@
 #include "garage/PanelServices.h"
 
 namespace {
+
+// Language text 2000 + level is a car's name.
+constexpr int kCarNameTextBase = 2000;
+// "Watch a video to go up one level".
+constexpr int kVideoTextId = 608;
 
 eventHandlerObj VideoHandler(CarUpdatePanel* panel) {
   return eventHandlerObj::Bind<&CarUpdatePanel::ReceiveVideoInfo>(panel);
@@ -30,7 +37,26 @@ void FillCard(engine::GameObject& card, int level) {
   SetLabel(card, "level", "Lv." + number);
   engine::GameObject* picture = card.FindChild("Car");
   if (auto* sprite = picture ? picture->GetComponent<engine::UiSprite>() : nullptr) sprite->SetSpriteName(number);
-  SetLabel(card, "Car/name", Field(GameData::shopData.at(level), 1));
+  // The language table's name, as the new-car panel shows it.
+  SetLabel(card, "Car/name", LanguageText(kCarNameTextBase + level));
+}
+
+// A long caption of words reads larger on two lines than shrunk onto one: the space nearest
+// the middle becomes the break. A text without spaces (Chinese) or short enough stays.
+std::string OnTwoLines(const std::string& text) {
+  constexpr size_t kOneLine = 18;
+  if (text.size() <= kOneLine || text.find('\n') != std::string::npos) return text;
+  const size_t middle = text.size() / 2;
+  size_t best = std::string::npos;
+  for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
+    if (best == std::string::npos || (i > middle ? i - middle : middle - i) < (best > middle ? best - middle : middle - best)) {
+      best = i;
+    }
+  }
+  if (best == std::string::npos) return text;
+  std::string twoLines = text;
+  twoLines[best] = '\n';
+  return twoLines;
 }
 
 }  // namespace
@@ -70,6 +96,12 @@ void CarUpdatePanel::ButtonOpen(int carId, UICarPosition* slot) {
     if (auto* slide = card->GetComponent<engine::TweenPosition>()) card->transform().localPosition = slide->from;
   }
   gameObject().SetActive(true);
+  if (engine::GameObject* caption = contents ? contents->Find("Video/Label") : nullptr) {
+    if (auto* label = caption->GetComponent<engine::UiLabel>()) {
+      const std::string text = LanguageText(kVideoTextId);
+      label->SetText(OnTwoLines(text.empty() ? label->text() : text));
+    }
+  }
   auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr;
   if (!open) return;
   open->PlayForward();
@@ -92,7 +124,10 @@ void CarUpdatePanel::ButtonGetUpLevelCar_Video() {
 
 void CarUpdatePanel::ReceiveVideoInfo(const EventArgs& objs) {
   if (!VideoEarned(objs)) return;
-  LevelUpCar();
+  {
+    const auto transaction = SaveManager::Transaction();
+    LevelUpCar();
+  }
   Close();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/AudioManager.h"
 #include "core/GameControl.h"
@@ -39,7 +40,12 @@ constexpr float kAvatarDepth = -400.0f;
 
 const EventArgs kNoArgs;
 
-const Row& ShopRow(int level) { return GameData::shopData.at(level); }
+// A level without a Shop row reads as an empty row instead of aborting.
+const Row& ShopRow(int level) {
+  static const Row kNone;
+  const auto it = GameData::shopData.find(level);
+  return it == GameData::shopData.end() ? kNone : it->second;
+}
 
 int64_t Truncated(int64_t value, float modulus) {
   return static_cast<int64_t>(std::trunc(static_cast<float>(value) * modulus));
@@ -123,11 +129,25 @@ void MainPanel::ButtonOpen() {
     bin->child(0)->SetActive(false);
   }
   if (engine::GameObject* settings = gameObject().FindChild("SetPanel")) settings->SetActive(false);
-  for (UICarPosition* slot : postionList) slot->Init();
+  {
+    // Every slot stores what it read (repaired where it had to be): one commit.
+    const auto transaction = SaveManager::Transaction();
+    for (UICarPosition* slot : postionList) slot->Init();
+  }
   Refresh();
   if (AudioManager* audio = AudioManager::instance()) audio->PlayMusic("Music/bgm1");
   lastGoldValue = GameData::instance().gold();
   if (SDKManager* sdk = SDKManager::instance()) sdk->Init();
+  if (const int level = std::exchange(pendingNewCar_, 0); level != 0) GameData::CelebrateNewCar(level);
+}
+
+void MainPanel::NewHighestCar(int level) {
+  // Never over the race: the panel waits for the garage to be shown again.
+  if (gameObject().activeInHierarchy()) {
+    GameData::CelebrateNewCar(level);
+  } else {
+    pendingNewCar_ = level;
+  }
 }
 
 void MainPanel::Refresh() {
@@ -256,6 +276,8 @@ void MainPanel::StartGame() {
   GamePanel* race = GamePanel::instance();
   if (race) race->SetCityName();
   gameObject().SetActive(false);
+  // A merge still playing ends before the race mounts the selected car from the stand.
+  for (UICarPosition* slot : postionList) slot->FinishMerge();
   PlayGarageSound("Music/ButtonClick");
   if (race) race->ButtonOpen();
   if (GameControl* control = GameControl::GetInstance()) control->Init();
@@ -318,13 +340,17 @@ bool MainPanel::BuyCar(int carId, int64_t needGold, int64_t) {
   }
   PlayGarageSound("Music/BuyCar");
   GameData& data = GameData::instance();
-  // A price of 0 is a free car: nothing is charged and the price does not rise.
-  if (needGold != 0) {
-    data.setGold(data.gold() - needGold);
-    data.GetShop().GoldBuyCar(carId);
+  {
+    // The gold, the car and the counters are stored together or not at all.
+    const auto transaction = SaveManager::Transaction();
+    // A price of 0 is a free car: nothing is charged and the price does not rise.
+    if (needGold != 0) {
+      data.setGold(data.gold() - needGold);
+      data.GetShop().GoldBuyCar(carId);
+    }
+    SetCar(carId, slot);
+    data.AddTotalNumberCars_Buy(carId);
   }
-  SetCar(carId, slot);
-  data.AddTotalNumberCars_Buy(carId);
   if (++BuyCarNum == BuyCarAdLimit) {
     if (CarUpdatePanel* offer = CarUpdatePanel::instance()) offer->ButtonOpen(carId, slot);
     BuyCarNum = 0;

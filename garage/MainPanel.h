@@ -84,6 +84,9 @@ class MainPanel : public engine::Component {
   void AddMerge();
   // Whether a panel after this screen under their common parent is shown.
   bool CheckOtherPanelActive() const;
+  // A merge made a new highest car: celebrated now while the screen is shown, else at its
+  // next opening.
+  void NewHighestCar(int level);
   // Shows "Top/Car/effect" for 20 seconds after a new highest car.
   void OpenNewCarEffect();
   void CloseCarEffect();
@@ -112,4 +115,6 @@ class MainPanel : public engine::Component {
   // Texts last shown, so steady frames rebuild nothing.
   int64_t shownSecondGold_ = -1;
   int64_t shownNeedGold_ = -1;
+  // A new highest car still to be celebrated, 0 when none.
+  int pendingNewCar_ = 0;
 };

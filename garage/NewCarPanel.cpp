@@ -5,6 +5,7 @@
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
+#include "core/SaveManager.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
@@ -68,7 +69,9 @@ void NewCarPanel::ButtonOpen(int level) {
   if (levelLab) levelLab->SetText("Lv." + number);
   if (nameLab) nameLab->SetText("Lv." + number + " " + LanguageText(kCarNameTextBase + level));
   if (carSpr) carSpr->SetSpriteName(number);
-  const Row& row = GameData::shopData.at(level);
+  static const Row kNone;
+  const auto found = GameData::shopData.find(level);
+  const Row& row = found == GameData::shopData.end() ? kNone : found->second;
   if (infoLab) infoLab->SetText(LanguageText(infoLanguageId) + Field(row, 12));
   if (addMoneyNum) addMoneyNum->SetText("x " + ValueTools::long2show(FieldInt64(row, 11)));
   if (auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr) open->PlayForward();
@@ -87,13 +90,18 @@ void NewCarPanel::ButtonVideoGet() {
 
 void NewCarPanel::ReceiveVideoInfo(const EventArgs& objs) {
   if (!VideoEarned(objs)) return;
-  GetDiamond();
+  {
+    const auto transaction = SaveManager::Transaction();
+    GetDiamond();
+  }
   ButtonClose();
 }
 
 void NewCarPanel::GetDiamond() {
   GameData& data = GameData::instance();
-  data.setGold(data.gold() + FieldInt64(GameData::shopData.at(carLevel), 11));
+  const auto found = GameData::shopData.find(carLevel);
+  if (found == GameData::shopData.end()) return;
+  data.setGold(data.gold() + FieldInt64(found->second, 11));
 }
 
 void NewCarPanel::ButtonClose() {

@@ -40,9 +40,12 @@ int64_t Income(int64_t value) {
   return static_cast<int64_t>(std::trunc(static_cast<float>(value) * GameData::instance().GetGoldModulus()));
 }
 
-int TopLevel() { return static_cast<int>(GameData::shopData.size()); }
-
-const Row& ShopRow(int level) { return GameData::shopData.at(level); }
+// A level without a Shop row reads as an empty row (no price, no income) instead of aborting.
+const Row& ShopRow(int level) {
+  static const Row kNone;
+  const auto it = GameData::shopData.find(level);
+  return it == GameData::shopData.end() ? kNone : it->second;
+}
 
 }  // namespace
 
@@ -74,7 +77,10 @@ void UICarPosition::OnDestroy() {
 std::string UICarPosition::StoreKey() const { return "UICarPosition_" + gameObject().name(); }
 
 void UICarPosition::Init() {
-  currentLevel = SaveManager::LoadInt(StoreKey(), 0);
+  const std::string key = StoreKey();
+  // A merge cut short by a closed screen ends now, before its slot is read again.
+  FinishMerge();
+  currentLevel = GameData::KeepSlotLevel(key, SaveManager::LoadInt(key, 0));
   _lastTime = Now();
   shanshuo = gameObject().FindChild("shanshuo");
   if (shanshuo) shanshuo->SetActive(false);
@@ -82,6 +88,11 @@ void UICarPosition::Init() {
 }
 
 void UICarPosition::Refresh() {
+  Show();
+  SaveManager::Save(StoreKey(), currentLevel);
+}
+
+void UICarPosition::Show() {
   if (show) show->gameObject().SetActive(false);
   const bool occupied = currentLevel != 0;
   if (car) car->gameObject().SetActive(occupied);
@@ -96,7 +107,6 @@ void UICarPosition::Refresh() {
     // A level without income per second never ticks: the interval is infinite.
     intervalTime = static_cast<float>(getGoldValue) / static_cast<float>(FieldInt64(row, 3));
   }
-  SaveManager::Save(StoreKey(), currentLevel);
 }
 
 void UICarPosition::Set(int newLevel) {
@@ -144,7 +154,8 @@ void UICarPosition::GetGold() {
   const int64_t income = Income(getGoldValue);
   if (income != shownIncome_) {
     shownIncome_ = income;
-    show->SetText("+$" + ValueTools::long2show(income));
+    // Gold like every other amount: the coin beside the label, no dollar sign.
+    show->SetText("+" + ValueTools::long2show(income));
   }
   engine::GameObject& label = show->gameObject();
   label.SetActive(true);
@@ -185,7 +196,8 @@ void UICarPosition::StartGhost() {
 }
 
 void UICarPosition::OnDragCarItemStart() {
-  if (currentLevel == 0) {
+  // A slot still merging keeps its car until the halves have met.
+  if (currentLevel == 0 || merging()) {
     drag = false;
     return;
   }
@@ -246,7 +258,7 @@ void UICarPosition::OnDragCarItemEnd() {
     return;
   }
   UICarPosition* other = target->GetComponent<UICarPosition>();
-  if (!other || other->isdrop) return;
+  if (!other || other->isdrop || other->merging()) return;
   if (other == this) {
     if (guide && !guideMove) ShowNotice(kNoticeGuide);
     return;
@@ -259,11 +271,15 @@ void UICarPosition::OnDragCarItemEnd() {
 }
 
 void UICarPosition::Sell(engine::GameObject& bin) {
+  if (currentLevel == 0 || merging()) return;
   PlayGarageSound("Music/BuyCar");
   GameData& data = GameData::instance();
-  data.setGold(data.gold() + FieldInt64(ShopRow(currentLevel), 10));
-  currentLevel = 0;
-  Refresh();
+  {
+    const auto transaction = SaveManager::Transaction();
+    data.setGold(data.gold() + FieldInt64(ShopRow(currentLevel), 10));
+    currentLevel = 0;
+    Refresh();
+  }
   if (MainPanel* panel = MainPanel::instance()) panel->RefrehGoldSecond();
   // Showing the effect again restarts it.
   if (bin.childCount() > 0) {
@@ -274,9 +290,11 @@ void UICarPosition::Sell(engine::GameObject& bin) {
 
 void UICarPosition::Change(UICarPosition* other) {
   MainPanel* panel = MainPanel::instance();
+  if (merging() || other->merging()) return;
   const int l = currentLevel;
   const int m = other->currentLevel;
-  if (l == TopLevel() && m == l) {
+  // No merge past the top of the table, however the two cars got there.
+  if (m == l && l >= GameData::TopCarLevel()) {
     ShowNotice(kNoticeRefused);
     return;
   }
@@ -289,9 +307,14 @@ void UICarPosition::Change(UICarPosition* other) {
     }
     // A merge that makes a new highest car is celebrated by the new-car panel instead.
     if (GameData::instance().maxCarLevel() != l) PlayGarageSound("Music/Merge");
-    other->upgrade();
-    currentLevel = 0;
-    Refresh();
+    {
+      // Both slots, the counters and a new highest car are stored now, as one: a game
+      // stopped during the animation keeps the merged car.
+      const auto transaction = SaveManager::Transaction();
+      other->upgrade();
+      currentLevel = 0;
+      Refresh();
+    }
     return;
   }
   if (guide) {
@@ -306,7 +329,12 @@ void UICarPosition::Change(UICarPosition* other) {
 }
 
 void UICarPosition::upgrade() {
-  GameData::instance().AddTotalNumberCars_Merge(currentLevel + 1);
+  const int next = currentLevel + 1;
+  mergingTo_ = next;
+  GameData& data = GameData::instance();
+  SaveManager::Save(StoreKey(), next);
+  data.AddTotalNumberCars_Merge(next);
+  newHighest_ = data.RecordMaxCarLevel(next);
   MainPanel* panel = MainPanel::instance();
   if (!panel) return;
   panel->AddMerge();
@@ -331,6 +359,12 @@ void UICarPosition::upgrade() {
   Invoke("upgrapeFinish", delay);
 }
 
+void UICarPosition::FinishMerge() {
+  if (!merging()) return;
+  CancelInvoke("upgrapeFinish");
+  upgrapeFinish();
+}
+
 void UICarPosition::ShowMergeEffect() {
   MainPanel* panel = MainPanel::instance();
   if (!panel || !panel->mergeEffect || panel->CheckOtherPanelActive()) return;
@@ -339,16 +373,21 @@ void UICarPosition::ShowMergeEffect() {
 }
 
 void UICarPosition::upgrapeFinish() {
+  if (!merging()) return;
   MainPanel* panel = MainPanel::instance();
   if (panel) {
     for (engine::UiSprite* half : {panel->leftCar, panel->rightCar}) {
       if (half) half->gameObject().SetActive(false);
     }
   }
-  ++currentLevel;
-  GameData::instance().setMaxCarLevel(currentLevel);
-  if (panel) panel->SetAvatar();
+  // Everything was stored when the merge was decided; this only shows it.
+  currentLevel = mergingTo_;
+  mergingTo_ = 0;
+  const bool newHighest = std::exchange(newHighest_, false);
   _lastTime = Now();
-  Refresh();
-  if (panel) panel->RefrehGoldSecond();
+  Show();
+  if (!panel) return;
+  panel->SetAvatar();
+  panel->RefrehGoldSecond();
+  if (newHighest) panel->NewHighestCar(currentLevel);
 }

@@ -50,9 +50,14 @@ class UICarPosition : public engine::Component {
   void OnDragCarItemEnd();
   // Applies a drop of this slot's car onto `other`: merge, move or swap.
   void Change(UICarPosition* other);
-  // The merge animation on the target slot, ended by upgrapeFinish after the halves met.
+  // Decides the merge onto this slot: its new level, the counters and a new highest car are
+  // stored at once; the animation then plays and upgrapeFinish shows the result.
   void upgrade();
   void upgrapeFinish();
+  // Ends a running merge now (the garage is closing); nothing when none runs.
+  void FinishMerge();
+  // While the merge animation runs the slot takes no drop, starts no drag and sells nothing.
+  bool merging() const { return mergingTo_ != 0; }
   void ShowMergeEffect();
 
   void Awake() override;
@@ -63,12 +68,18 @@ class UICarPosition : public engine::Component {
 
  private:
   std::string StoreKey() const;
+  // Refresh without storing.
+  void Show();
   void Sell(engine::GameObject& bin);
   void StartGhost();
   void MoveGhost();
 
   // The last "+$" text built, so a steady tick does not rebuild it.
   int64_t shownIncome_ = -1;
+  // The level a running merge makes, 0 when none runs.
+  int mergingTo_ = 0;
+  // The running merge made a new highest car, celebrated when it ends.
+  bool newHighest_ = false;
   // The slot under whose car the ghost was made; the ghost goes when that slot does.
   static UICarPosition* ghostOwner_;
 };

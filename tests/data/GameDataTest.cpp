@@ -175,10 +175,39 @@ TEST_P(DamagedNumberTest, IsLoggedOnceAndReadsAsTheDefault) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, DamagedNumberTest,
     ::testing::Values(DamagedCase{"_gold", "12abc"}, DamagedCase{"_gold", "abc"}, DamagedCase{"_gold", ""},
-                      DamagedCase{"_gold", " 12"}, DamagedCase{"_gold", "1.5"},
+                      DamagedCase{"_gold", "1.5"}, DamagedCase{"_gold", "+"}, DamagedCase{"_gold", "  "},
+                      DamagedCase{"_gold", "+-12"}, DamagedCase{"_gold", "1 2"}, DamagedCase{"_gold", "++12"},
                       DamagedCase{"_gold", "9223372036854775808"}, DamagedCase{"_getGoldModulus", "x1"},
                       DamagedCase{"_getGoldModulus", "1.5.2"}, DamagedCase{"_getGoldModulus", "1,5"},
                       DamagedCase{"_getGoldModulus", "1e999"}, DamagedCase{"_getGoldModulus", "nan"}));
+
+struct SignedCase {
+  const char* text;
+  int64_t gold;
+};
+
+class SignedGoldTest : public GameDataTest, public ::testing::WithParamInterface<SignedCase> {};
+
+// A sign and blanks around the number are still the number: the balance survives them.
+TEST_P(SignedGoldTest, ReadsAsTheNumberWithoutAnError) {
+  const SignedCase& c = GetParam();
+  SaveManager::Save("_gold", c.text);
+  EXPECT_EQ(data().gold(), c.gold);
+  EXPECT_TRUE(log.errorLines().empty());
+  data().setGold(data().gold() + 1);
+  EXPECT_EQ(Restarted().gold(), c.gold + 1) << "the next write keeps the balance";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SignedGoldTest,
+                         ::testing::Values(SignedCase{"+100", 100}, SignedCase{" 100", 100}, SignedCase{"100 ", 100},
+                                           SignedCase{" +100 ", 100}, SignedCase{"\t12\n", 12},
+                                           SignedCase{"9223372036854775806", 9223372036854775806}));
+
+TEST_F(GameDataTest, SignedModulusReadsAsTheNumber) {
+  SaveManager::Save("_getGoldModulus", " +1.5 ");
+  EXPECT_EQ(data().GetGoldModulus(), 1.5f);
+  EXPECT_TRUE(log.errorLines().empty());
+}
 
 TEST_F(GameDataTest, DamagedGoldIsForgottenOnceGoldIsSet) {
   SaveManager::Save("_gold", "12abc");

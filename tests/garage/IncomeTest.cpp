@@ -65,8 +65,8 @@ TEST_P(TickTest, ACarTicksOnItsIntervalAndIsPaidWhenTheRiseEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, TickTest,
-                         ::testing::Values(Tick{false, 1.0f, 2.0f, 10, "+$10"}, Tick{true, 1.0f, 1.0f, 10, "+$10"},
-                                           Tick{false, 1.5f, 2.0f, 15, "+$15"}));
+                         ::testing::Values(Tick{false, 1.0f, 2.0f, 10, "+10"}, Tick{true, 1.0f, 1.0f, 10, "+10"},
+                                           Tick{false, 1.5f, 2.0f, 15, "+15"}));
 
 TEST_F(IncomeTest, ALevelWithoutIncomePerSecondNeverTicks) {
   SetLevelOne("10", "0");
@@ -109,7 +109,7 @@ TEST_F(IncomeTest, ABigYardShowsItsIncomePerSecondWithTheMultiplierAndTheBoost) 
   EXPECT_EQ(garage().secondGold, 300);
 }
 
-// While a race runs the garage is hidden: no "+$" rises, and once a second the yard pays its
+// While a race runs the garage is hidden: no income label rises, and once a second the yard pays its
 // income per second, the multiplier applied once more: two cars of 5 per second give 10 (20 while
 // the boost runs); with a multiplier of 1.5 the label says 15 and 22 are paid.
 TEST_F(IncomeTest, TheHiddenGaragePaysItsIncomeOnceASecond) {
