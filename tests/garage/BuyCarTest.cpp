@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
@@ -133,8 +137,33 @@ TEST_F(UpgradeOfferTest, ShowsTheBoughtCarAndTheNextLevel) {
   const auto text = [&](std::string_view path) { return Object(path).GetComponent<engine::UiLabel>()->text(); };
   EXPECT_EQ(text("/UI Root/CarUpdatePanel/contents/left/level"), "Lv.2");
   EXPECT_EQ(text("/UI Root/CarUpdatePanel/contents/right/level"), "Lv.3");
-  EXPECT_EQ(text("/UI Root/CarUpdatePanel/contents/right/Car/name"), Field(GameData::shopData.at(3), 1));
+  EXPECT_EQ(text("/UI Root/CarUpdatePanel/contents/right/Car/name"), GameData::LanguageData.at(2003));
+  EXPECT_EQ(text("/UI Root/CarUpdatePanel/contents/left/Car/name"), GameData::LanguageData.at(2002));
   EXPECT_EQ(Object("/UI Root/CarUpdatePanel/contents/right/Car").GetComponent<engine::UiSprite>()->spriteName(), "3");
+}
+
+// The cards name the cars as the new-car panel does, from the language table, in either language.
+TEST_F(UpgradeOfferTest, TheCardsShowTheLanguageTablesCarNames) {
+  struct Case {
+    int languageId;
+    const char* left;
+    const char* right;
+    const char* video;
+  };
+  std::ifstream file(std::string(GEARYARD_ASSET_DIR) + "/Excel/Lauguage.csv", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto label = [&](std::string_view path) { return Object(path).GetComponent<engine::UiLabel>()->text(); };
+  for (const Case& c : {Case{1, "蜂蜂", "嫩芽", "观看视频升一级"}, Case{2, "Bumble", "Sprout", "Watch a video to\ngo up one level"}}) {
+    SCOPED_TRACE(c.languageId);
+    GameData::LanguageData.clear();
+    const auto error = StoreTable(GameData::tables, table::kLanguage, text, c.languageId);
+    ASSERT_FALSE(error.has_value()) << error->Message();
+    offer->ButtonOpen(2, &Slot(0));
+    RunSeconds(0.5f);
+    EXPECT_EQ(label("/UI Root/CarUpdatePanel/contents/left/Car/name"), c.left);
+    EXPECT_EQ(label("/UI Root/CarUpdatePanel/contents/right/Car/name"), c.right);
+    EXPECT_EQ(label("/UI Root/CarUpdatePanel/contents/Video/Label"), c.video) << "a long caption takes two lines";
+  }
 }
 
 TEST_F(UpgradeOfferTest, AWatchedVideoTurnsTheRecordedSlotsCarIntoTheNextLevel) {

@@ -10,6 +10,7 @@
 #include "engine/TweenAlpha.h"
 #include "engine/TweenPosition.h"
 #include "engine/UiLabel.h"
+#include "engine/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/UICarPosition.h"
 
@@ -55,6 +56,11 @@ TEST_P(TickTest, ACarTicksOnItsIntervalAndIsPaidWhenTheRiseEnds) {
   RunSeconds(0.15f);
   ASSERT_TRUE(Rising(0));
   EXPECT_EQ(Slot(0).show->text(), t.shown);
+  // Gold is shown as gold: the coin rises beside the amount.
+  engine::GameObject* coin = Slot(0).show->gameObject().FindChild("Coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_TRUE(coin->activeInHierarchy());
+  EXPECT_EQ(coin->GetComponent<engine::UiSprite>()->spriteName(), "coin");
   EXPECT_EQ(Gold(), 0) << "paid only when the label has risen";
   RunSeconds(0.8f);
   EXPECT_FALSE(Rising(0));
