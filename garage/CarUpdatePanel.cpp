@@ -15,6 +15,7 @@
 #include "engine/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/PanelServices.h"
+#include "garage/UICarPosition.h"
 
 namespace {
 
@@ -133,7 +134,10 @@ void CarUpdatePanel::ReceiveVideoInfo(const EventArgs& objs) {
 
 void CarUpdatePanel::LevelUpCar() {
   MainPanel* garage = MainPanel::instance();
-  if (garage && ucp) garage->SetCar(levelUpto, ucp);
+  if (!garage || !ucp) return;
+  // A merge still playing on the slot would show its own level over the reward later.
+  ucp->FinishMerge();
+  garage->SetCar(levelUpto, ucp);
 }
 
 void CarUpdatePanel::ButtonFreeGet() {
