@@ -48,11 +48,10 @@ std::string OnTwoLines(const std::string& text) {
   constexpr size_t kOneLine = 18;
   if (text.size() <= kOneLine || text.find('\n') != std::string::npos) return text;
   const size_t middle = text.size() / 2;
+  const auto away = [middle](size_t i) { return i > middle ? i - middle : middle - i; };
   size_t best = std::string::npos;
   for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
-    if (best == std::string::npos || (i > middle ? i - middle : middle - i) < (best > middle ? best - middle : middle - best)) {
-      best = i;
-    }
+    if (best == std::string::npos || away(i) < away(best)) best = i;
   }
   if (best == std::string::npos) return text;
   std::string twoLines = text;

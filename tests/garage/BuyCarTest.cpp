@@ -153,7 +153,8 @@ TEST_F(UpgradeOfferTest, TheCardsShowTheLanguageTablesCarNames) {
   std::ifstream file(std::string(GEARYARD_ASSET_DIR) + "/Excel/Lauguage.csv", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   const auto label = [&](std::string_view path) { return Object(path).GetComponent<engine::UiLabel>()->text(); };
-  for (const Case& c : {Case{1, "蜂蜂", "嫩芽", "观看视频升一级"}, Case{2, "Bumble", "Sprout", "Watch a video to\ngo up one level"}}) {
+  const Case cases[] = {{1, "蜂蜂", "嫩芽", "观看视频升一级"}, {2, "Bumble", "Sprout", "Watch a video to\ngo up one level"}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.languageId);
     GameData::LanguageData.clear();
     const auto error = StoreTable(GameData::tables, table::kLanguage, text, c.languageId);

@@ -185,7 +185,8 @@ TEST_P(OneCommitTest, IsExactlyOneTransactionHoldingAllItsWrites) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, OneCommitTest,
     ::testing::Values(
-        ActionCase{"Purchase", {}, 1, nullptr, [](GarageFixture& f) { static_cast<OneCommitTest&>(f).Tap("Buttons/AddCar"); }, 5},
+        ActionCase{"Purchase", {}, 1, nullptr,
+                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).Tap("Buttons/AddCar"); }, 5},
         ActionCase{"Merge", {3, 3}, 5, nullptr,
                    [](GarageFixture& f) {
                      auto& t = static_cast<OneCommitTest&>(f);
@@ -199,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                      t.RunSeconds(kMergeSeconds);
                    }, 6},
         ActionCase{"Sale", {4}, 4, nullptr,
-                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).Drag("Buttons/MergeCar/Grid/0", "Buttons/Delete"); }, 2},
+                   [](GarageFixture& f) {
+                     static_cast<OneCommitTest&>(f).Drag("Buttons/MergeCar/Grid/0", "Buttons/Delete");
+                   },
+                   2},
         ActionCase{"NewCarVideoReward", {}, 1,
                    [](GarageFixture& f) {
                      NewCarPanel::instance()->ButtonOpen(5);
