@@ -95,7 +95,8 @@ void CarMove::OnTriggerExit(engine::Collider& other) {
 void CarMove::OnCollisionEnter(const engine::Collision& collision) {
   if (!collision.gameObject->name().starts_with("NPC")) return;
   Car* car = Car::instance;
-  if (!car) return;
+  // A car waiting for start (after a revival: standing in the road) takes no hits.
+  if (!car || car->status == 0) return;
   if (car->power) {
     if (GamePanel* panel = GamePanel::instance()) panel->GetNewGiftCard(collision.gameObject);
     car->PlayBigPower();

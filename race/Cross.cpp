@@ -58,7 +58,7 @@ void Cross::Init(CrossData& data, int groupId) {
   const float span = engine::Vec3::Distance(Apoints[k]->transform().position(), Apoints[0]->transform().position());
   float t = 0.0f;
   for (int n = 0; n < 3; ++n) {
-    if (pairIds[n] == 0) continue;
+    if (pairIds[n] == 0 || data.noTraffic) continue;
     const Row& car = GameData::carData.at(pairIds[n]);
     const std::string name = "NPC_" + Field(car, 1);
     const float v = FieldFloat(car, 2);

@@ -441,7 +441,10 @@ void GamePanel::Relive() {
   Car* car = Car::instance;
   if (car) car->Init();
   GameControl* control = GameControl::GetInstance();
-  if (control) control->Init();
+  if (control) {
+    control->Init();
+    if (car) control->ClearCrossingsAt(car->transform().position().z);
+  }
   SetActive(gameObject().FindChild("level"), true);
   if (control && control->reLiveEffect && car) {
     control->reLiveEffect->transform().SetPosition(car->transform().position());

@@ -15,6 +15,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/NullAudioBackend.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/TweenScale.h"
 #include "engine/UiCamera.h"
@@ -23,6 +24,8 @@
 #include "engine/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "race/Car.h"
+#include "race/Cross.h"
+#include "race/CrossData.h"
 #include "race/CrossWin.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
@@ -451,3 +454,62 @@ TEST_F(GamePanelTest, TheHornSoundsOncePerApproachAndABubbleOnlyWhenTheCarIsSlow
 }
 
 }  // namespace
+
+// A paid revival on the real road with its real traffic: the car is revived where it crashed,
+// the player waits before pressing start, then drives through the first crossing ahead.
+struct RevivalCase {
+  int level;
+  uint32_t seed;
+  size_t crashAt;  // the crossroad the car crashed on
+};
+
+class RevivalTest : public GamePanelTest, public ::testing::WithParamInterface<RevivalCase> {};
+
+TEST_P(RevivalTest, NoTrafficEndsTheRunWhileWaitingAndTheFirstCrossingAheadIsClear) {
+  const RevivalCase c = GetParam();
+  engine::MersenneRandom seeded(c.seed);
+  engine::SetRandom(&seeded);
+  GameData::instance().setLevel(c.level);
+  StartRun();
+  ASSERT_GT(control->crossPoints.size(), c.crashAt);
+  PlaceCar(control->crossPoints[c.crashAt].point.z);
+  RunFrames(1);
+  Lose();
+  panel->PlayRewardVideoAd();
+  SDKManager::instance()->ReceiveVideoInfo("1");
+  RunFrames(1);
+  ASSERT_TRUE(Shown("StartPanel"));
+
+  RunSeconds(5.0f);  // the player takes a while to press start
+  EXPECT_FALSE(Shown("EndPanel")) << "traffic ended the run before start was pressed";
+  EXPECT_EQ(car->status, 0);
+  int driving = 0;
+  for (const CrossData& cross : control->crossPoints) {
+    if (!cross.crossTrans) continue;
+    for (engine::GameObject* o : cross.crossTrans->GetComponent<Cross>()->npcs) driving += o->GetComponent<NPC>()->status == 1;
+  }
+  EXPECT_GT(driving, 0) << "the rest of the road has its traffic";
+
+  // The first crossing ahead: the run of crossroads in consecutive slots that starts ahead of
+  // the car; the car has passed it when its rear is beyond the last of them.
+  const float carZ = car->transform().position().z;
+  float firstAheadEnd = 0;
+  int lastIndex = -2;
+  for (const CrossData& cross : control->crossPoints) {
+    if (firstAheadEnd > 0 && cross.index != lastIndex + 1) break;
+    lastIndex = cross.index;
+    if (firstAheadEnd > 0 || cross.point.z > carZ + 1.0f) firstAheadEnd = cross.point.z;
+  }
+  ASSERT_GT(firstAheadEnd, 0);
+  panel->StartGame();
+  for (int frame = 0; frame < 600 && car->transform().position().z < firstAheadEnd + 2.0f; ++frame) RunFrames(1);
+  EXPECT_GT(car->transform().position().z, firstAheadEnd + 2.0f);
+  EXPECT_EQ(car->status, 1) << "the first crossing ahead was not clear";
+  EXPECT_FALSE(Shown("EndPanel"));
+  engine::SetRandom(&random);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, RevivalTest,
+                         ::testing::Values(RevivalCase{1, 1, 1}, RevivalCase{1, 7, 2}, RevivalCase{2, 3, 1},
+                                           RevivalCase{3, 11, 3}, RevivalCase{4, 5, 2}, RevivalCase{5, 19, 4},
+                                           RevivalCase{6, 23, 0}, RevivalCase{8, 42, 2}));
