@@ -1,5 +1,6 @@
 #include "race/Cross.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -123,6 +124,14 @@ void Cross::BuildingAndCoin() {
   }
   box = &gameObject().AddComponent<engine::BoxCollider>();
   box->isTrigger = true;
+}
+
+bool Cross::GiveBack(engine::GameObject* obj) {
+  auto it = std::find(models.begin(), models.end(), obj);
+  if (it == models.end()) return false;
+  models.erase(it);
+  ObjectPool::GetInstance().RecycleObj(obj);
+  return true;
 }
 
 void Cross::Recycle() {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "RaceFixture.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
+#include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
@@ -454,6 +456,40 @@ TEST_F(GamePanelTest, TheHornSoundsOncePerApproachAndABubbleOnlyWhenTheCarIsSlow
 }
 
 }  // namespace
+
+TEST_F(GamePanelTest, DiamondsPickedUpOverManyWonRacesGoBackToThePoolOnce) {
+  SetLevelRows({{"2", "1"}});
+  SetGroup(1, 0, 0, 0, 0, 0, 0, 1);  // no traffic: the car drives to the gate
+  std::set<engine::GameObject*> made;
+  for (int race = 1; race <= 4; ++race) {
+    SCOPED_TRACE(race);
+    StartRun();
+    const float gate = control->menObj->transform().position().z;
+    PlaceCar(gate - 9.0f);
+    RunFrames(1);
+    std::vector<engine::GameObject*> diamonds;
+    for (const CrossData& cross : control->crossPoints) {
+      if (!cross.crossTrans) continue;
+      for (engine::GameObject* m : cross.crossTrans->GetComponent<Cross>()->models) {
+        if (m->name() == "diamond") diamonds.push_back(m);
+      }
+    }
+    ASSERT_EQ(diamonds.size(), 6u);
+    EXPECT_EQ(std::set<engine::GameObject*>(diamonds.begin(), diamonds.end()).size(), 6u) << "six distinct diamonds";
+    for (int frame = 0; frame < 600 && !car->win; ++frame) RunFrames(1);
+    ASSERT_TRUE(car->win);
+    RunSeconds(3.0f);  // the picked-up diamonds finish rising while the win panel shows
+    int picked = 0;
+    for (engine::GameObject* d : diamonds) picked += !d->GetComponent<engine::BoxCollider>()->enabled();
+    EXPECT_GT(picked, 0) << "the car drove through the diamonds";
+    made.insert(diamonds.begin(), diamonds.end());
+    panel->ButtonGetRewardDiamond();
+    RunFrames(1);
+    EXPECT_LE(ObjectPool::GetInstance().PooledCount("diamond"), 6u);
+  }
+  EXPECT_EQ(ObjectPool::GetInstance().PooledCount("diamond"), made.size()) << "every diamond pooled once";
+  EXPECT_FALSE(log.HasError("recycled again"));
+}
 
 // A paid revival on the real road with its real traffic: the car is revived where it crashed,
 // the player waits before pressing start, then drives through the first crossing ahead.
