@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -489,6 +491,95 @@ TEST_F(GamePanelTest, DiamondsPickedUpOverManyWonRacesGoBackToThePoolOnce) {
   }
   EXPECT_EQ(ObjectPool::GetInstance().PooledCount("diamond"), made.size()) << "every diamond pooled once";
   EXPECT_FALSE(log.HasError("recycled again"));
+}
+
+// Passes everything on to the fixture's store and notes each write with the transaction
+// depth it was made at.
+class RecordingStore : public engine::KeyValueStore {
+ public:
+  explicit RecordingStore(engine::KeyValueStore& inner) : inner_(inner) {}
+  void SetInt(std::string_view key, int32_t value) override {
+    Note(key);
+    inner_.SetInt(key, value);
+  }
+  void SetFloat(std::string_view key, float value) override {
+    Note(key);
+    inner_.SetFloat(key, value);
+  }
+  void SetString(std::string_view key, std::string_view value) override {
+    Note(key);
+    inner_.SetString(key, value);
+  }
+  int32_t GetInt(std::string_view key, int32_t def) const override { return inner_.GetInt(key, def); }
+  float GetFloat(std::string_view key, float def) const override { return inner_.GetFloat(key, def); }
+  std::string GetString(std::string_view key, std::string_view def) const override { return inner_.GetString(key, def); }
+  std::optional<engine::ValueKind> KindOf(std::string_view key) const override { return inner_.KindOf(key); }
+  void DeleteAll() override {
+    Note("*");
+    inner_.DeleteAll();
+  }
+  std::vector<engine::StoredValue> All() const override { return inner_.All(); }
+  void BeginTransaction() override {
+    if (depth_++ == 0) ++commits;
+  }
+  void EndTransaction() override { --depth_; }
+
+  int commits = 0;  // outermost transactions begun
+  std::vector<std::string> writes;
+  std::vector<std::string> outside;  // writes made outside any transaction
+  int depth() const { return depth_; }
+
+ private:
+  void Note(std::string_view key) {
+    writes.emplace_back(key);
+    if (depth_ == 0) outside.emplace_back(key);
+  }
+  engine::KeyValueStore& inner_;
+  int depth_ = 0;
+};
+
+TEST_F(GamePanelTest, TheLevelEndAndTheRewardCollectionAreEachOneStoreTransaction) {
+  garage->secondGold = 20;
+  GameData::configData.value()[3] = "30";
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // brings the run to the moment of the action
+    std::function<void()> action;
+    const char* mustWrite;
+  };
+  const auto enterGate = [this] {
+    engine::BoxCollider probe;
+    CrossWin::_instance->OnTriggerEnter(probe);
+  };
+  const Case cases[] = {
+      {"the gate ends a won run", [this] { StartRun(); }, enterGate, "_level"},
+      {"a plain collect", [&] { StartRun(); enterGate(); }, [this] { panel->ButtonGetRewardDiamond(); }, "_gold"},
+      {"a doubled collect",
+       [&] {
+         StartRun();
+         enterGate();
+         panel->ButtonGetRewardDiamond_Video();
+       },
+       [] { SDKManager::instance()->ReceiveVideoInfo("1"); }, "_gold"},
+      {"giving up a lost run", [this] { StartRun(); Lose(); }, [this] { panel->ButtonFailReturn(); }, "havegift"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameData::instance().setLevel(1);
+    GameData::instance().setHaveGigt(true);
+    c.before();
+    RecordingStore recorder(store);
+    SaveManager::Attach(&recorder);
+    c.action();
+    SaveManager::Attach(&store);
+    EXPECT_EQ(recorder.depth(), 0);
+    EXPECT_EQ(recorder.commits, 1);
+    EXPECT_TRUE(recorder.outside.empty()) << "first write outside: " << recorder.outside.front();
+    EXPECT_NE(std::find_if(recorder.writes.begin(), recorder.writes.end(),
+                           [&](const std::string& key) { return key.find(c.mustWrite) != std::string::npos; }),
+              recorder.writes.end());
+    if (panel->gameObject().activeSelf()) panel->ButtonFailReturn();
+  }
 }
 
 // A paid revival on the real road with its real traffic: the car is revived where it crashed,
