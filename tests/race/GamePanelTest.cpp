@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -12,8 +13,10 @@
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
+#include "core/UiArt.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
+#include "engine/AtlasBuilder.h"
 #include "engine/Audio.h"
 #include "engine/AudioClips.h"
 #include "engine/BoxCollider.h"
@@ -491,6 +494,77 @@ TEST_F(GamePanelTest, DiamondsPickedUpOverManyWonRacesGoBackToThePoolOnce) {
   }
   EXPECT_EQ(ObjectPool::GetInstance().PooledCount("diamond"), made.size()) << "every diamond pooled once";
   EXPECT_FALSE(log.HasError("recycled again"));
+}
+
+// The video buttons: the art's badge (the video mark, in its left border) is drawn round, not
+// stretched by the nine-slice, and nothing is drawn over it.
+TEST_F(GamePanelTest, TheVideoBadgeOnReviveAndDoubleIsWholeAndRound) {
+  engine::AtlasBuilder atlas;
+  AddUiSprites(atlas, {}, {});
+  const engine::AtlasBuilder::Entry* art = nullptr;
+  for (const auto& e : atlas.entries()) {
+    if (e.name == "btn_video") art = &e;
+  }
+  ASSERT_NE(art, nullptr);
+  const float artMiddle = static_cast<float>(art->image.height()) - art->borders.top - art->borders.bottom;
+  for (const char* path : {"EndPanel/Fail/ReliveButton", "EndPanel/Win/Bottom/VideoButton"}) {
+    SCOPED_TRACE(path);
+    engine::GameObject* button = Part(path);
+    ASSERT_NE(button, nullptr);
+    auto* sprite = button->GetComponent<engine::UiSprite>();
+    ASSERT_EQ(sprite->spriteName(), "btn_video");
+    const engine::Vec2 size = sprite->CurrentSize();
+    const float stretch = (size.y - art->borders.top - art->borders.bottom) / artMiddle;
+    EXPECT_NEAR(stretch, 1.0f, 0.1f) << "the badge rows are stretched " << stretch << " times";
+    const float badgeRight = -size.x / 2 + art->borders.left;
+    for (size_t i = 0; i < button->childCount(); ++i) {
+      engine::GameObject* child = button->child(i);
+      auto* over = child->GetComponent<engine::UiSprite>();
+      if (!over) continue;
+      const float left = child->transform().localPosition.x - over->CurrentSize().x / 2;
+      EXPECT_GE(left, badgeRight) << child->name() << " covers the badge";
+    }
+  }
+}
+
+// The win card holds the level, a caption that reads on the white panel, and the reward,
+// without large empty bands.
+TEST_F(GamePanelTest, TheWinCardIsFilledAndItsCaptionReads) {
+  engine::GameObject* winPart = Part("EndPanel/Win");
+  ASSERT_NE(winPart, nullptr);
+  // Vertical extent of a widget in the win part's units.
+  auto span = [&](std::string_view path) {
+    engine::GameObject* o = winPart->Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    float y = 0;
+    for (engine::GameObject* p = o; p && p != winPart; p = p->parent()) y += p->transform().localPosition.y;
+    auto* widget = o->GetComponent<engine::UiWidget>();
+    const float h = widget->CurrentSize().y;
+    return std::pair{y - h / 2, y + h / 2};
+  };
+  const auto [panelBottom, panelTop] = span("Center/Panel");
+  std::vector<std::pair<float, float>> parts = {span("Center/level"), span("Center/Caption"),
+                                                span("Bottom/Reward/Sprite"), span("Bottom/Reward/reward")};
+  std::sort(parts.begin(), parts.end(), [](auto a, auto b) { return a.second > b.second; });
+  float edge = panelTop;
+  float widestGap = 0;
+  for (const auto& [bottom, top] : parts) {
+    EXPECT_GE(bottom, panelBottom);
+    EXPECT_LE(top, panelTop);
+    widestGap = std::max(widestGap, edge - top);
+    edge = std::min(edge, bottom);
+  }
+  widestGap = std::max(widestGap, edge - panelBottom);
+  EXPECT_LE(widestGap, 0.15f * (panelTop - panelBottom)) << "an empty band in the card";
+
+  auto* caption = winPart->Find("Center/Caption")->GetComponent<engine::UiLabel>();
+  EXPECT_GE(caption->fontSize(), 48.0f);
+  auto luminance = [](engine::Color c) {
+    auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  const float contrast = (1.0f + 0.05f) / (luminance(caption->color) + 0.05f);  // on the white card
+  EXPECT_GE(contrast, 4.5f);
 }
 
 // Passes everything on to the fixture's store and notes each write with the transaction
