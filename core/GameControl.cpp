@@ -248,6 +248,25 @@ void GameControl::Refresh() {
   }
 }
 
+void GameControl::ClearCrossingsAt(float z) {
+  // Half the car's length plus half a traffic car's width, with some room to spare.
+  constexpr float kReach = 2.0f;
+  // A crossing is a run of crossroads in consecutive slots (one Level row): the one the car
+  // stands in and the first one that starts ahead of it are cleared whole.
+  bool startedAhead = false;
+  int lastIndex = 0;
+  bool clearing = false;
+  for (CrossData& cross : crossPoints) {
+    const bool newCrossing = !clearing || cross.index != lastIndex + 1;
+    if (newCrossing && clearing && startedAhead) break;
+    if (!clearing && cross.point.z < z - kReach) continue;
+    if (newCrossing) startedAhead = cross.point.z >= z + kReach;
+    clearing = true;
+    cross.noTraffic = true;
+    lastIndex = cross.index;
+  }
+}
+
 void GameControl::LoadPlane() {
   ObjectPool& pool = ObjectPool::GetInstance();
   for (engine::GameObject* tile : planes) pool.RecycleObj(tile);

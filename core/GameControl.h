@@ -63,6 +63,10 @@ class GameControl : public engine::Component {
   void Init();
   // Shows crossroads from less than 15 units behind the car to 30 ahead, hides the rest.
   void Refresh();
+  // After a revival's Init: the crossing under the car at z and the first one that starts
+  // ahead of it run no traffic, so the revived car can neither be hit while it waits for start nor
+  // meet traffic the moment it drives off.
+  void ClearCrossingsAt(float z);
   // Straight-line distance from the player car to the end gate.
   float GetEndDistance() const;
 

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 
 namespace {
 std::unique_ptr<ObjectPool> g_pool;
@@ -36,6 +37,7 @@ void ObjectPool::Queue::PushBack(engine::GameObject* object) {
 engine::GameObject* ObjectPool::GetObj(std::string_view objName) {
   if (auto it = pool.find(objName); it != pool.end() && !it->second.empty()) {
     engine::GameObject* object = it->second.PopFront();
+    queued.erase(object);
     object->SetActive(true);
     return object;
   }
@@ -44,6 +46,10 @@ engine::GameObject* ObjectPool::GetObj(std::string_view objName) {
 }
 
 void ObjectPool::RecycleObj(engine::GameObject* obj) {
+  if (!queued.insert(obj).second) {
+    engine::LogError("ObjectPool: \"" + obj->name() + "\" recycled again while already pooled; ignored");
+    return;
+  }
   obj->SetActive(false);
   auto it = pool.find(obj->name());
   if (it == pool.end()) it = pool.emplace(obj->name(), Queue{}).first;

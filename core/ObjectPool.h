@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,7 @@ class ObjectPool {
   // An active object named objName, or nullptr (logged) when no template has that name.
   engine::GameObject* GetObj(std::string_view objName);
   // Puts obj aside, inactive, where it is; callers move it out of the way first if needed.
+  // An object already put aside is refused (logged): queued twice it would be handed out twice.
   void RecycleObj(engine::GameObject* obj);
 
   size_t PooledCount(std::string_view objName) const;
@@ -43,4 +45,5 @@ class ObjectPool {
   };
 
   std::unordered_map<std::string, Queue, NameHash, std::equal_to<>> pool;
+  std::unordered_set<const engine::GameObject*> queued;
 };

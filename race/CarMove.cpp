@@ -4,7 +4,6 @@
 
 #include "core/AudioManager.h"
 #include "core/GameControl.h"
-#include "core/ObjectPool.h"
 #include "engine/BoxCollider.h"
 #include "engine/Collider.h"
 #include "engine/Collision.h"
@@ -64,7 +63,16 @@ void CarMove::OnTriggerEnter(engine::Collider& other) {
     rise->to = rise->from + engine::Vec3{0, 2, 0};
     rise->ResetToBeginning();
     rise->SetEnabled(true);
-    rise->onFinished.Add([diamond] { ObjectPool::GetInstance().RecycleObj(diamond); });
+    rise->onFinished.Add([diamond] {
+      // The crossroad that placed the diamond owns it: it gives it back, and then no longer
+      // at its own recycling. Gone with its crossroad already, it has been given back.
+      GameControl* control = GameControl::GetInstance();
+      if (!control) return;
+      for (CrossData& record : control->crossPoints) {
+        Cross* cross = record.crossTrans ? record.crossTrans->GetComponent<Cross>() : nullptr;
+        if (cross && cross->GiveBack(diamond)) return;
+      }
+    });
   }
   Vibrate(1);
 }
@@ -95,7 +103,8 @@ void CarMove::OnTriggerExit(engine::Collider& other) {
 void CarMove::OnCollisionEnter(const engine::Collision& collision) {
   if (!collision.gameObject->name().starts_with("NPC")) return;
   Car* car = Car::instance;
-  if (!car) return;
+  // A car waiting for start (after a revival: standing in the road) takes no hits.
+  if (!car || car->status == 0) return;
   if (car->power) {
     if (GamePanel* panel = GamePanel::instance()) panel->GetNewGiftCard(collision.gameObject);
     car->PlayBigPower();

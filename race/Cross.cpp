@@ -1,5 +1,6 @@
 #include "race/Cross.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -58,7 +59,7 @@ void Cross::Init(CrossData& data, int groupId) {
   const float span = engine::Vec3::Distance(Apoints[k]->transform().position(), Apoints[0]->transform().position());
   float t = 0.0f;
   for (int n = 0; n < 3; ++n) {
-    if (pairIds[n] == 0) continue;
+    if (pairIds[n] == 0 || data.noTraffic) continue;
     const Row& car = GameData::carData.at(pairIds[n]);
     const std::string name = "NPC_" + Field(car, 1);
     const float v = FieldFloat(car, 2);
@@ -123,6 +124,14 @@ void Cross::BuildingAndCoin() {
   }
   box = &gameObject().AddComponent<engine::BoxCollider>();
   box->isTrigger = true;
+}
+
+bool Cross::GiveBack(engine::GameObject* obj) {
+  auto it = std::find(models.begin(), models.end(), obj);
+  if (it == models.end()) return false;
+  models.erase(it);
+  ObjectPool::GetInstance().RecycleObj(obj);
+  return true;
 }
 
 void Cross::Recycle() {

@@ -31,6 +31,9 @@ class Cross : public engine::Component {
   void NormalEnvironment();
   void BuildingAndCoin();
   void Recycle();
+  // Gives one of its decorations or diamonds back to the pool ahead of the rest; false when
+  // obj is not (or no longer) one of them.
+  bool GiveBack(engine::GameObject* obj);
 
   void LoadFields(const engine::LayoutFields& fields) override;
 

@@ -18,6 +18,8 @@ class CrossData {
   bool showcoin = false;
   engine::Vec3 menp;
   float endDistance = 0.0f;
+  // Kept free of traffic (set by a revival for the crossroads at the car).
+  bool noTraffic = false;
   engine::GameObject* crossTrans = nullptr;
 
   // Takes a "Cross" from the pool and sets it up; nothing when already shown.

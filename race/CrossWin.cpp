@@ -1,5 +1,6 @@
 #include "race/CrossWin.h"
 
+#include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/Resources.h"
 #include "race/CameraControl.h"
@@ -15,6 +16,8 @@ void CrossWin::LoadFields(const engine::LayoutFields& fields) { winEffect = fiel
 void CrossWin::Awake() { _instance = this; }
 
 void CrossWin::OnTriggerEnter(engine::Collider&) {
+  // The level advance and everything the end of the run stores: one commit.
+  const auto transaction = SaveManager::Transaction();
   if (CameraControl::instance) CameraControl::instance->SetEnabled(false);
   GamePanel* panel = GamePanel::instance();
   if (panel && panel->effect) panel->effect->SetActive(true);

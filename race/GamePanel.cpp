@@ -7,6 +7,7 @@
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
+#include "core/SaveManager.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/Camera.h"
@@ -349,6 +350,7 @@ void GamePanel::DestroyEmoji(NPC* npc) {
 // --- End of the run ---
 
 void GamePanel::GameEnd(bool won, int winLevel) {
+  const auto transaction = SaveManager::Transaction();
   CloseNuqi();
   scatterFlwersModel = false;
   win = won;
@@ -407,6 +409,8 @@ void GamePanel::OnGameEventEvent(int level) {
 }
 
 void GamePanel::ButtonGetRewardDiamond() {
+  // The reward and the way back to the garage: one commit.
+  const auto transaction = SaveManager::Transaction();
   GameData& data = GameData::instance();
   data.setGold(data.gold() + rewardDiamond);
   EndPanelButton();
@@ -419,6 +423,7 @@ void GamePanel::ButtonGetRewardDiamond_Video() {
 
 void GamePanel::ReceiveVideoRewardDiamondInfo(const EventArgs& objs) {
   if (!VideoEarned(objs)) return;
+  const auto transaction = SaveManager::Transaction();
   GameData& data = GameData::instance();
   data.setGold(data.gold() + 2 * rewardDiamond);
   EndPanelButton();
@@ -441,7 +446,10 @@ void GamePanel::Relive() {
   Car* car = Car::instance;
   if (car) car->Init();
   GameControl* control = GameControl::GetInstance();
-  if (control) control->Init();
+  if (control) {
+    control->Init();
+    if (car) control->ClearCrossingsAt(car->transform().position().z);
+  }
   SetActive(gameObject().FindChild("level"), true);
   if (control && control->reLiveEffect && car) {
     control->reLiveEffect->transform().SetPosition(car->transform().position());
@@ -452,6 +460,7 @@ void GamePanel::Relive() {
 }
 
 void GamePanel::ButtonFailReturn() {
+  const auto transaction = SaveManager::Transaction();
   GameData::instance().setHaveGigt(false);
   EndPanelButton();
 }

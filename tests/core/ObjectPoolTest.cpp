@@ -54,6 +54,26 @@ TEST_F(ObjectPoolTest, KeepsOrderAcrossManyCycles) {
   EXPECT_EQ(pool.PooledCount("diamond"), 5u);
 }
 
+TEST_F(ObjectPoolTest, ASecondRecycleOfAPooledObjectIsRefusedAndLogged) {
+  engine::GameObject* a = pool.GetObj("diamond");
+  engine::GameObject* b = pool.GetObj("diamond");
+  pool.RecycleObj(a);
+  EXPECT_FALSE(log.HasError("recycled again"));
+  pool.RecycleObj(a);
+  EXPECT_TRUE(log.HasError("\"diamond\" recycled again"));
+  EXPECT_EQ(pool.PooledCount("diamond"), 1u);
+  pool.RecycleObj(b);
+  EXPECT_EQ(pool.GetObj("diamond"), a);
+  EXPECT_EQ(pool.GetObj("diamond"), b) << "a is handed out once only";
+  EXPECT_EQ(pool.PooledCount("diamond"), 0u);
+
+  // Handed out again, it may be recycled again.
+  log.Clear();
+  pool.RecycleObj(a);
+  EXPECT_FALSE(log.HasError("recycled again"));
+  EXPECT_EQ(pool.PooledCount("diamond"), 1u);
+}
+
 TEST_F(ObjectPoolTest, UnknownNameGivesNothing) {
   EXPECT_EQ(pool.GetObj("Nope"), nullptr);
   EXPECT_TRUE(log.HasError("Nope"));

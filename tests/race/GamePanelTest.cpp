@@ -1,20 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "RaceFixture.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
+#include "core/ObjectPool.h"
 #include "core/SaveManager.h"
+#include "core/UiArt.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
+#include "engine/AtlasBuilder.h"
 #include "engine/Audio.h"
 #include "engine/AudioClips.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/NullAudioBackend.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/TweenScale.h"
 #include "engine/UiCamera.h"
@@ -23,6 +31,8 @@
 #include "engine/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "race/Car.h"
+#include "race/Cross.h"
+#include "race/CrossData.h"
 #include "race/CrossWin.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
@@ -451,3 +461,256 @@ TEST_F(GamePanelTest, TheHornSoundsOncePerApproachAndABubbleOnlyWhenTheCarIsSlow
 }
 
 }  // namespace
+
+TEST_F(GamePanelTest, DiamondsPickedUpOverManyWonRacesGoBackToThePoolOnce) {
+  SetLevelRows({{"2", "1"}});
+  SetGroup(1, 0, 0, 0, 0, 0, 0, 1);  // no traffic: the car drives to the gate
+  std::set<engine::GameObject*> made;
+  for (int race = 1; race <= 4; ++race) {
+    SCOPED_TRACE(race);
+    StartRun();
+    const float gate = control->menObj->transform().position().z;
+    PlaceCar(gate - 9.0f);
+    RunFrames(1);
+    std::vector<engine::GameObject*> diamonds;
+    for (const CrossData& cross : control->crossPoints) {
+      if (!cross.crossTrans) continue;
+      for (engine::GameObject* m : cross.crossTrans->GetComponent<Cross>()->models) {
+        if (m->name() == "diamond") diamonds.push_back(m);
+      }
+    }
+    ASSERT_EQ(diamonds.size(), 6u);
+    EXPECT_EQ(std::set<engine::GameObject*>(diamonds.begin(), diamonds.end()).size(), 6u) << "six distinct diamonds";
+    for (int frame = 0; frame < 600 && !car->win; ++frame) RunFrames(1);
+    ASSERT_TRUE(car->win);
+    RunSeconds(3.0f);  // the picked-up diamonds finish rising while the win panel shows
+    int picked = 0;
+    for (engine::GameObject* d : diamonds) picked += !d->GetComponent<engine::BoxCollider>()->enabled();
+    EXPECT_GT(picked, 0) << "the car drove through the diamonds";
+    made.insert(diamonds.begin(), diamonds.end());
+    panel->ButtonGetRewardDiamond();
+    RunFrames(1);
+    EXPECT_LE(ObjectPool::GetInstance().PooledCount("diamond"), 6u);
+  }
+  EXPECT_EQ(ObjectPool::GetInstance().PooledCount("diamond"), made.size()) << "every diamond pooled once";
+  EXPECT_FALSE(log.HasError("recycled again"));
+}
+
+// The video buttons: the art's badge (the video mark, in its left border) is drawn round, not
+// stretched by the nine-slice, and nothing is drawn over it.
+TEST_F(GamePanelTest, TheVideoBadgeOnReviveAndDoubleIsWholeAndRound) {
+  engine::AtlasBuilder atlas;
+  AddUiSprites(atlas, {}, {});
+  const engine::AtlasBuilder::Entry* art = nullptr;
+  for (const auto& e : atlas.entries()) {
+    if (e.name == "btn_video") art = &e;
+  }
+  ASSERT_NE(art, nullptr);
+  const float artMiddle = static_cast<float>(art->image.height()) - art->borders.top - art->borders.bottom;
+  for (const char* path : {"EndPanel/Fail/ReliveButton", "EndPanel/Win/Bottom/VideoButton"}) {
+    SCOPED_TRACE(path);
+    engine::GameObject* button = Part(path);
+    ASSERT_NE(button, nullptr);
+    auto* sprite = button->GetComponent<engine::UiSprite>();
+    ASSERT_EQ(sprite->spriteName(), "btn_video");
+    const engine::Vec2 size = sprite->CurrentSize();
+    const float stretch = (size.y - art->borders.top - art->borders.bottom) / artMiddle;
+    EXPECT_NEAR(stretch, 1.0f, 0.1f) << "the badge rows are stretched " << stretch << " times";
+    const float badgeRight = -size.x / 2 + art->borders.left;
+    for (size_t i = 0; i < button->childCount(); ++i) {
+      engine::GameObject* child = button->child(i);
+      auto* over = child->GetComponent<engine::UiSprite>();
+      if (!over) continue;
+      const float left = child->transform().localPosition.x - over->CurrentSize().x / 2;
+      EXPECT_GE(left, badgeRight) << child->name() << " covers the badge";
+    }
+  }
+}
+
+// The win card holds the level, a caption that reads on the white panel, and the reward,
+// without large empty bands.
+TEST_F(GamePanelTest, TheWinCardIsFilledAndItsCaptionReads) {
+  engine::GameObject* winPart = Part("EndPanel/Win");
+  ASSERT_NE(winPart, nullptr);
+  // Vertical extent of a widget in the win part's units.
+  auto span = [&](std::string_view path) {
+    engine::GameObject* o = winPart->Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    float y = 0;
+    for (engine::GameObject* p = o; p && p != winPart; p = p->parent()) y += p->transform().localPosition.y;
+    auto* widget = o->GetComponent<engine::UiWidget>();
+    const float h = widget->CurrentSize().y;
+    return std::pair{y - h / 2, y + h / 2};
+  };
+  const auto [panelBottom, panelTop] = span("Center/Panel");
+  std::vector<std::pair<float, float>> parts = {span("Center/level"), span("Center/Caption"),
+                                                span("Bottom/Reward/Sprite"), span("Bottom/Reward/reward")};
+  std::sort(parts.begin(), parts.end(), [](auto a, auto b) { return a.second > b.second; });
+  float edge = panelTop;
+  float widestGap = 0;
+  for (const auto& [bottom, top] : parts) {
+    EXPECT_GE(bottom, panelBottom);
+    EXPECT_LE(top, panelTop);
+    widestGap = std::max(widestGap, edge - top);
+    edge = std::min(edge, bottom);
+  }
+  widestGap = std::max(widestGap, edge - panelBottom);
+  EXPECT_LE(widestGap, 0.15f * (panelTop - panelBottom)) << "an empty band in the card";
+
+  auto* caption = winPart->Find("Center/Caption")->GetComponent<engine::UiLabel>();
+  EXPECT_GE(caption->fontSize(), 48.0f);
+  auto luminance = [](engine::Color c) {
+    auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  const float contrast = (1.0f + 0.05f) / (luminance(caption->color) + 0.05f);  // on the white card
+  EXPECT_GE(contrast, 4.5f);
+}
+
+// Passes everything on to the fixture's store and notes each write with the transaction
+// depth it was made at.
+class RecordingStore : public engine::KeyValueStore {
+ public:
+  explicit RecordingStore(engine::KeyValueStore& inner) : inner_(inner) {}
+  void SetInt(std::string_view key, int32_t value) override {
+    Note(key);
+    inner_.SetInt(key, value);
+  }
+  void SetFloat(std::string_view key, float value) override {
+    Note(key);
+    inner_.SetFloat(key, value);
+  }
+  void SetString(std::string_view key, std::string_view value) override {
+    Note(key);
+    inner_.SetString(key, value);
+  }
+  int32_t GetInt(std::string_view key, int32_t def) const override { return inner_.GetInt(key, def); }
+  float GetFloat(std::string_view key, float def) const override { return inner_.GetFloat(key, def); }
+  std::string GetString(std::string_view key, std::string_view def) const override { return inner_.GetString(key, def); }
+  std::optional<engine::ValueKind> KindOf(std::string_view key) const override { return inner_.KindOf(key); }
+  void DeleteAll() override {
+    Note("*");
+    inner_.DeleteAll();
+  }
+  std::vector<engine::StoredValue> All() const override { return inner_.All(); }
+  void BeginTransaction() override {
+    if (depth_++ == 0) ++commits;
+  }
+  void EndTransaction() override { --depth_; }
+
+  int commits = 0;  // outermost transactions begun
+  std::vector<std::string> writes;
+  std::vector<std::string> outside;  // writes made outside any transaction
+  int depth() const { return depth_; }
+
+ private:
+  void Note(std::string_view key) {
+    writes.emplace_back(key);
+    if (depth_ == 0) outside.emplace_back(key);
+  }
+  engine::KeyValueStore& inner_;
+  int depth_ = 0;
+};
+
+TEST_F(GamePanelTest, TheLevelEndAndTheRewardCollectionAreEachOneStoreTransaction) {
+  garage->secondGold = 20;
+  GameData::configData.value()[3] = "30";
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // brings the run to the moment of the action
+    std::function<void()> action;
+    const char* mustWrite;
+  };
+  const auto enterGate = [this] {
+    engine::BoxCollider probe;
+    CrossWin::_instance->OnTriggerEnter(probe);
+  };
+  const Case cases[] = {
+      {"the gate ends a won run", [this] { StartRun(); }, enterGate, "_level"},
+      {"a plain collect", [&] { StartRun(); enterGate(); }, [this] { panel->ButtonGetRewardDiamond(); }, "_gold"},
+      {"a doubled collect",
+       [&] {
+         StartRun();
+         enterGate();
+         panel->ButtonGetRewardDiamond_Video();
+       },
+       [] { SDKManager::instance()->ReceiveVideoInfo("1"); }, "_gold"},
+      {"giving up a lost run", [this] { StartRun(); Lose(); }, [this] { panel->ButtonFailReturn(); }, "havegift"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameData::instance().setLevel(1);
+    GameData::instance().setHaveGigt(true);
+    c.before();
+    RecordingStore recorder(store);
+    SaveManager::Attach(&recorder);
+    c.action();
+    SaveManager::Attach(&store);
+    EXPECT_EQ(recorder.depth(), 0);
+    EXPECT_EQ(recorder.commits, 1);
+    EXPECT_TRUE(recorder.outside.empty()) << "first write outside: " << recorder.outside.front();
+    EXPECT_NE(std::find_if(recorder.writes.begin(), recorder.writes.end(),
+                           [&](const std::string& key) { return key.find(c.mustWrite) != std::string::npos; }),
+              recorder.writes.end());
+    if (panel->gameObject().activeSelf()) panel->ButtonFailReturn();
+  }
+}
+
+// A paid revival on the real road with its real traffic: the car is revived where it crashed,
+// the player waits before pressing start, then drives through the first crossing ahead.
+struct RevivalCase {
+  int level;
+  uint32_t seed;
+  size_t crashAt;  // the crossroad the car crashed on
+};
+
+class RevivalTest : public GamePanelTest, public ::testing::WithParamInterface<RevivalCase> {};
+
+TEST_P(RevivalTest, NoTrafficEndsTheRunWhileWaitingAndTheFirstCrossingAheadIsClear) {
+  const RevivalCase c = GetParam();
+  engine::MersenneRandom seeded(c.seed);
+  engine::SetRandom(&seeded);
+  GameData::instance().setLevel(c.level);
+  StartRun();
+  ASSERT_GT(control->crossPoints.size(), c.crashAt);
+  PlaceCar(control->crossPoints[c.crashAt].point.z);
+  RunFrames(1);
+  Lose();
+  panel->PlayRewardVideoAd();
+  SDKManager::instance()->ReceiveVideoInfo("1");
+  RunFrames(1);
+  ASSERT_TRUE(Shown("StartPanel"));
+
+  RunSeconds(5.0f);  // the player takes a while to press start
+  EXPECT_FALSE(Shown("EndPanel")) << "traffic ended the run before start was pressed";
+  EXPECT_EQ(car->status, 0);
+  int driving = 0;
+  for (const CrossData& cross : control->crossPoints) {
+    if (!cross.crossTrans) continue;
+    for (engine::GameObject* o : cross.crossTrans->GetComponent<Cross>()->npcs) driving += o->GetComponent<NPC>()->status == 1;
+  }
+  EXPECT_GT(driving, 0) << "the rest of the road has its traffic";
+
+  // The first crossing ahead: the run of crossroads in consecutive slots that starts ahead of
+  // the car; the car has passed it when its rear is beyond the last of them.
+  const float carZ = car->transform().position().z;
+  float firstAheadEnd = 0;
+  int lastIndex = -2;
+  for (const CrossData& cross : control->crossPoints) {
+    if (firstAheadEnd > 0 && cross.index != lastIndex + 1) break;
+    lastIndex = cross.index;
+    if (firstAheadEnd > 0 || cross.point.z > carZ + 1.0f) firstAheadEnd = cross.point.z;
+  }
+  ASSERT_GT(firstAheadEnd, 0);
+  panel->StartGame();
+  for (int frame = 0; frame < 600 && car->transform().position().z < firstAheadEnd + 2.0f; ++frame) RunFrames(1);
+  EXPECT_GT(car->transform().position().z, firstAheadEnd + 2.0f);
+  EXPECT_EQ(car->status, 1) << "the first crossing ahead was not clear";
+  EXPECT_FALSE(Shown("EndPanel"));
+  engine::SetRandom(&random);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, RevivalTest,
+                         ::testing::Values(RevivalCase{1, 1, 1}, RevivalCase{1, 7, 2}, RevivalCase{2, 3, 1},
+                                           RevivalCase{3, 11, 3}, RevivalCase{4, 5, 2}, RevivalCase{5, 19, 4},
+                                           RevivalCase{6, 23, 0}, RevivalCase{8, 42, 2}));
