@@ -2,7 +2,6 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Time.h"
 #include "services/VideoPanel.h"
 
 namespace {
@@ -23,7 +22,9 @@ DesktopMediationSdk::DesktopMediationSdk(VideoPanel& panel, AdReadiness readines
 
 void DesktopMediationSdk::Initialize(int regionCode) {
   Note("initialising for region " + std::to_string(regionCode));
-  initIn_ = kInitSeconds;
+  // Nothing to wait for on this machine: the start-up is confirmed before Initialize returns,
+  // so the first start goes on as a confirmed one and logs no error.
+  onInitFinished.Invoke(true, "desktop stand-in ready");
 }
 
 // Nothing on this machine targets adverts by customer or age.
@@ -69,12 +70,4 @@ void DesktopMediationSdk::ShowInterstitial(const std::string& placeId) {
 
 void DesktopMediationSdk::ShowInterstitialDebugView() {
   Note("interstitial debug view: nothing to inspect here");
-}
-
-void DesktopMediationSdk::AfterTimers(float) {
-  if (!initIn_) return;
-  *initIn_ -= engine::Time::unscaledDeltaTime;
-  if (*initIn_ > 0.0f) return;
-  initIn_.reset();
-  onInitFinished.Invoke(true, "desktop stand-in ready");
 }

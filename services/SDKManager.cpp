@@ -4,6 +4,7 @@
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "services/AdManager.h"
 #include "services/JavaBridge.h"
 
@@ -83,12 +84,25 @@ void SDKManager::CallUpAd(int type) {
   // Codes other than 1 show nothing here; the line keeps every request traceable.
   engine::LogInfo("CallUpAd:" + std::to_string(type));
   if (type != 1) return;
+  // A second ask while a video shows would fall back to the publisher video, whose refusal
+  // answers false at once and so drops every waiting handler, the first asker's too.
+  if (videoShowing()) {
+    engine::LogInfo("CallUpAd: a video is already showing; this ask is refused");
+    return;
+  }
+  videoAskedAt_ = engine::Time::unscaledTime;
   if (MediationSdk::Current().IsRewardedVideoReady()) {
     ShowRewardAd();
     return;
   }
   engine::LogInfo("CallFullScreenAdsVidio");
   TallyhopAPI::CallFullScreenAdsVidio();
+}
+
+bool SDKManager::videoShowing() const {
+  if (!videoAskedAt_) return false;
+  // A video whose end never came must not block every later one.
+  return engine::Time::unscaledTime - *videoAskedAt_ < kVideoGiveUpSeconds;
 }
 
 void SDKManager::CloseAd(int) { MediationSdk::Current().HideBanner(); }
@@ -101,6 +115,7 @@ void SDKManager::zhendong(int value) {
 
 void SDKManager::ReceiveVideoInfo(std::string_view info) {
   AdManager::instance().hasVideo = false;
+  videoAskedAt_.reset();
   const std::optional<int> code = ParseInt(info);
   if (!code) {
     engine::LogError("video result is not a number: " + std::string(info));
@@ -125,6 +140,8 @@ void SDKManager::OnMediationClickAds(const std::string&, const std::string&) {
 }
 
 void SDKManager::OnMediationCloseAds(const std::string&, const std::string&) {
+  // Closed without the reward: no result comes, but the next ask may show a video.
+  videoAskedAt_.reset();
   TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_return);
 }
 

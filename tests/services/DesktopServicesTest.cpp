@@ -106,7 +106,9 @@ TEST_F(DesktopServicesTest, AMediationVideoWatchedToTheEndGivesTheRewardThenClos
   RunSeconds(VideoPanel::kSeconds + 0.1f);
   EXPECT_EQ(panel.results, std::vector<bool>{true});
   EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent"),
-            (std::vector<Strings>{{"onload", "play_ads_finish"}, {"onload", "play_ads_return"}}));
+            (std::vector<Strings>{
+                {"gain", "ready_play_ads"}, {"onload", "play_ads_finish"}, {"onload", "play_ads_return"}}))
+      << "the confirmed start-up, then the video's steps";
 }
 
 TEST_F(DesktopServicesTest, ClosingTheMediationVideoEarlyOnlyCloses) {
@@ -141,15 +143,15 @@ TEST_F(DesktopServicesTest, TheTapThatAskedForTheVideoDoesNotCloseIt) {
   EXPECT_TRUE(services->capturesInput());
 }
 
-TEST_F(DesktopServicesTest, TheMediationStartUpIsConfirmedAMomentLater) {
+// A healthy start logs no error: the stand-in confirms its start-up before the first Init goes on.
+TEST_F(DesktopServicesTest, TheMediationStartUpIsConfirmedAtOnce) {
   sdk->Init();
-  EXPECT_FALSE(sdk->mediationInit);
-  EXPECT_TRUE(log.HasError("mediation SDK init reported an error"));
-  RunSeconds(DesktopMediationSdk::kInitSeconds + 0.1f);
   EXPECT_TRUE(sdk->mediationInit);
-  sdk->Init();
+  EXPECT_FALSE(log.HasError("mediation SDK init reported an error"));
   EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent"), (std::vector<Strings>{{"gain", "ready_play_ads"}}));
   EXPECT_EQ(ReportLines("SendActJsonDataEvent"), (std::vector<Strings>{{"install"}}));
+  RunFrames(3);
+  EXPECT_EQ(log.errorLines(), (Strings{"True|desktop-player"})) << "only the login line, at error level";
 }
 
 TEST_F(DesktopServicesTest, ScheduledNotificationsAreKeptInTheDataFolderUntilCleared) {
