@@ -15,8 +15,8 @@ class Engine;
 
 class DesktopServices {
  public:
-  DesktopServices(engine::Engine& engine, AdReadiness readiness = AdReadiness::Sometimes,
-                  std::string dataFolder = DesktopJavaBridge::DefaultDataFolder());
+  // The stand-ins keep their files in `dataFolder` (the app passes the save file's folder).
+  DesktopServices(engine::Engine& engine, AdReadiness readiness, std::string dataFolder);
   ~DesktopServices();
   DesktopServices(const DesktopServices&) = delete;
   DesktopServices& operator=(const DesktopServices&) = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/TempDir.h"
 #include "services/DesktopNotificator.h"
+#include "services/DesktopReportLog.h"
 #include "services/JavaException.h"
 #include "services/NotificationManager.h"
 #include "services/SDKManager.h"
@@ -11,7 +12,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,3 +203,79 @@ TEST(AdReadinessTest, ParsesTheThreeSettingsOnly) {
 }
 
 }  // namespace
+
+// The stand-ins' files, each test in a folder of its own.
+class DesktopFilesTest : public GameFixture {
+ protected:
+  // What the game controller schedules on a move to the background.
+  static void ScheduleBackground(DesktopNotificator& notificator) {
+    const JavaValue cap[] = {std::string("Gearyard"), std::string(), std::string("cap"), int32_t{3600}, false};
+    const JavaValue daily[] = {std::string("Gearyard"), std::string(), std::string("daily"), int32_t{7200}, true};
+    notificator.CallStatic("ShowNotification", cap);
+    notificator.CallStatic("ShowNotification", daily);
+  }
+  static void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+  TempDir dir;
+};
+
+TEST_F(DesktopFilesTest, BackgroundThenQuitOverManyRunsKeepsTwoNotifications) {
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE(run);
+    DesktopNotificator notificator(dir.File("notifications.json"));
+    ScheduleBackground(notificator);
+    EXPECT_EQ(notificator.scheduled().size(), 2u);
+    EXPECT_EQ(DesktopNotificator(dir.File("notifications.json")).scheduled().size(), 2u);
+  }
+}
+
+TEST_F(DesktopFilesTest, NotificationsAlreadyDueAreDroppedAtStart) {
+  clock.Set({2026, 12, 17, 12, 0, 0, 0});
+  WriteText(dir.File("notifications.json"), R"({"notifications":[
+      {"message":"past","dueAt":"2026-12-17 11:59:59"},
+      {"message":"now","dueAt":"2026-12-17 12:00:00"},
+      {"message":"later","dueAt":"2026-12-17 12:00:01"},
+      {"message":"no time"},
+      {"message":"bad time","dueAt":"tomorrow"},
+      7]})");
+  DesktopNotificator notificator(dir.File("notifications.json"));
+  ASSERT_EQ(notificator.scheduled().size(), 1u);
+  EXPECT_EQ(notificator.scheduled()[0].at("message"), "later");
+  EXPECT_EQ(DesktopNotificator(dir.File("notifications.json")).scheduled(), notificator.scheduled())
+      << "the file is written without them";
+}
+
+// A file rewritten in place is lost when the game dies mid-write; a new file renamed over the old
+// one is not, and it is a different file afterwards.
+TEST_F(DesktopFilesTest, TheNotificationFileIsReplacedNotRewrittenInPlace) {
+  const std::string path = dir.File("notifications.json");
+  DesktopNotificator notificator(path);
+  ScheduleBackground(notificator);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  notificator.CallStatic("ClearNotification", {});
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_TRUE(DesktopNotificator(path).scheduled().empty());
+}
+
+TEST_F(DesktopFilesTest, TheReportLogIsMovedAsideOnceFull) {
+  constexpr uintmax_t kLimit = 400;
+  DesktopReportLog reports(dir.File("reports.log"), kLimit);
+  const JavaValue args[] = {std::string("install")};
+  for (int i = 0; i < 100; ++i) reports.CallStatic("SendActJsonDataEvent", args);
+  const uintmax_t size = std::filesystem::file_size(dir.File("reports.log"));
+  EXPECT_GT(size, 0u);
+  EXPECT_LT(size, kLimit + 200);
+  ASSERT_TRUE(std::filesystem::exists(dir.File("reports.log.1")));
+  EXPECT_LT(std::filesystem::file_size(dir.File("reports.log.1")), kLimit + 200);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2)
+      << "one old file at most";
+}
+
+TEST(DesktopJavaBridgeTest, TheStandInsFilesGoBesideTheSave) {
+  EXPECT_EQ(DesktopJavaBridge::FolderOf("/tmp/run/save.db"), "/tmp/run");
+  EXPECT_EQ(DesktopJavaBridge::FolderOf("save.db"), ".");
+}
