@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "services/AdManager.h"
 #include "services/JavaBridge.h"
+#include "services/JavaGuard.h"
 
 #include <any>
 #include <exception>
@@ -36,8 +37,10 @@ void SDKManager::Init() {
 }
 
 void SDKManager::CreateAgent() {
-  agent = std::make_unique<JavaClass>(std::string(AGENTCLASS));
-  agent->CallStatic("Init");
+  agent.reset();
+  auto created = std::make_unique<JavaClass>(std::string(AGENTCLASS));
+  created->CallStatic("Init");
+  agent = std::move(created);
 }
 
 void SDKManager::InitAdMediation() {
@@ -96,7 +99,8 @@ void SDKManager::CallUpAd(int type) {
     return;
   }
   engine::LogInfo("CallFullScreenAdsVidio");
-  TallyhopAPI::CallFullScreenAdsVidio();
+  // No video comes when the call failed, so nothing is waited for.
+  if (!GuardJavaCall("OpenLocalADVideo", [] { TallyhopAPI::CallFullScreenAdsVidio(); })) videoAskedAt_.reset();
 }
 
 bool SDKManager::videoShowing() const {
@@ -109,8 +113,10 @@ void SDKManager::CloseAd(int) { MediationSdk::Current().HideBanner(); }
 
 void SDKManager::zhendong(int value) {
   if (SaveManager::LoadInt("set_zhendong", 1) != 1) return;
-  if (!agent) CreateAgent();
-  agent->CallStatic("SDKzhendong", {JavaValue(int32_t{value})});
+  GuardJavaCall("SDKzhendong", [&] {
+    if (!agent) CreateAgent();
+    agent->CallStatic("SDKzhendong", {JavaValue(int32_t{value})});
+  });
 }
 
 void SDKManager::ReceiveVideoInfo(std::string_view info) {
@@ -132,17 +138,23 @@ void SDKManager::OnMediationFinishInitCallBack(bool result, const std::string&) 
 void SDKManager::OnMediationRewardGiven(const std::string&, const std::string&) { ReceiveVideoInfo("1"); }
 
 void SDKManager::OnMediationWillOpenAds(const std::string&, const std::string&) {
-  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_finish);
+  GuardJavaCall("SendVantixAdsJsonDataEvent", [] {
+    TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_finish);
+  });
 }
 
 void SDKManager::OnMediationClickAds(const std::string&, const std::string&) {
-  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::touch, TallyhopAPI::adsEvent::play_ads_finish);
+  GuardJavaCall("SendVantixAdsJsonDataEvent", [] {
+    TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::touch, TallyhopAPI::adsEvent::play_ads_finish);
+  });
 }
 
 void SDKManager::OnMediationCloseAds(const std::string&, const std::string&) {
   // Closed without the reward: no result comes, but the next ask may show a video.
   videoAskedAt_.reset();
-  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_return);
+  GuardJavaCall("SendVantixAdsJsonDataEvent", [] {
+    TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_return);
+  });
 }
 
 void SDKManager::OnTallyhopLookAdsComplete(const TallyhopSDK::Mode::LookLocakAdResult& result) {

@@ -3,6 +3,7 @@
 #include "engine/ImGuiLayer.h"
 #include "engine/Resources.h"
 #include "services/DebugGui.h"
+#include "services/JavaGuard.h"
 #include "services/publisher/TallyhopAPI.h"
 
 #include <array>
@@ -96,7 +97,7 @@ void TallyhopTester::OnGUI() {
     for (const Action& action : kRows[row]) {
       if (DebugGui::Button(action.caption, action.caption, {x, kRowY[row], kButtonW, kButtonH})) {
         if (action.run) {
-          action.run();
+          GuardJavaCall(action.caption, action.run);
         } else {
           debugMsg = "debugMsg:";
         }
