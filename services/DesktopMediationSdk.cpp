@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "services/StandInTexts.h"
 #include "services/VideoPanel.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool DesktopMediationSdk::IsRewardedVideoReady() {
 
 void DesktopMediationSdk::ShowRewardedVideo(const std::string& placeId) {
   const bool shown = panel_.Show(
-      "Rewarded video",
+      StandInCaption(StandInText::RewardedVideo),
       [this, placeId](bool watchedToEnd) {
         if (watchedToEnd) onRewardGiven.Invoke(placeId, "reward given");
         onClosed.Invoke(placeId, watchedToEnd ? "watched" : "closed early");
@@ -64,7 +65,7 @@ void DesktopMediationSdk::ShowBanner(const std::string& placeId) { Note("banner 
 void DesktopMediationSdk::HideBanner() { Note("banner hidden"); }
 
 void DesktopMediationSdk::ShowInterstitial(const std::string& placeId) {
-  if (!panel_.Show("Interstitial " + placeId, {}))
+  if (!panel_.Show(StandInCaption(StandInText::Interstitial) + " " + placeId, {}))
     Note("a video is already showing; " + placeId + " not shown");
 }
 

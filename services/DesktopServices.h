@@ -26,6 +26,7 @@ class DesktopServices {
   // True while a stand-in video covers the game: the game must ignore the pointer.
   bool capturesInput() const { return panel_.capturesInput(); }
   DesktopMediationSdk& mediation() { return mediation_; }
+  const VideoPanel& videoPanel() const { return panel_; }
   DesktopJavaBridge& bridge() { return bridge_; }
 
  private:

@@ -6,6 +6,8 @@
 #include "services/JavaException.h"
 #include "services/NotificationManager.h"
 #include "services/SDKManager.h"
+#include "services/StandInTexts.h"
+#include "core/GameControl.h"
 #include "services/ServicesFixture.h"
 #include "services/publisher/TallyhopAPI.h"
 
@@ -169,6 +171,26 @@ TEST_F(DesktopServicesTest, ScheduledNotificationsAreKeptInTheDataFolderUntilCle
 
   engine().SetAppPaused(false);
   EXPECT_TRUE(Notifications().empty());
+}
+
+TEST_F(DesktopServicesTest, TheStandInVideosSpeakTheGamesLanguage) {
+  sdk->Init();
+  struct Case {
+    int languageid;
+    AdReadiness readiness;
+    std::string title;
+  };
+  for (const Case& c : {Case{1, AdReadiness::Always, "激励视频"}, Case{2, AdReadiness::Always, "Rewarded video"},
+                        Case{1, AdReadiness::Never, "发行商视频"}, Case{2, AdReadiness::Never, "Publisher video"}}) {
+    SCOPED_TRACE(c.title);
+    GameControl::GetInstance()->languageid = c.languageid;
+    services->mediation().SetReadiness(c.readiness);
+    sdk->CallUpAd(1);
+    EXPECT_EQ(services->videoPanel().title(), c.title);
+    EXPECT_EQ(StandInCaption(StandInText::Close), c.languageid == 1 ? "关闭" : "Close");
+    RunSeconds(VideoPanel::kSeconds + 0.5f);
+    ASSERT_FALSE(services->videoPanel().showing());
+  }
 }
 
 TEST_F(DesktopServicesTest, VibrationAndAgentStartAreLogged) {
