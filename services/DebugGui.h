@@ -6,9 +6,15 @@
 #include "engine/Math.h"
 #include "engine/Renderer.h"
 
+#include <functional>
 #include <string>
 
 namespace DebugGui {
+
+// While `blocked` says so (a video covers the screen), no piece takes the pointer or a click.
+// An empty function unblocks.
+void SetInputBlocker(std::function<bool()> blocked);
+bool InputBlocked();
 
 engine::Vec2 ScreenSize();
 // True in the pass in which the button is clicked.

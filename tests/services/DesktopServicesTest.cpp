@@ -1,6 +1,7 @@
 #include "services/DesktopServices.h"
 
 #include "engine/TempDir.h"
+#include "services/DebugGui.h"
 #include "services/DesktopNotificator.h"
 #include "services/DesktopReportLog.h"
 #include "services/JavaException.h"
@@ -139,6 +140,16 @@ TEST_F(DesktopServicesTest, ATapOnTheVideoOutsideTheCloseButtonIsAClick) {
   Tap({static_cast<float>(display.width()) / 2, static_cast<float>(display.height()) / 2});
   EXPECT_TRUE(services->capturesInput());
   EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent").back(), (Strings{"touch", "play_ads_finish"}));
+}
+
+TEST_F(DesktopServicesTest, AShowingVideoBlocksTheDebugOverlays) {
+  sdk->Init();
+  EXPECT_FALSE(DebugGui::InputBlocked());
+  AskingPanel panel;
+  panel.AskForVideo(*sdk);
+  EXPECT_TRUE(DebugGui::InputBlocked());
+  RunSeconds(VideoPanel::kSeconds + 0.5f);
+  EXPECT_FALSE(DebugGui::InputBlocked());
 }
 
 TEST_F(DesktopServicesTest, TheTapThatAskedForTheVideoDoesNotCloseIt) {
