@@ -80,9 +80,12 @@ void AdMediationTester::OnGUI() {
                   {1, 1, 1, 1}, layout.scale);
   if (!disPlayGUI) return;
 
-  DebugGui::TextField("##MediationInterstitialId", showInterstitialAdPlaceId, layout.mediationFields[0]);
-  DebugGui::TextField("##MediationBannerId", showBannerADPlaceId, layout.mediationFields[1]);
-  DebugGui::TextField("##MediationRewardId", showRewardADPlaceId, layout.mediationFields[2]);
+  DebugGui::TextField("##MediationInterstitialId", showInterstitialAdPlaceId, layout.mediationFields[0],
+                      layout.scale);
+  DebugGui::TextField("##MediationBannerId", showBannerADPlaceId, layout.mediationFields[1],
+                      layout.scale);
+  DebugGui::TextField("##MediationRewardId", showRewardADPlaceId, layout.mediationFields[2],
+                      layout.scale);
 
   MediationSdk& sdk = MediationSdk::Current();
   const auto& buttons = layout.mediationButtons;

@@ -62,8 +62,9 @@ void Label(const char* id, const std::string& text, engine::RectF rect, engine::
   ImGui::End();
 }
 
-bool TextField(const char* id, std::string& text, engine::RectF rect) {
+bool TextField(const char* id, std::string& text, engine::RectF rect, float fontScale) {
   BeginBox(id, rect, 0);
+  ImGui::SetWindowFontScale(fontScale);
   ImGui::SetNextItemWidth(rect.w);
   const bool blocked = InputBlocked();
   if (blocked) ImGui::BeginDisabled();

@@ -23,6 +23,6 @@ bool Button(const char* id, const std::string& caption, engine::RectF rect);
 void Label(const char* id, const std::string& text, engine::RectF rect, engine::Color color = {1, 1, 1, 1},
            float fontScale = 1.0f, bool followEnd = false);
 // One line of editable text; true when it changed.
-bool TextField(const char* id, std::string& text, engine::RectF rect);
+bool TextField(const char* id, std::string& text, engine::RectF rect, float fontScale = 1.0f);
 
 }  // namespace DebugGui
