@@ -33,7 +33,9 @@ nlohmann::json Describe(const engine::GameObject& object, const engine::UiRoot* 
   }
   if (object.childCount() > 0) {
     nlohmann::json children = nlohmann::json::array();
-    for (size_t i = 0; i < object.childCount(); ++i) children.push_back(Describe(*object.child(i), ui));
+    for (size_t i = 0; i < object.childCount(); ++i) {
+      if (!object.child(i)->hidden()) children.push_back(Describe(*object.child(i), ui));
+    }
     node["children"] = std::move(children);
   }
   return node;
@@ -63,6 +65,8 @@ bool DumpScene(const engine::Scene& scene, const std::string& path) {
   const engine::UiRoot* ui = engine::UiRoot::Current();
   auto& root = const_cast<engine::Scene&>(scene).root();
   nlohmann::json objects = nlohmann::json::array();
-  for (size_t i = 0; i < root.childCount(); ++i) objects.push_back(Describe(*root.child(i), ui));
+  for (size_t i = 0; i < root.childCount(); ++i) {
+    if (!root.child(i)->hidden()) objects.push_back(Describe(*root.child(i), ui));
+  }
   return WriteJson(objects, path);
 }

@@ -61,8 +61,8 @@ int GameApp::Run() {
 
 bool GameApp::SetUp() {
   if (!LoadScript()) return false;
-  store_ =
-      engine::SqliteStore::Open(options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath);
+  const std::string savePath = options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath;
+  store_ = engine::SqliteStore::Open(savePath);
   if (!store_) return false;
   SaveManager::Attach(store_.get());
 
@@ -102,13 +102,15 @@ bool GameApp::SetUp() {
   }
   ChooseLanguage();
 
-  services_ = std::make_unique<DesktopServices>(*engine_, ParseAdReadiness(options_.ads).value_or(AdReadiness::Sometimes));
-  graphics_->AddLayer(&services_->videoLayer());
+  services_ = std::make_unique<DesktopServices>(*engine_, ParseAdReadiness(options_.ads).value_or(AdReadiness::Sometimes),
+                                                DesktopJavaBridge::FolderOf(savePath));
   if (options_.debugOverlay) {
     overlay_ = std::make_unique<engine::ImGuiLayer>(engine::ImGuiLayer::kCjkFont, 25.0f, DebugOverlayGlyphs());
     graphics_->AddLayer(overlay_.get());
     CreateDebugOverlays(engine_->scene());
   }
+  // A showing video covers everything, the debug overlays too.
+  graphics_->AddLayer(&services_->videoLayer());
   // The game's widgets don't take presses that a stand-in video or a debug window covers.
   engine::UiCamera::SetInputBlocker([this] {
     const engine::ImGuiLayer* gui = engine::ImGuiLayer::Current();

@@ -20,6 +20,7 @@
 #include "race/Car.h"
 #include "race/Cross.h"
 #include "race/GamePanel.h"
+#include "services/JavaGuard.h"
 #include "services/NotificationManager.h"
 #include "services/publisher/TallyhopAPI.h"
 
@@ -169,7 +170,7 @@ void GameControl::OnApplicationPause(bool paused) {
 void GameControl::OnApplicationQuit() {
   using TallyhopSDK::API::TallyhopAPI;
   SaveOffLineTime();
-  TallyhopAPI::ReportLoginEvent(TallyhopAPI::loginAction::logout);
+  GuardJavaCall("SendLoginJsonDataEvent", [] { TallyhopAPI::ReportLoginEvent(TallyhopAPI::loginAction::logout); });
 }
 
 // --- The race road ---

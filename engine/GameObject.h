@@ -40,6 +40,9 @@ class GameObject {
   const Transform& transform() const { return transform_; }
   Scene& scene() const { return scene_; }
   bool destroyed() const { return destroyed_; }
+  // A hidden object works as any other but is left out of what shows the scene (its dump).
+  bool hidden() const { return hidden_; }
+  void SetHidden(bool hidden) { hidden_ = hidden; }
 
   GameObject* parent() const { return parent_; }
   // Moves this object under newParent (nullptr: the scene root), as its last child.
@@ -83,6 +86,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
+  bool hidden_ = false;
   GameObject* parent_ = nullptr;
   // The layout description this object was built from, so it can be copied.
   const nlohmann::json* layoutSource_ = nullptr;

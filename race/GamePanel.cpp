@@ -30,6 +30,7 @@
 #include "race/CarMove.h"
 #include "race/Emoji.h"
 #include "race/NPC.h"
+#include "services/JavaGuard.h"
 #include "services/SDKManager.h"
 #include "services/publisher/TallyhopAPI.h"
 
@@ -402,9 +403,9 @@ void GamePanel::OnGameEventEvent(int level) {
   using TallyhopSDK::API::TallyhopAPI;
   if (!_instance || !_instance->win) return;
   if (level == 1) {
-    TallyhopAPI::ReportActEvent(TallyhopAPI::actAction::validuser);
+    GuardJavaCall("SendActJsonDataEvent", [] { TallyhopAPI::ReportActEvent(TallyhopAPI::actAction::validuser); });
   } else if (level == 3 || level == 7) {
-    TallyhopAPI::ToRatingView();
+    GuardJavaCall("RatingView", [] { TallyhopAPI::ToRatingView(); });
   }
 }
 

@@ -3,17 +3,8 @@
 #include "engine/ImGuiLayer.h"
 #include "engine/Resources.h"
 #include "services/DebugGui.h"
+#include "services/DebugOverlayLayout.h"
 #include "services/JavaBridge.h"
-
-namespace {
-
-constexpr float kButtonW = 150.0f;
-constexpr float kButtonH = 75.0f;
-constexpr float kToggle = 75.0f;
-constexpr float kFieldW = 200.0f;
-constexpr float kFieldH = 25.0f;
-
-}  // namespace
 
 std::string AdMediationTester::Captions() {
   std::string all;
@@ -81,39 +72,34 @@ void AdMediationTester::OnMediationFinishInitCallBack(bool result, const std::st
 
 void AdMediationTester::OnGUI() {
   if (!engine::ImGuiLayer::FrameOpen()) return;
-  const engine::Vec2 screen = DebugGui::ScreenSize();
-  const engine::RectF toggle{screen.x - kToggle, screen.y - kToggle, kToggle, kToggle};
-  if (DebugGui::Button("##MediationToggle", disPlayGUI ? "Off" : "On", toggle)) disPlayGUI = !disPlayGUI;
-  DebugGui::Label("##MediationPackage", "Package: " + std::string(kPackageName),
-                  {toggle.x - 125.0f, toggle.y, 125.0f, kToggle});
+  const DebugOverlayLayout layout = LayoutDebugOverlays(DebugGui::ScreenSize());
+  if (DebugGui::Button("##MediationToggle", disPlayGUI ? "Off" : "On", layout.mediationToggle)) {
+    disPlayGUI = !disPlayGUI;
+  }
+  DebugGui::Label("##MediationPackage", "Package: " + std::string(kPackageName), layout.mediationPackage,
+                  {1, 1, 1, 1}, layout.scale);
   if (!disPlayGUI) return;
 
-  const float fieldX = screen.x - kFieldW;
-  DebugGui::TextField("##MediationInterstitialId", showInterstitialAdPlaceId, {fieldX, 20, kFieldW, kFieldH});
-  DebugGui::TextField("##MediationBannerId", showBannerADPlaceId, {fieldX, 70, kFieldW, kFieldH});
-  DebugGui::TextField("##MediationRewardId", showRewardADPlaceId, {fieldX, 120, kFieldW, kFieldH});
+  DebugGui::TextField("##MediationInterstitialId", showInterstitialAdPlaceId, layout.mediationFields[0],
+                      layout.scale);
+  DebugGui::TextField("##MediationBannerId", showBannerADPlaceId, layout.mediationFields[1],
+                      layout.scale);
+  DebugGui::TextField("##MediationRewardId", showRewardADPlaceId, layout.mediationFields[2],
+                      layout.scale);
 
   MediationSdk& sdk = MediationSdk::Current();
-  float x = 15.0f;
-  const auto next = [&x](float gap) {
-    const engine::RectF rect{x, 25, kButtonW, kButtonH};
-    x += kButtonW + gap;
-    return rect;
-  };
-  if (DebugGui::Button("##MediationInit", kInitCaption, next(5))) AndroidSDKInit();
-  if (DebugGui::Button("##MediationBanner", kBannerCaption, next(5))) {
+  const auto& buttons = layout.mediationButtons;
+  if (DebugGui::Button("##MediationInit", kInitCaption, buttons[0])) AndroidSDKInit();
+  if (DebugGui::Button("##MediationBanner", kBannerCaption, buttons[1])) {
     sdk.ShowBanner(showBannerADPlaceId);
     engine::LogInfo(showBannerADPlaceId);
   }
-  if (DebugGui::Button("##MediationInterstitial", kInterstitialCaption, next(5)))
+  if (DebugGui::Button("##MediationInterstitial", kInterstitialCaption, buttons[2]))
     sdk.ShowInterstitial(showInterstitialAdPlaceId);
-  if (DebugGui::Button("##MediationReward", kRewardCaption, next(15)))
-    sdk.ShowRewardedVideo(showRewardADPlaceId);
-  if (DebugGui::Button("##MediationDebug", kDebugCaption, next(5))) sdk.ShowInterstitialDebugView();
+  if (DebugGui::Button("##MediationReward", kRewardCaption, buttons[3])) sdk.ShowRewardedVideo(showRewardADPlaceId);
+  if (DebugGui::Button("##MediationDebug", kDebugCaption, buttons[4])) sdk.ShowInterstitialDebugView();
 
   if (allDebug.empty()) return;
-  const engine::RectF log{15, 25 + kButtonH, screen.x / 2, screen.y};
-  DebugGui::Label("##MediationLog", allDebug, log, {1, 1, 1, 1}, 1.0f, true);
-  if (DebugGui::Button("##MediationClear", kClearCaption, {log.x + log.w, log.y, 75, 45}))
-    allDebug = "DebugMsg:";
+  DebugGui::Label("##MediationLog", allDebug, layout.mediationLog, {1, 1, 1, 1}, layout.scale, true);
+  if (DebugGui::Button("##MediationClear", kClearCaption, layout.mediationClear)) allDebug = "DebugMsg:";
 }

@@ -3,14 +3,22 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <utility>
+
 namespace DebugGui {
 namespace {
+
+std::function<bool()>& Blocker() {
+  static std::function<bool()> blocker;
+  return blocker;
+}
 
 constexpr ImGuiWindowFlags kBoxFlags =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove;
 
 void BeginBox(const char* id, engine::RectF rect, ImGuiWindowFlags extra) {
+  if (InputBlocked()) extra |= ImGuiWindowFlags_NoInputs;
   ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y));
   ImGui::SetNextWindowSize(ImVec2(rect.w, rect.h));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -20,6 +28,10 @@ void BeginBox(const char* id, engine::RectF rect, ImGuiWindowFlags extra) {
 }
 
 }  // namespace
+
+void SetInputBlocker(std::function<bool()> blocked) { Blocker() = std::move(blocked); }
+
+bool InputBlocked() { return Blocker() && Blocker()(); }
 
 engine::Vec2 ScreenSize() {
   const ImVec2 size = ImGui::GetIO().DisplaySize;
@@ -34,7 +46,7 @@ bool Button(const char* id, const std::string& caption, engine::RectF rect) {
   if (width > room && room > 0) ImGui::SetWindowFontScale(room / width);
   const bool clicked = ImGui::Button(caption.c_str(), ImVec2(rect.w, rect.h));
   ImGui::End();
-  return clicked;
+  return clicked && !InputBlocked();
 }
 
 void Label(const char* id, const std::string& text, engine::RectF rect, engine::Color color, float fontScale,
@@ -50,10 +62,14 @@ void Label(const char* id, const std::string& text, engine::RectF rect, engine::
   ImGui::End();
 }
 
-bool TextField(const char* id, std::string& text, engine::RectF rect) {
+bool TextField(const char* id, std::string& text, engine::RectF rect, float fontScale) {
   BeginBox(id, rect, 0);
+  ImGui::SetWindowFontScale(fontScale);
   ImGui::SetNextItemWidth(rect.w);
+  const bool blocked = InputBlocked();
+  if (blocked) ImGui::BeginDisabled();
   const bool changed = ImGui::InputText("##text", &text);
+  if (blocked) ImGui::EndDisabled();
   ImGui::End();
   return changed;
 }

@@ -6,9 +6,15 @@
 #include "engine/Math.h"
 #include "engine/Renderer.h"
 
+#include <functional>
 #include <string>
 
 namespace DebugGui {
+
+// While `blocked` says so (a video covers the screen), no piece takes the pointer or a click.
+// An empty function unblocks.
+void SetInputBlocker(std::function<bool()> blocked);
+bool InputBlocked();
 
 engine::Vec2 ScreenSize();
 // True in the pass in which the button is clicked.
@@ -17,6 +23,6 @@ bool Button(const char* id, const std::string& caption, engine::RectF rect);
 void Label(const char* id, const std::string& text, engine::RectF rect, engine::Color color = {1, 1, 1, 1},
            float fontScale = 1.0f, bool followEnd = false);
 // One line of editable text; true when it changed.
-bool TextField(const char* id, std::string& text, engine::RectF rect);
+bool TextField(const char* id, std::string& text, engine::RectF rect, float fontScale = 1.0f);
 
 }  // namespace DebugGui

@@ -1,7 +1,6 @@
 #include "services/DesktopJavaBridge.h"
 
 #include "engine/Log.h"
-#include "engine/SqliteStore.h"
 #include "services/DesktopAgent.h"
 #include "services/DesktopNotificator.h"
 #include "services/DesktopReportLog.h"
@@ -35,8 +34,9 @@ DesktopJavaBridge::DesktopJavaBridge(VideoPanel& panel, std::string dataFolder)
 
 DesktopJavaBridge::~DesktopJavaBridge() = default;
 
-std::string DesktopJavaBridge::DefaultDataFolder() {
-  return std::filesystem::path(engine::SqliteStore::DefaultPath()).parent_path().string();
+std::string DesktopJavaBridge::FolderOf(const std::string& savePath) {
+  const std::filesystem::path folder = std::filesystem::path(savePath).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
 }
 
 bool DesktopJavaBridge::HasClass(std::string_view className) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The Java bridge of the desktop: the phone's Java classes played by in-process stand-ins
 // (publisher support and report classes, the app's agent, the notification plug-in). Their
-// files live in the user's data folder.
+// files live in the folder they are given: the save file's.
 #include "services/DesktopJavaClass.h"
 #include "services/JavaBridge.h"
 
@@ -17,11 +17,11 @@ class DesktopJavaBridge : public JavaBridge {
   static constexpr std::string_view kAndroidId = "desktop-stand-in";
 
   // Creates `dataFolder` when it is missing.
-  DesktopJavaBridge(VideoPanel& panel, std::string dataFolder = DefaultDataFolder());
+  DesktopJavaBridge(VideoPanel& panel, std::string dataFolder);
   ~DesktopJavaBridge() override;
 
-  // $XDG_DATA_HOME/gearyard, or $HOME/.local/share/gearyard: where the save store lives.
-  static std::string DefaultDataFolder();
+  // The folder of a save file: the stand-ins' files go beside it.
+  static std::string FolderOf(const std::string& savePath);
   const std::string& dataFolder() const { return dataFolder_; }
 
   bool HasClass(std::string_view className) const override;

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Time.h"
+#include "services/StandInTexts.h"
 #include "services/VideoPanel.h"
 
 namespace {
@@ -23,7 +23,9 @@ DesktopMediationSdk::DesktopMediationSdk(VideoPanel& panel, AdReadiness readines
 
 void DesktopMediationSdk::Initialize(int regionCode) {
   Note("initialising for region " + std::to_string(regionCode));
-  initIn_ = kInitSeconds;
+  // Nothing to wait for on this machine: the start-up is confirmed before Initialize returns,
+  // so the first start goes on as a confirmed one and logs no error.
+  onInitFinished.Invoke(true, "desktop stand-in ready");
 }
 
 // Nothing on this machine targets adverts by customer or age.
@@ -45,7 +47,7 @@ bool DesktopMediationSdk::IsRewardedVideoReady() {
 
 void DesktopMediationSdk::ShowRewardedVideo(const std::string& placeId) {
   const bool shown = panel_.Show(
-      "Rewarded video",
+      StandInCaption(StandInText::RewardedVideo),
       [this, placeId](bool watchedToEnd) {
         if (watchedToEnd) onRewardGiven.Invoke(placeId, "reward given");
         onClosed.Invoke(placeId, watchedToEnd ? "watched" : "closed early");
@@ -63,18 +65,10 @@ void DesktopMediationSdk::ShowBanner(const std::string& placeId) { Note("banner 
 void DesktopMediationSdk::HideBanner() { Note("banner hidden"); }
 
 void DesktopMediationSdk::ShowInterstitial(const std::string& placeId) {
-  if (!panel_.Show("Interstitial " + placeId, {}))
+  if (!panel_.Show(StandInCaption(StandInText::Interstitial) + " " + placeId, {}))
     Note("a video is already showing; " + placeId + " not shown");
 }
 
 void DesktopMediationSdk::ShowInterstitialDebugView() {
   Note("interstitial debug view: nothing to inspect here");
-}
-
-void DesktopMediationSdk::AfterTimers(float) {
-  if (!initIn_) return;
-  *initIn_ -= engine::Time::unscaledDeltaTime;
-  if (*initIn_ > 0.0f) return;
-  initIn_.reset();
-  onInitFinished.Invoke(true, "desktop stand-in ready");
 }

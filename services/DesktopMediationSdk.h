@@ -1,6 +1,6 @@
 #pragma once
-// The desktop stand-in for the advertising mediation SDK: its start-up reports success a
-// moment later, its rewarded video is the stand-in video panel, and whether a video is ready
+// The desktop stand-in for the advertising mediation SDK: its start-up reports success at
+// once, its rewarded video is the stand-in video panel, and whether a video is ready
 // follows a setting, so the publisher's fallback video can be played too.
 #include "engine/Engine.h"
 #include "services/MediationSdk.h"
@@ -18,9 +18,6 @@ std::optional<AdReadiness> ParseAdReadiness(std::string_view text);
 
 class DesktopMediationSdk : public MediationSdk, public engine::FrameSystem {
  public:
-  // How long the start-up takes before its callback, in real seconds.
-  static constexpr float kInitSeconds = 0.5f;
-
   DesktopMediationSdk(VideoPanel& panel, AdReadiness readiness);
 
   AdReadiness readiness() const { return readiness_; }
@@ -37,11 +34,7 @@ class DesktopMediationSdk : public MediationSdk, public engine::FrameSystem {
   void ShowInterstitial(const std::string& placeId) override;
   void ShowInterstitialDebugView() override;
 
-  // Delivers the start-up callback once its moment has come.
-  void AfterTimers(float dt) override;
-
  private:
   VideoPanel& panel_;
   AdReadiness readiness_;
-  std::optional<float> initIn_;
 };

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 using TallyhopSDK::API::TallyhopAPI;
 
@@ -19,7 +21,18 @@ void DesktopReportLog::CallStatic(std::string_view method, std::span<const JavaV
   nlohmann::json line{{"time", LocalTimeText(engine::Clock().Now())}, {"report", method}};
   nlohmann::json& values = line["args"] = nlohmann::json::array();
   for (const JavaValue& arg : args) values.push_back(std::get<std::string>(arg));
+  RotateIfFull();
   std::ofstream out(path_, std::ios::app);
   out << line.dump() << '\n';
   if (!out) engine::LogError("desktop report stand-in: cannot write " + path_);
+}
+
+void DesktopReportLog::RotateIfFull() const {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path_, error);
+  if (error || size < maxBytes_) return;
+  std::filesystem::rename(path_, path_ + ".1", error);
+  if (!error) return;
+  engine::LogError("desktop report stand-in: cannot move " + path_ + " aside (" + error.message() + "); starting it anew");
+  std::ofstream(path_, std::ios::trunc);
 }

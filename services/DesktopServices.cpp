@@ -1,6 +1,7 @@
 #include "services/DesktopServices.h"
 
 #include "engine/Engine.h"
+#include "services/DebugGui.h"
 
 #include <utility>
 
@@ -11,9 +12,12 @@ DesktopServices::DesktopServices(engine::Engine& engine, AdReadiness readiness, 
   engine_.AddSystem(&panel_);
   JavaBridge::Attach(&bridge_);
   MediationSdk::Attach(&mediation_);
+  // Nothing under a showing video takes the pointer, the debug overlays included.
+  DebugGui::SetInputBlocker([this] { return panel_.capturesInput(); });
 }
 
 DesktopServices::~DesktopServices() {
+  DebugGui::SetInputBlocker({});
   MediationSdk::Attach(nullptr);
   JavaBridge::Attach(nullptr);
   engine_.RemoveSystem(&panel_);

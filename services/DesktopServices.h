@@ -15,8 +15,8 @@ class Engine;
 
 class DesktopServices {
  public:
-  DesktopServices(engine::Engine& engine, AdReadiness readiness = AdReadiness::Sometimes,
-                  std::string dataFolder = DesktopJavaBridge::DefaultDataFolder());
+  // The stand-ins keep their files in `dataFolder` (the app passes the save file's folder).
+  DesktopServices(engine::Engine& engine, AdReadiness readiness, std::string dataFolder);
   ~DesktopServices();
   DesktopServices(const DesktopServices&) = delete;
   DesktopServices& operator=(const DesktopServices&) = delete;
@@ -26,6 +26,7 @@ class DesktopServices {
   // True while a stand-in video covers the game: the game must ignore the pointer.
   bool capturesInput() const { return panel_.capturesInput(); }
   DesktopMediationSdk& mediation() { return mediation_; }
+  const VideoPanel& videoPanel() const { return panel_; }
   DesktopJavaBridge& bridge() { return bridge_; }
 
  private:

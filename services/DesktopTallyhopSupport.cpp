@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "services/JavaBridge.h"
+#include "services/StandInTexts.h"
 #include "services/VideoPanel.h"
 #include "services/publisher/TallyhopAPI.h"
 #include "services/publisher/TallyhopReceiver.h"
@@ -38,7 +39,7 @@ void DesktopTallyhopSupport::CallStatic(std::string_view method, std::span<const
     return;
   }
   if (method == TallyhopAPI::fullScreenAdsVideoFunctionName && args.empty()) {
-    const bool shown = panel_.Show("Publisher video", [this](bool watchedToEnd) {
+    const bool shown = panel_.Show(StandInCaption(StandInText::PublisherVideo), [this](bool watchedToEnd) {
       Answer(1, VideoJson(watchedToEnd, watchedToEnd ? "watched" : "closed early"));
     });
     if (!shown) Answer(1, VideoJson(false, "a video is already showing"));

@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "services/DebugGui.h"
+#include "services/DebugOverlayLayout.h"
 
 #include <charconv>
 #include <string>
@@ -35,6 +36,7 @@ void FPS::OnGUI() {
   char digits[32];
   const auto end = std::to_chars(digits, digits + sizeof digits, m_FPS).ptr;
   // Drawn with the 25-pixel overlay font scaled to 32 pixels.
-  DebugGui::Label("##FPS", "FPS: " + std::string(digits, end), {0, 0, 200, 200}, {1.0f, 0.5f, 0.0f, 1.0f},
-                  32.0f / 25.0f);
+  const DebugOverlayLayout layout = LayoutDebugOverlays(DebugGui::ScreenSize());
+  DebugGui::Label("##FPS", "FPS: " + std::string(digits, end), layout.fpsLabel, {1.0f, 0.5f, 0.0f, 1.0f},
+                  32.0f / 25.0f * layout.scale);
 }

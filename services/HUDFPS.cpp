@@ -3,6 +3,8 @@
 #include "engine/ImGuiLayer.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "services/DebugGui.h"
+#include "services/DebugOverlayLayout.h"
 
 #include <imgui.h>
 
@@ -47,6 +49,13 @@ void HUDFPS::MeasureFps() {
 void HUDFPS::OnGUI() {
   if (!engine::ImGuiLayer::FrameOpen()) return;
   const engine::Color tint = updateColor ? color : engine::Color{1, 1, 1, 1};
+  if (!placed_ && startRect.x == 10 && startRect.y == 10 && startRect.w == 75 && startRect.h == 50) {
+    // Unless the layout file placed it, it starts where it covers no other overlay; from then
+    // on it stays where it is dragged.
+    const engine::RectF spot = LayoutDebugOverlays(DebugGui::ScreenSize()).hudFps;
+    startRect = {spot.x, spot.y, spot.w, spot.h};
+  }
+  placed_ = true;
   ImGui::SetNextWindowPos(ImVec2(startRect.x, startRect.y), ImGuiCond_Once);
   ImGui::SetNextWindowSize(ImVec2(startRect.w, startRect.h));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(tint.r * 0.35f, tint.g * 0.35f, tint.b * 0.35f, 0.8f));
@@ -55,6 +64,7 @@ void HUDFPS::OnGUI() {
                            ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoSavedSettings |
                            ImGuiWindowFlags_NoCollapse;
   if (!allowDrag) flags |= ImGuiWindowFlags_NoMove;
+  if (DebugGui::InputBlocked()) flags |= ImGuiWindowFlags_NoInputs;
   ImGui::Begin("##HUDFPS", nullptr, flags);
   const std::string text = sFPS + " FPS";
   const float room = startRect.w - 2 * ImGui::GetStyle().WindowPadding.x;

@@ -30,4 +30,7 @@ class HUDFPS : public engine::Component {
   void Start() override;
   void Update() override;
   void OnGUI() override;
+
+ private:
+  bool placed_ = false;
 };

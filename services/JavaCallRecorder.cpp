@@ -14,6 +14,7 @@ bool JavaCallRecorder::HasClass(std::string_view className) const { return !miss
 void JavaCallRecorder::CallStatic(std::string_view className, std::string_view method,
                                   std::span<const JavaValue> args) {
   if (!HasClass(className)) throw JavaException("ClassNotFoundException: " + std::string(className));
+  if (missingMethods_.contains(method)) throw JavaException("NoSuchMethodError: " + std::string(method));
   calls_.push_back({std::string(className), std::string(method), {args.begin(), args.end()}});
 }
 

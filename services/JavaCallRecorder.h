@@ -32,6 +32,8 @@ class JavaCallRecorder : public JavaBridge {
 
   // Makes the class unknown, as on a device without it: handles on it throw.
   void MarkMissing(std::string className) { missing_.insert(std::move(className)); }
+  // Makes the method unknown on every class: calls to it throw.
+  void MarkMethodMissing(std::string method) { missingMethods_.insert(std::move(method)); }
   void SetSecureSetting(std::string name, std::string value) {
     settings_[std::move(name)] = std::move(value);
   }
@@ -39,5 +41,6 @@ class JavaCallRecorder : public JavaBridge {
  private:
   std::vector<JavaCall> calls_;
   std::set<std::string, std::less<>> missing_;
+  std::set<std::string, std::less<>> missingMethods_;
   std::unordered_map<std::string, std::string> settings_;
 };

@@ -1,6 +1,7 @@
 #include "services/NotificationManager.h"
 
 #include "engine/Log.h"
+#include "services/JavaGuard.h"
 
 #include <algorithm>
 #include <charconv>
@@ -47,11 +48,13 @@ void NotificationManager::NotificationMessage(const std::string& message,
   const double seconds = static_cast<double>(deltaMillis) / 1000.0;
   engine::LogInfo("InitNotificator true:" + SecondsText(seconds));
   const double delay = std::min(seconds, static_cast<double>(std::numeric_limits<int32_t>::max()));
-  m_ANObj->CallStatic("ShowNotification",
-                      {JavaValue(std::string(kProductName)), JavaValue(std::string()), JavaValue(message),
-                       JavaValue(static_cast<int32_t>(delay)), JavaValue(isRepeatDay)});
+  GuardJavaCall("ShowNotification", [&] {
+    m_ANObj->CallStatic("ShowNotification",
+                        {JavaValue(std::string(kProductName)), JavaValue(std::string()), JavaValue(message),
+                         JavaValue(static_cast<int32_t>(delay)), JavaValue(isRepeatDay)});
+  });
 }
 
 void NotificationManager::CleanNotification() {
-  if (InitNotificator()) m_ANObj->CallStatic("ClearNotification");
+  if (InitNotificator()) GuardJavaCall("ClearNotification", [] { m_ANObj->CallStatic("ClearNotification"); });
 }

@@ -4,8 +4,10 @@
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "services/AdManager.h"
 #include "services/JavaBridge.h"
+#include "services/JavaGuard.h"
 
 #include <any>
 #include <exception>
@@ -35,8 +37,10 @@ void SDKManager::Init() {
 }
 
 void SDKManager::CreateAgent() {
-  agent = std::make_unique<JavaClass>(std::string(AGENTCLASS));
-  agent->CallStatic("Init");
+  agent.reset();
+  auto created = std::make_unique<JavaClass>(std::string(AGENTCLASS));
+  created->CallStatic("Init");
+  agent = std::move(created);
 }
 
 void SDKManager::InitAdMediation() {
@@ -83,24 +87,41 @@ void SDKManager::CallUpAd(int type) {
   // Codes other than 1 show nothing here; the line keeps every request traceable.
   engine::LogInfo("CallUpAd:" + std::to_string(type));
   if (type != 1) return;
+  // A second ask while a video shows would fall back to the publisher video, whose refusal
+  // answers false at once and so drops every waiting handler, the first asker's too.
+  if (videoShowing()) {
+    engine::LogInfo("CallUpAd: a video is already showing; this ask is refused");
+    return;
+  }
+  videoAskedAt_ = engine::Time::unscaledTime;
   if (MediationSdk::Current().IsRewardedVideoReady()) {
     ShowRewardAd();
     return;
   }
   engine::LogInfo("CallFullScreenAdsVidio");
-  TallyhopAPI::CallFullScreenAdsVidio();
+  // No video comes when the call failed, so nothing is waited for.
+  if (!GuardJavaCall("OpenLocalADVideo", [] { TallyhopAPI::CallFullScreenAdsVidio(); })) videoAskedAt_.reset();
+}
+
+bool SDKManager::videoShowing() const {
+  if (!videoAskedAt_) return false;
+  // A video whose end never came must not block every later one.
+  return engine::Time::unscaledTime - *videoAskedAt_ < kVideoGiveUpSeconds;
 }
 
 void SDKManager::CloseAd(int) { MediationSdk::Current().HideBanner(); }
 
 void SDKManager::zhendong(int value) {
   if (SaveManager::LoadInt("set_zhendong", 1) != 1) return;
-  if (!agent) CreateAgent();
-  agent->CallStatic("SDKzhendong", {JavaValue(int32_t{value})});
+  GuardJavaCall("SDKzhendong", [&] {
+    if (!agent) CreateAgent();
+    agent->CallStatic("SDKzhendong", {JavaValue(int32_t{value})});
+  });
 }
 
 void SDKManager::ReceiveVideoInfo(std::string_view info) {
   AdManager::instance().hasVideo = false;
+  videoAskedAt_.reset();
   const std::optional<int> code = ParseInt(info);
   if (!code) {
     engine::LogError("video result is not a number: " + std::string(info));
@@ -117,15 +138,23 @@ void SDKManager::OnMediationFinishInitCallBack(bool result, const std::string&) 
 void SDKManager::OnMediationRewardGiven(const std::string&, const std::string&) { ReceiveVideoInfo("1"); }
 
 void SDKManager::OnMediationWillOpenAds(const std::string&, const std::string&) {
-  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_finish);
+  GuardJavaCall("SendVantixAdsJsonDataEvent", [] {
+    TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_finish);
+  });
 }
 
 void SDKManager::OnMediationClickAds(const std::string&, const std::string&) {
-  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::touch, TallyhopAPI::adsEvent::play_ads_finish);
+  GuardJavaCall("SendVantixAdsJsonDataEvent", [] {
+    TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::touch, TallyhopAPI::adsEvent::play_ads_finish);
+  });
 }
 
 void SDKManager::OnMediationCloseAds(const std::string&, const std::string&) {
-  TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_return);
+  // Closed without the reward: no result comes, but the next ask may show a video.
+  videoAskedAt_.reset();
+  GuardJavaCall("SendVantixAdsJsonDataEvent", [] {
+    TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_return);
+  });
 }
 
 void SDKManager::OnTallyhopLookAdsComplete(const TallyhopSDK::Mode::LookLocakAdResult& result) {

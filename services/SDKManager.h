@@ -8,6 +8,7 @@
 #include "services/publisher/TallyhopAPI.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,11 +51,18 @@ class SDKManager : public engine::Component {
 
   void Start() override;
 
+  // An ask made after this long without an end is taken as lost, in real seconds.
+  static constexpr double kVideoGiveUpSeconds = 300.0;
+  // True from an ask for a video until its result, or its close, comes.
+  bool videoShowing() const;
+
   std::unique_ptr<JavaClass> agent;
   bool mediationInit = false;
 
  private:
   static inline SDKManager* _instance = nullptr;
+
+  std::optional<double> videoAskedAt_;
 
   void CreateAgent();
 

@@ -3,6 +3,8 @@
 #include "engine/ImGuiLayer.h"
 #include "engine/Resources.h"
 #include "services/DebugGui.h"
+#include "services/DebugOverlayLayout.h"
+#include "services/JavaGuard.h"
 #include "services/publisher/TallyhopAPI.h"
 
 #include <array>
@@ -14,11 +16,6 @@ using TallyhopSDK::API::TallyhopAPI;
 namespace {
 
 constexpr size_t kLaterPieces = 50;
-constexpr float kButtonW = 200.0f;
-constexpr float kButtonH = 75.0f;
-constexpr std::array<float, 3> kRowY = {45.0f, 130.0f, 210.0f};
-// The log view starts below the rows: their positions plus one button height.
-constexpr float kLogY = 45.0f + 130.0f + 210.0f + kButtonH;
 
 // Bytes up to the end of the `count`-th UTF-8 character of `text`.
 size_t CharBytes(std::string_view text, size_t count) {
@@ -86,23 +83,20 @@ void TallyhopTester::OnDisable() { engine::DetachLogSink(this); }
 void TallyhopTester::OnGUI() {
   if (!engine::ImGuiLayer::FrameOpen()) return;
   const engine::Vec2 screen = DebugGui::ScreenSize();
-  if (DebugGui::Button("##TallyhopToggle", display ? "Off" : "On", {0, screen.y - 125, kButtonW, kButtonH})) {
-    display = !display;
-  }
+  const DebugOverlayLayout layout = LayoutDebugOverlays(screen);
+  if (DebugGui::Button("##TallyhopToggle", display ? "Off" : "On", layout.publisherToggle)) display = !display;
   if (!display) return;
 
   for (size_t row = 0; row < kRows.size(); ++row) {
-    float x = 15.0f;
-    for (const Action& action : kRows[row]) {
-      if (DebugGui::Button(action.caption, action.caption, {x, kRowY[row], kButtonW, kButtonH})) {
-        if (action.run) {
-          action.run();
-        } else {
-          debugMsg = "debugMsg:";
-        }
+    for (size_t i = 0; i < kRows[row].size(); ++i) {
+      const Action& action = kRows[row][i];
+      if (!DebugGui::Button(action.caption, action.caption, layout.publisherRows[row][i])) continue;
+      if (action.run) {
+        GuardJavaCall(action.caption, action.run);
+      } else {
+        debugMsg = "debugMsg:";
       }
-      x += kButtonW + 5.0f;
     }
   }
-  DebugGui::Label("##TallyhopLog", debugMsg, {15, kLogY, screen.x, screen.y}, {1, 1, 1, 1}, 1.0f, true);
+  DebugGui::Label("##TallyhopLog", debugMsg, layout.publisherLog, {1, 1, 1, 1}, layout.scale, true);
 }

@@ -1,6 +1,7 @@
 #include "services/VideoPanelLayer.h"
 
 #include "engine/Renderer.h"
+#include "services/StandInTexts.h"
 #include "services/VideoPanel.h"
 
 #include <array>
@@ -74,7 +75,7 @@ void VideoPanelLayer::Draw(engine::Renderer& renderer) {
   for (const Shape& shape : kShapes) DrawShape(renderer, shape, panel_.elapsed());
 
   DrawTextCentred(renderer, panel_.title(), static_cast<int>(56 * unit), {w / 2, 300 * unit});
-  DrawTextCentred(renderer, "desktop stand-in", static_cast<int>(36 * unit), {w / 2, 380 * unit});
+  DrawTextCentred(renderer, StandInCaption(StandInText::StandIn), static_cast<int>(36 * unit), {w / 2, 380 * unit});
   const int seconds = static_cast<int>(std::ceil(panel_.remaining()));
   DrawTextCentred(renderer, std::to_string(seconds), static_cast<int>(320 * unit), {w / 2, h / 2});
 
@@ -86,6 +87,6 @@ void VideoPanelLayer::Draw(engine::Renderer& renderer) {
 
   renderer.FillRect(layout.closeButton, kCloseRed);
   const RectF& close = layout.closeButton;
-  DrawTextCentred(renderer, "Close", static_cast<int>(40 * unit),
+  DrawTextCentred(renderer, StandInCaption(StandInText::Close), static_cast<int>(40 * unit),
                   {close.x + close.w / 2, close.y + close.h / 2});
 }

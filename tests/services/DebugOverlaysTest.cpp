@@ -3,6 +3,8 @@
 #include "engine/ImGuiLayer.h"
 #include "engine/Renderer.h"
 #include "services/AdMediationTester.h"
+#include "services/DebugGui.h"
+#include "services/DebugOverlayLayout.h"
 #include "services/HUDFPS.h"
 #include "services/ServicesFixture.h"
 #include "services/TallyhopTester.h"
@@ -86,6 +88,8 @@ class DebugOverlaysTest : public ServicesFixture {
   }
   float height() const { return static_cast<float>(display.height()); }
   float width() const { return static_cast<float>(display.width()); }
+  DebugOverlayLayout layout() const { return LayoutDebugOverlays({width(), height()}); }
+  static engine::Vec2 Centre(const engine::RectF& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
   std::unique_ptr<engine::Renderer> renderer;
   std::unique_ptr<engine::ImGuiLayer> layer;
@@ -95,10 +99,10 @@ class DebugOverlaysTest : public ServicesFixture {
 TEST_F(DebugOverlaysTest, TheTallyhopTesterOpensItsButtonsAndCallsTheBridge) {
   TallyhopTester& tester = *overlays->GetComponent<TallyhopTester>();
   EXPECT_FALSE(tester.display);
-  Click({100, height() - 125 + 37});
+  Click(Centre(layout().publisherToggle));
   EXPECT_TRUE(tester.display);
 
-  Click({15 + 2 * 205 + 100, 130 + 37});  // "Open Window Ads"
+  Click(Centre(layout().publisherRows[1][2]));  // "Open Window Ads"
   const std::vector<JavaCall> calls = bridge.CallsTo("ShowWindowADVideo");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].argStrings(), (std::vector<std::string>{"0", "0", "0.4", "0.4"}));
@@ -108,15 +112,15 @@ TEST_F(DebugOverlaysTest, TheTallyhopTesterOpensItsButtonsAndCallsTheBridge) {
 
 TEST_F(DebugOverlaysTest, TheMediationTesterStartsTheSdk) {
   AdMediationTester& tester = *overlays->GetComponent<AdMediationTester>();
-  Click({width() - 37, height() - 37});
+  Click(Centre(layout().mediationToggle));
   EXPECT_TRUE(tester.disPlayGUI);
-  Click({15 + 75, 25 + 37});  // "初始化SDK"
+  Click(Centre(layout().mediationButtons[0]));  // "初始化SDK"
   EXPECT_EQ(mediation.Count("Initialize 0"), 1);
   EXPECT_TRUE(log.HasInfo("set android id  is:"));
 }
 
 TEST_F(DebugOverlaysTest, ThePointerOverAnOverlayIsNotTheGames) {
-  engine().input().PointerMove({100, height() - 125 + 37});
+  engine().input().PointerMove(Centre(layout().publisherToggle));
   Step();
   Step();
   EXPECT_TRUE(layer->capturesInput());
@@ -124,6 +128,59 @@ TEST_F(DebugOverlaysTest, ThePointerOverAnOverlayIsNotTheGames) {
   Step();
   Step();
   EXPECT_FALSE(layer->capturesInput());
+}
+
+// Tapping "Login" once ran the mediation tester's banner button that lay over it.
+TEST_F(DebugOverlaysTest, WithBothTestersOpenEachButtonDoesItsOwnThing) {
+  Click(Centre(layout().publisherToggle));
+  Click(Centre(layout().mediationToggle));
+  ASSERT_TRUE(overlays->GetComponent<TallyhopTester>()->display);
+  ASSERT_TRUE(overlays->GetComponent<AdMediationTester>()->disPlayGUI);
+  Click(Centre(layout().publisherRows[0][1]));  // "Login"
+  EXPECT_EQ(bridge.CallsTo("GuestLogin").size(), 1u);
+  EXPECT_EQ(mediation.calls, std::vector<std::string>{}) << "no mediation button under it";
+  Click(Centre(layout().mediationButtons[1]));  // "展示Banner广告"
+  EXPECT_EQ(mediation.Count("ShowBanner " + overlays->GetComponent<AdMediationTester>()->showBannerADPlaceId), 1);
+  EXPECT_EQ(bridge.CallsTo("GuestLogin").size(), 1u);
+}
+
+TEST_F(DebugOverlaysTest, WhileAVideoShowsTheOverlaysTakeNoInput) {
+  bool videoShowing = true;
+  DebugGui::SetInputBlocker([&videoShowing] { return videoShowing; });
+  Click(Centre(layout().publisherToggle));
+  EXPECT_FALSE(overlays->GetComponent<TallyhopTester>()->display);
+  engine().input().PointerMove(Centre(layout().publisherToggle));
+  Step();
+  Step();
+  EXPECT_FALSE(layer->capturesInput()) << "the pointer is not the overlay's either";
+
+  videoShowing = false;
+  Click(Centre(layout().publisherToggle));
+  EXPECT_TRUE(overlays->GetComponent<TallyhopTester>()->display);
+  DebugGui::SetInputBlocker({});
+}
+
+// Every supported screen size: each piece whole on the screen, none over another.
+TEST(DebugOverlayLayoutTest, NoPieceCoversAnotherOrLeavesTheScreen) {
+  for (const engine::Vec2 screen : {engine::Vec2{540, 1170}, engine::Vec2{720, 1280}, engine::Vec2{1080, 1920},
+                                    engine::Vec2{1080, 2340}, engine::Vec2{1440, 3120}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    const std::vector<engine::RectF> all = LayoutDebugOverlays(screen).All();
+    for (size_t i = 0; i < all.size(); ++i) {
+      const engine::RectF& a = all[i];
+      EXPECT_GT(a.w, 0.0f) << i;
+      EXPECT_GT(a.h, 0.0f) << i;
+      EXPECT_GE(a.x, 0.0f) << i;
+      EXPECT_GE(a.y, 0.0f) << i;
+      EXPECT_LE(a.x + a.w, screen.x + 0.01f) << i;
+      EXPECT_LE(a.y + a.h, screen.y + 0.01f) << i;
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const engine::RectF& b = all[j];
+        const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+        EXPECT_TRUE(apart) << i << " and " << j;
+      }
+    }
+  }
 }
 
 TEST_F(DebugOverlaysTest, EveryChineseCaptionHasItsGlyphs) {

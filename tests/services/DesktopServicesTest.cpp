@@ -1,17 +1,25 @@
 #include "services/DesktopServices.h"
 
 #include "engine/TempDir.h"
+#include "services/DebugGui.h"
 #include "services/DesktopNotificator.h"
+#include "services/DesktopReportLog.h"
 #include "services/JavaException.h"
 #include "services/NotificationManager.h"
 #include "services/SDKManager.h"
+#include "services/StandInTexts.h"
+#include "core/GameControl.h"
 #include "services/ServicesFixture.h"
 #include "services/publisher/TallyhopAPI.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,7 +114,9 @@ TEST_F(DesktopServicesTest, AMediationVideoWatchedToTheEndGivesTheRewardThenClos
   RunSeconds(VideoPanel::kSeconds + 0.1f);
   EXPECT_EQ(panel.results, std::vector<bool>{true});
   EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent"),
-            (std::vector<Strings>{{"onload", "play_ads_finish"}, {"onload", "play_ads_return"}}));
+            (std::vector<Strings>{
+                {"gain", "ready_play_ads"}, {"onload", "play_ads_finish"}, {"onload", "play_ads_return"}}))
+      << "the confirmed start-up, then the video's steps";
 }
 
 TEST_F(DesktopServicesTest, ClosingTheMediationVideoEarlyOnlyCloses) {
@@ -132,6 +142,16 @@ TEST_F(DesktopServicesTest, ATapOnTheVideoOutsideTheCloseButtonIsAClick) {
   EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent").back(), (Strings{"touch", "play_ads_finish"}));
 }
 
+TEST_F(DesktopServicesTest, AShowingVideoBlocksTheDebugOverlays) {
+  sdk->Init();
+  EXPECT_FALSE(DebugGui::InputBlocked());
+  AskingPanel panel;
+  panel.AskForVideo(*sdk);
+  EXPECT_TRUE(DebugGui::InputBlocked());
+  RunSeconds(VideoPanel::kSeconds + 0.5f);
+  EXPECT_FALSE(DebugGui::InputBlocked());
+}
+
 TEST_F(DesktopServicesTest, TheTapThatAskedForTheVideoDoesNotCloseIt) {
   sdk->Init();
   AskingPanel panel;
@@ -141,15 +161,15 @@ TEST_F(DesktopServicesTest, TheTapThatAskedForTheVideoDoesNotCloseIt) {
   EXPECT_TRUE(services->capturesInput());
 }
 
-TEST_F(DesktopServicesTest, TheMediationStartUpIsConfirmedAMomentLater) {
+// A healthy start logs no error: the stand-in confirms its start-up before the first Init goes on.
+TEST_F(DesktopServicesTest, TheMediationStartUpIsConfirmedAtOnce) {
   sdk->Init();
-  EXPECT_FALSE(sdk->mediationInit);
-  EXPECT_TRUE(log.HasError("mediation SDK init reported an error"));
-  RunSeconds(DesktopMediationSdk::kInitSeconds + 0.1f);
   EXPECT_TRUE(sdk->mediationInit);
-  sdk->Init();
+  EXPECT_FALSE(log.HasError("mediation SDK init reported an error"));
   EXPECT_EQ(ReportLines("SendVantixAdsJsonDataEvent"), (std::vector<Strings>{{"gain", "ready_play_ads"}}));
   EXPECT_EQ(ReportLines("SendActJsonDataEvent"), (std::vector<Strings>{{"install"}}));
+  RunFrames(3);
+  EXPECT_EQ(log.errorLines(), (Strings{"True|desktop-player"})) << "only the login line, at error level";
 }
 
 TEST_F(DesktopServicesTest, ScheduledNotificationsAreKeptInTheDataFolderUntilCleared) {
@@ -162,6 +182,26 @@ TEST_F(DesktopServicesTest, ScheduledNotificationsAreKeptInTheDataFolderUntilCle
 
   engine().SetAppPaused(false);
   EXPECT_TRUE(Notifications().empty());
+}
+
+TEST_F(DesktopServicesTest, TheStandInVideosSpeakTheGamesLanguage) {
+  sdk->Init();
+  struct Case {
+    int languageid;
+    AdReadiness readiness;
+    std::string title;
+  };
+  for (const Case& c : {Case{1, AdReadiness::Always, "激励视频"}, Case{2, AdReadiness::Always, "Rewarded video"},
+                        Case{1, AdReadiness::Never, "发行商视频"}, Case{2, AdReadiness::Never, "Publisher video"}}) {
+    SCOPED_TRACE(c.title);
+    GameControl::GetInstance()->languageid = c.languageid;
+    services->mediation().SetReadiness(c.readiness);
+    sdk->CallUpAd(1);
+    EXPECT_EQ(services->videoPanel().title(), c.title);
+    EXPECT_EQ(StandInCaption(StandInText::Close), c.languageid == 1 ? "关闭" : "Close");
+    RunSeconds(VideoPanel::kSeconds + 0.5f);
+    ASSERT_FALSE(services->videoPanel().showing());
+  }
 }
 
 TEST_F(DesktopServicesTest, VibrationAndAgentStartAreLogged) {
@@ -196,3 +236,79 @@ TEST(AdReadinessTest, ParsesTheThreeSettingsOnly) {
 }
 
 }  // namespace
+
+// The stand-ins' files, each test in a folder of its own.
+class DesktopFilesTest : public GameFixture {
+ protected:
+  // What the game controller schedules on a move to the background.
+  static void ScheduleBackground(DesktopNotificator& notificator) {
+    const JavaValue cap[] = {std::string("Gearyard"), std::string(), std::string("cap"), int32_t{3600}, false};
+    const JavaValue daily[] = {std::string("Gearyard"), std::string(), std::string("daily"), int32_t{7200}, true};
+    notificator.CallStatic("ShowNotification", cap);
+    notificator.CallStatic("ShowNotification", daily);
+  }
+  static void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+  TempDir dir;
+};
+
+TEST_F(DesktopFilesTest, BackgroundThenQuitOverManyRunsKeepsTwoNotifications) {
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE(run);
+    DesktopNotificator notificator(dir.File("notifications.json"));
+    ScheduleBackground(notificator);
+    EXPECT_EQ(notificator.scheduled().size(), 2u);
+    EXPECT_EQ(DesktopNotificator(dir.File("notifications.json")).scheduled().size(), 2u);
+  }
+}
+
+TEST_F(DesktopFilesTest, NotificationsAlreadyDueAreDroppedAtStart) {
+  clock.Set({2026, 12, 17, 12, 0, 0, 0});
+  WriteText(dir.File("notifications.json"), R"({"notifications":[
+      {"message":"past","dueAt":"2026-12-17 11:59:59"},
+      {"message":"now","dueAt":"2026-12-17 12:00:00"},
+      {"message":"later","dueAt":"2026-12-17 12:00:01"},
+      {"message":"no time"},
+      {"message":"bad time","dueAt":"tomorrow"},
+      7]})");
+  DesktopNotificator notificator(dir.File("notifications.json"));
+  ASSERT_EQ(notificator.scheduled().size(), 1u);
+  EXPECT_EQ(notificator.scheduled()[0].at("message"), "later");
+  EXPECT_EQ(DesktopNotificator(dir.File("notifications.json")).scheduled(), notificator.scheduled())
+      << "the file is written without them";
+}
+
+// A file rewritten in place is lost when the game dies mid-write; a new file renamed over the old
+// one is not, and it is a different file afterwards.
+TEST_F(DesktopFilesTest, TheNotificationFileIsReplacedNotRewrittenInPlace) {
+  const std::string path = dir.File("notifications.json");
+  DesktopNotificator notificator(path);
+  ScheduleBackground(notificator);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  notificator.CallStatic("ClearNotification", {});
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_TRUE(DesktopNotificator(path).scheduled().empty());
+}
+
+TEST_F(DesktopFilesTest, TheReportLogIsMovedAsideOnceFull) {
+  constexpr uintmax_t kLimit = 400;
+  DesktopReportLog reports(dir.File("reports.log"), kLimit);
+  const JavaValue args[] = {std::string("install")};
+  for (int i = 0; i < 100; ++i) reports.CallStatic("SendActJsonDataEvent", args);
+  const uintmax_t size = std::filesystem::file_size(dir.File("reports.log"));
+  EXPECT_GT(size, 0u);
+  EXPECT_LT(size, kLimit + 200);
+  ASSERT_TRUE(std::filesystem::exists(dir.File("reports.log.1")));
+  EXPECT_LT(std::filesystem::file_size(dir.File("reports.log.1")), kLimit + 200);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2)
+      << "one old file at most";
+}
+
+TEST(DesktopJavaBridgeTest, TheStandInsFilesGoBesideTheSave) {
+  EXPECT_EQ(DesktopJavaBridge::FolderOf("/tmp/run/save.db"), "/tmp/run");
+  EXPECT_EQ(DesktopJavaBridge::FolderOf("save.db"), ".");
+}

@@ -2,6 +2,7 @@
 
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
+#include "engine/Time.h"
 #include "services/AdManager.h"
 #include "services/ServicesFixture.h"
 
@@ -37,11 +38,56 @@ TEST_F(SDKManagerTest, TwoPanelsWaitingForOneResultBothPayOnTrue) {
   AskingPanel first, second;
   first.AskForVideo(*sdk);
   second.AskForVideo(*sdk);
-  EXPECT_EQ(mediation.Count("ShowRewardedVideo reward_1"), 2);
+  EXPECT_EQ(mediation.Count("ShowRewardedVideo reward_1"), 1) << "the second ask comes while a video shows";
 
   mediation.PlayVideo(true);
   EXPECT_EQ(first.results, std::vector<bool>{true});
   EXPECT_EQ(second.results, std::vector<bool>{true});
+}
+
+// The mediation SDK has no second video while one shows; the publisher video would answer false
+// at once and drop the first asker's handler before its reward came.
+TEST_F(SDKManagerTest, ASecondAskWhileAVideoShowsIsRefusedAndTheFirstRewardStands) {
+  sdk->Init();
+  mediation.videoReady = true;
+  AskingPanel first, second;
+  first.AskForVideo(*sdk);
+  mediation.videoReady = false;
+  second.AskForVideo(*sdk);
+  EXPECT_TRUE(log.HasInfo("CallUpAd: a video is already showing; this ask is refused"));
+  EXPECT_TRUE(bridge.CallsTo("OpenLocalADVideo").empty());
+  RunFrames(3);
+  EXPECT_TRUE(first.results.empty());
+
+  mediation.PlayVideo(true);
+  EXPECT_EQ(first.results, std::vector<bool>{true});
+
+  // Once it is over, the next ask goes through again.
+  AskingPanel later;
+  later.AskForVideo(*sdk);
+  EXPECT_EQ(bridge.CallsTo("OpenLocalADVideo").size(), 1u);
+}
+
+TEST_F(SDKManagerTest, APublisherVideoAlsoRefusesASecondAskUntilItAnswers) {
+  sdk->Init();
+  AskingPanel first, second;
+  first.AskForVideo(*sdk);
+  second.AskForVideo(*sdk);
+  EXPECT_EQ(bridge.CallsTo("OpenLocalADVideo").size(), 1u);
+  AnswerFromJava(R"(1|{"isSuc":true,"msg":"ok"})");
+  EXPECT_EQ(first.results, std::vector<bool>{true});
+  AskingPanel third;
+  third.AskForVideo(*sdk);
+  EXPECT_EQ(bridge.CallsTo("OpenLocalADVideo").size(), 2u);
+}
+
+TEST_F(SDKManagerTest, AVideoWhoseEndNeverCameStopsBlockingAfterAWhile) {
+  sdk->Init();
+  AskingPanel first, second;
+  first.AskForVideo(*sdk);
+  engine::Time::unscaledTime += SDKManager::kVideoGiveUpSeconds + 1.0;
+  second.AskForVideo(*sdk);
+  EXPECT_EQ(bridge.CallsTo("OpenLocalADVideo").size(), 2u);
 }
 
 TEST_F(SDKManagerTest, AnAbandonedVideoLeavesItsHandlerForTheNextResult) {

@@ -2,6 +2,7 @@
 
 #include "core/GameControl.h"
 #include "services/AdManager.h"
+#include "services/JavaGuard.h"
 #include "services/NotificationManager.h"
 #include "services/SDKManager.h"
 #include "services/publisher/TallyhopAPI.h"
@@ -20,6 +21,7 @@ void AskingPanel::ReceiveVideoInfo(const EventArgs& objs) {
 }
 
 ServicesFixture::ServicesFixture() {
+  ResetJavaCallFailures();
   TallyhopSDK::API::TallyhopAPI::Reset();
   NotificationManager::Reset();
   AdManager::instance().hasVideo = false;

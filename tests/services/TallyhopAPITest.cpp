@@ -108,6 +108,7 @@ TEST_F(TallyhopAPITest, TheFirstCallCreatesTheReceiverObjectOnce) {
   engine::GameObject* object = scene().Find(name);
   ASSERT_NE(object, nullptr);
   EXPECT_NE(object->GetComponent<TallyhopReceiver>(), nullptr);
+  EXPECT_TRUE(object->hidden()) << "found by name, not shown in the scene";
   EXPECT_TRUE(log.HasInfo("create receive:" + name));
 
   TallyhopAPI::ToRatingView();
