@@ -1,11 +1,11 @@
 #include "garage/GarageComponents.h"
 
+#include "art/ShowroomMeshes.h"
 #include "engine/Resources.h"
 #include "garage/CarUpdatePanel.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PlayOnShow.h"
-#include "garage/ShowroomMeshes.h"
 #include "garage/UICarPosition.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {

@@ -1,9 +1,10 @@
 // gearyard-artsheet OUT.png: draws the game's generated art onto one contact sheet — the car
 // pictures, every interface sprite with its name, and the race models — and prints how long
 // preparing all of the art takes.
-#include "core/CarArt.h"
+#include "art/CarArt.h"
+#include "art/GameArt.h"
+#include "core/ArtSources.h"
 #include "core/DataCheck.h"
-#include "core/GameArt.h"
 #include "core/GameTables.h"
 #include "engine/AtlasBuilder.h"
 #include "engine/MeshLibrary.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gearyard-artsheet: %s\n", error->c_str());
     return 1;
   }
-  const GameArtSources sources = GameArtSources::FromTables(tables);
+  const GameArtSources sources = ArtSourcesFromTables(tables);
 
   // The start-up cost, measured the way the game pays it.
   {

@@ -1,8 +1,7 @@
-#include "core/LabelArt.h"
+#include "art/LabelArt.h"
 
-#include "core/ArtBrush.h"
-#include "core/ArtPalette.h"
-#include "core/GameTables.h"
+#include "art/ArtBrush.h"
+#include "art/ArtPalette.h"
 #include "engine/ImageDraw.h"
 
 #include <cmath>
@@ -225,8 +224,7 @@ void AddLabelSprites(engine::AtlasBuilder& atlas, const std::vector<std::string>
   };
   for (const std::string& text : flagColours) {
     if (!once(text)) continue;
-    const std::optional<Rgb> rgb = ParseHtmlColour(text);
-    atlas.Add(text, Flag(rgb ? Color::FromRgb((rgb->r << 16) | (rgb->g << 8) | rgb->b) : kGrey));
+    atlas.Add(text, Flag(engine::ColorFromHtml(text).value_or(kGrey)));
   }
   // Banners take the palette's colours in turn, so neighbouring cities differ.
   const Color banners[] = {kBlue, kOrange, Color::FromRgb(0x19B5A5), kViolet, kPink, kGreen, kRed};

@@ -1,5 +1,5 @@
 #pragma once
-// The interface pictures, drawn by code in the game's palette (see core/ArtPalette.h). This
+// The interface pictures, drawn by code in the game's palette (see art/ArtPalette.h). This
 // header is the list of sprite names that layouts may use; names marked 9-slice carry borders
 // and stretch without blurring their corners.
 #include "engine/AtlasBuilder.h"

@@ -1,8 +1,8 @@
-#include "race/RaceMeshes.h"
+#include "art/RaceMeshes.h"
 
-#include "core/ArtPalette.h"
-#include "core/CarArt.h"
-#include "core/Scatter.h"
+#include "art/ArtPalette.h"
+#include "art/CarArt.h"
+#include "art/Scatter.h"
 #include "engine/MeshBuilder.h"
 #include "engine/MeshLibrary.h"
 

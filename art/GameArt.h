@@ -22,14 +22,11 @@ inline constexpr std::array kPropMeshNames = {
     "building_6", "tree",    "tree_pine",  "Black",      "Effect06",
 };
 
-struct GameTables;
-
-// What the art depends on in the data tables.
+// What the art depends on in the data tables, as plain values (core/ArtSources.h reads them).
 struct GameArtSources {
   int carLevels = 0;                      // Shop rows
   std::vector<std::string> flagColours;   // City column 3, each text once
   std::vector<std::string> titleSprites;  // City column 5, each text once
-  static GameArtSources FromTables(const GameTables& tables);
 };
 
 // Every model. Needs no renderer, so headless runs and logic tests can use it alone.

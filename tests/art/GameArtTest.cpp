@@ -1,8 +1,7 @@
-#include "core/GameArt.h"
+#include "art/GameArt.h"
 
-#include "core/CarArt.h"
-#include "core/GameTables.h"
-#include "core/UiArt.h"
+#include "art/CarArt.h"
+#include "art/UiArt.h"
 #include "engine/MeshLibrary.h"
 #include "engine/Renderer.h"
 
@@ -49,19 +48,6 @@ TEST_F(GameArtTest, GroundHalvesAreWhiteForTheRaceToColour) {
   EXPECT_LE(a->boundsMax.z, 0.0f);
   EXPECT_GE(b->boundsMin.z, 0.0f);
   EXPECT_EQ(whole->triangles.size(), a->triangles.size() + b->triangles.size());
-}
-
-TEST_F(GameArtTest, SourcesComeFromTheTablesOncePerTextInLevelOrder) {
-  GameTables tables;
-  for (int level = 1; level <= 4; ++level) tables.shopData[level] = {std::to_string(level)};
-  tables.CitysData[3] = {"3", "2", "#111111", "#BBBBBB", "#000000", "title2", "0"};
-  tables.CitysData[1] = {"1", "1", "#111111", "#AAAAAA", "#000000", "title1", "0"};
-  tables.CitysData[2] = {"2", "1", "#111111", "#AAAAAA", "#000000", "title1", "1"};
-  tables.CitysData[4] = {"4", "1", "#111111", "#AAAAAA", "#000000", "title1", "0"};
-  const GameArtSources sources = GameArtSources::FromTables(tables);
-  EXPECT_EQ(sources.carLevels, 4);
-  EXPECT_EQ(sources.flagColours, (std::vector<std::string>{"#AAAAAA", "#BBBBBB"}));
-  EXPECT_EQ(sources.titleSprites, (std::vector<std::string>{"title1", "title2"}));
 }
 
 TEST_F(GameArtTest, PreparedArtIsUploadedAndEverySpriteLiesOnItsTexture) {

@@ -1,7 +1,7 @@
-#include "core/IconArt.h"
+#include "art/IconArt.h"
 
-#include "core/ArtBrush.h"
-#include "core/ArtPalette.h"
+#include "art/ArtBrush.h"
+#include "art/ArtPalette.h"
 #include "engine/ImageDraw.h"
 
 #include <cmath>

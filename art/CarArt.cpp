@@ -1,7 +1,7 @@
-#include "core/CarArt.h"
+#include "art/CarArt.h"
 
-#include "core/ArtPalette.h"
-#include "core/CarHull.h"
+#include "art/ArtPalette.h"
+#include "art/CarHull.h"
 #include "engine/MeshBuilder.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "core/PropArt.h"
+#include "art/PropArt.h"
 
-#include "core/ArtPalette.h"
-#include "core/Scatter.h"
+#include "art/ArtPalette.h"
+#include "art/Scatter.h"
 #include "engine/MeshBuilder.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "garage/ShowroomMeshes.h"
+#include "art/ShowroomMeshes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,39 +1,20 @@
-#include "core/GameArt.h"
+#include "art/GameArt.h"
 
-#include "core/CarArt.h"
-#include "core/CarSprite.h"
-#include "core/GameTables.h"
-#include "core/PropArt.h"
-#include "core/UiArt.h"
+#include "art/CarArt.h"
+#include "art/CarSprite.h"
+#include "art/PropArt.h"
+#include "art/RaceMeshes.h"
+#include "art/UiArt.h"
 #include "engine/Log.h"
 #include "engine/MeshLibrary.h"
-#include "race/RaceMeshes.h"
 
-#include <algorithm>
-#include <map>
 #include <memory>
 
 namespace {
 
 constexpr int kCarSpriteSize = 256;
 
-void AddOnce(std::vector<std::string>& list, const std::string& text) {
-  if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
-}
-
 }  // namespace
-
-GameArtSources GameArtSources::FromTables(const GameTables& tables) {
-  GameArtSources sources;
-  sources.carLevels = static_cast<int>(tables.shopData.size());
-  // In level order, so banner colours follow the cities as the player meets them.
-  const std::map<int, Row> cities(tables.CitysData.begin(), tables.CitysData.end());
-  for (const auto& [level, row] : cities) {
-    if (row.size() > 3) AddOnce(sources.flagColours, row[3]);
-    if (row.size() > 5) AddOnce(sources.titleSprites, row[5]);
-  }
-  return sources;
-}
 
 void PrepareGameMeshes(int carLevels) {
   engine::MeshLibrary& library = engine::MeshLibrary::Instance();

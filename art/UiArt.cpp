@@ -1,9 +1,9 @@
-#include "core/UiArt.h"
+#include "art/UiArt.h"
 
-#include "core/ArtBrush.h"
-#include "core/ArtPalette.h"
-#include "core/IconArt.h"
-#include "core/LabelArt.h"
+#include "art/ArtBrush.h"
+#include "art/ArtPalette.h"
+#include "art/IconArt.h"
+#include "art/LabelArt.h"
 #include "engine/ImageDraw.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "core/UiArt.h"
+#include "art/UiArt.h"
 
-#include "core/ArtPalette.h"
+#include "art/ArtPalette.h"
 
 #include <gtest/gtest.h>
 
