@@ -4,6 +4,7 @@
 #include "art/CarSprite.h"
 #include "art/PropArt.h"
 #include "art/RaceMeshes.h"
+#include "art/ShowroomMeshes.h"
 #include "art/UiArt.h"
 #include "engine/Log.h"
 #include "engine/MeshLibrary.h"
@@ -16,28 +17,21 @@ constexpr int kCarSpriteSize = 256;
 
 }  // namespace
 
+const std::vector<MeshRow>& MeshTable() {
+  static const std::vector<MeshRow> table = [] {
+    std::vector<MeshRow> all;
+    for (std::span<const MeshRow> part : {TrafficMeshRows(), PropMeshRows(), RaceMeshRows(), ShowroomMeshRows()})
+      all.insert(all.end(), part.begin(), part.end());
+    return all;
+  }();
+  return table;
+}
+
 void PrepareGameMeshes(int carLevels) {
   engine::MeshLibrary& library = engine::MeshLibrary::Instance();
   for (int level = 1; level <= carLevels; ++level)
     library.Add("car_" + std::to_string(level), BuildCarMesh(level, carLevels));
-  for (int model = 1; model <= kTrafficModels; ++model)
-    library.Add("NPC_" + std::to_string(model), BuildTrafficCarMesh(model));
-  for (int variant = 1; variant <= 3; ++variant)
-    library.Add("shitou" + std::to_string(variant), BuildStoneMesh(variant));
-  library.Add("honglvDeng", BuildTrafficLightMesh());
-  library.Add("diamond", BuildDiamondMesh());
-  library.Add("Plane", BuildGroundMesh(GroundPart::Both));
-  library.Add("Plane_a", BuildGroundMesh(GroundPart::A));
-  library.Add("Plane_b", BuildGroundMesh(GroundPart::B));
-  library.Add("gate", BuildGateMesh());
-  for (int variant = 1; variant <= kBuildingVariants; ++variant) {
-    library.Add("building_" + std::to_string(variant), BuildBuildingMesh(variant));
-  }
-  library.Add("tree", BuildTreeMesh(false));
-  library.Add("tree_pine", BuildTreeMesh(true));
-  library.Add("Black", BuildSkidMarkMesh());
-  library.Add("Effect06", BuildCrashMesh());
-  AddRaceMeshes();
+  for (const MeshRow& row : MeshTable()) library.Add(row.name, row.build());
 }
 
 void DrawGameSprites(engine::AtlasBuilder& atlas, const GameArtSources& sources) {

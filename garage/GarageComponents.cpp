@@ -1,6 +1,5 @@
 #include "garage/GarageComponents.h"
 
-#include "art/ShowroomMeshes.h"
 #include "engine/Resources.h"
 #include "garage/CarUpdatePanel.h"
 #include "garage/MainPanel.h"
@@ -14,6 +13,4 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<NewCarPanel>("NewCarPanel");
   registry.Register<CarUpdatePanel>("CarUpdatePanel");
   registry.Register<PlayOnShow>("PlayOnShow");
-  // The layouts name these models, so they exist before any layout is built.
-  AddShowroomMeshes();
 }
