@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "art/GameArt.h"
 #include "core/DataCheck.h"
-#include "core/GameArt.h"
 #include "core/GameTables.h"
 #include "core/SoundBank.h"
 #include "engine/Log.h"

@@ -1,8 +1,8 @@
 // Start-up cost of the generated art: models, interface pictures, car pictures and packing.
-#include "core/CarArt.h"
-#include "core/CarSprite.h"
-#include "core/GameArt.h"
-#include "core/UiArt.h"
+#include "art/CarArt.h"
+#include "art/CarSprite.h"
+#include "art/GameArt.h"
+#include "art/UiArt.h"
 #include "engine/AtlasBuilder.h"
 #include "engine/MeshLibrary.h"
 

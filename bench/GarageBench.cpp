@@ -2,10 +2,10 @@
 // alone (slots, tweens, timers, labels; goal under 0.1 ms and no heap allocation once warm), and
 // the logic with drawing (the turning car model and every widget).
 #include "app/Components.h"
+#include "art/GameArt.h"
 #include "bench/AllocCounter.h"
 #include "core/CoreComponents.h"
 #include "core/EventDispatcher.h"
-#include "core/GameArt.h"
 #include "core/GameControl.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"

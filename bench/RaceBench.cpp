@@ -3,9 +3,9 @@
 // worked out from the loaded Level table: of every level's roads, the road and car position
 // with the most crossroads inside the visibility window, ties going to more traffic.
 #include "app/Components.h"
+#include "art/GameArt.h"
 #include "bench/AllocCounter.h"
 #include "core/EventDispatcher.h"
-#include "core/GameArt.h"
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/ObjectPool.h"

@@ -21,6 +21,9 @@ class Logo : public engine::Component {
   engine::GameObject* uiRoot = nullptr;
   // The loading screen, removed with the sequencer.
   engine::GameObject* loadScreen = nullptr;
+  // The screen opened when loading ends, through its operation named kOpenMethod.
+  std::string firstScreen = "MainPanel";
+  static constexpr const char* kOpenMethod = "ButtonOpen";
 
   void Update() override;
   void CreateUI();
@@ -30,5 +33,7 @@ class Logo : public engine::Component {
   static constexpr int kScreensPerFrame = 5;
 
  private:
+  void OpenFirstScreen();
+
   bool initDone_ = false;
 };

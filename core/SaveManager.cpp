@@ -1,11 +1,13 @@
 #include "core/SaveManager.h"
 
+#include "engine/Log.h"
 #include "engine/MemoryStore.h"
-#include "services/publisher/TallyhopAPI.h"
 
 namespace {
 
 engine::KeyValueStore* attached = nullptr;
+// A plain pointer, set while the program starts, so it is there before any static constructor.
+SaveManager::InstallReport installReport = nullptr;
 
 }  // namespace
 
@@ -37,9 +39,19 @@ engine::StoreTransaction SaveManager::Transaction() { return engine::StoreTransa
 
 void SaveManager::DeleteAll() { Store().DeleteAll(); }
 
+SaveManager::InstallReport SaveManager::SetInstallReport(InstallReport report) {
+  const InstallReport previous = installReport;
+  installReport = report;
+  return previous;
+}
+
 void SaveManager::CheckInstall() {
-  using TallyhopSDK::API::TallyhopAPI;
   if (LoadInt("install") != 0) return;
-  TallyhopAPI::ReportActEvent(TallyhopAPI::actAction::install);
+  if (!installReport) {
+    // Not marked as installed, so the report goes out on a later start that has a publisher.
+    engine::LogError("install check: no publisher to report the install to");
+    return;
+  }
+  installReport();
   Save("install", int32_t{1});
 }

@@ -31,4 +31,8 @@ class SaveManager {
   static void DeleteAll();
   // Reports the first install to the publisher once; again after the store was erased.
   static void CheckInstall();
+  // How CheckInstall reports; the publisher bridge sets it, so the store needs no service.
+  // Returns the one it replaces.
+  using InstallReport = void (*)();
+  static InstallReport SetInstallReport(InstallReport report);
 };

@@ -5,7 +5,6 @@
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PlayOnShow.h"
-#include "garage/ShowroomMeshes.h"
 #include "garage/UICarPosition.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
@@ -14,6 +13,4 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<NewCarPanel>("NewCarPanel");
   registry.Register<CarUpdatePanel>("CarUpdatePanel");
   registry.Register<PlayOnShow>("PlayOnShow");
-  // The layouts name these models, so they exist before any layout is built.
-  AddShowroomMeshes();
 }

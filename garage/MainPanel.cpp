@@ -58,6 +58,8 @@ MainPanel::MainPanel() {
   RegisterMethod("Button_GetCar", [this] { Button_GetCar(); });
   RegisterMethod("StartGame", [this] { StartGame(); });
   RegisterMethod("GrowDeleteButton", [this] { GrowDeleteButton(); });
+  // The start-up sequencer opens the garage by this name.
+  RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
 }
 
 MainPanel::~MainPanel() {

@@ -1,5 +1,6 @@
 #include "services/publisher/TallyhopAPI.h"
 
+#include "core/SaveManager.h"
 #include "services/publisher/TallyhopCall.h"
 #include "services/publisher/TallyhopReceiver.h"
 
@@ -120,5 +121,16 @@ void TallyhopAPI::Reset() {
   OnSDKInitCompleteCallBack.Clear();
   OnLookLocalAdEndCallBack.Clear();
 }
+
+namespace {
+
+// The save store's install check reports through this bridge; set while the program starts,
+// since every program that has the bridge links this file.
+[[maybe_unused]] const bool installReportSet = [] {
+  SaveManager::SetInstallReport([] { TallyhopAPI::ReportActEvent(TallyhopAPI::actAction::install); });
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace TallyhopSDK::API

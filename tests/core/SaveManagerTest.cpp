@@ -142,3 +142,42 @@ TEST_F(SaveManagerTest, DetachedWritesStayOutOfTheDetachedStore) {
 }
 
 }  // namespace
+
+namespace {
+
+int installReports = 0;
+
+// The install check with a counting report in place of the publisher bridge's.
+class InstallCheckTest : public SaveManagerTest {
+ protected:
+  void SetUp() override {
+    SaveManagerTest::SetUp();
+    installReports = 0;
+    previous_ = SaveManager::SetInstallReport([] { ++installReports; });
+  }
+  void TearDown() override {
+    SaveManager::SetInstallReport(previous_);
+    SaveManagerTest::TearDown();
+  }
+
+  SaveManager::InstallReport previous_ = nullptr;
+};
+
+TEST_F(InstallCheckTest, ReportsThroughTheHookOnceAndMarksTheInstall) {
+  SaveManager::CheckInstall();
+  SaveManager::CheckInstall();
+  EXPECT_EQ(installReports, 1);
+  EXPECT_EQ(SaveManager::LoadInt("install"), 1);
+}
+
+TEST_F(InstallCheckTest, WithoutAReportTheInstallStaysUnmarkedForALaterStart) {
+  SaveManager::SetInstallReport(nullptr);
+  SaveManager::CheckInstall();
+  EXPECT_FALSE(SaveManager::ContainInt("install"));
+  SaveManager::SetInstallReport([] { ++installReports; });
+  SaveManager::CheckInstall();
+  EXPECT_EQ(installReports, 1);
+  EXPECT_EQ(SaveManager::LoadInt("install"), 1);
+}
+
+}  // namespace

@@ -85,6 +85,31 @@ TEST_F(StartupScreensTest, OpensTheGarageWhenTheBarIsEmpty) {
   EXPECT_EQ(scene().Find("UI Root/LoadPanel"), nullptr);
 }
 
+// Stands in for the garage screen: counts calls of its named open operation.
+class OpenCounter : public engine::Component {
+ public:
+  int opened = 0;
+  OpenCounter() { RegisterMethod(Logo::kOpenMethod, [this] { ++opened; }); }
+};
+
+TEST_F(StartupScreensTest, OpensTheFirstScreenOnceByItsNamedOperation) {
+  BootToRunning();
+  BuildStartup(1.0f, Screens(2));
+  RunFrames(30);
+  engine::GameObject* garage = scene().Find("UI Root/MainPanel");
+  ASSERT_NE(garage, nullptr);
+  engine::GameObject* other = scene().Find("UI Root/Screen0");
+  ASSERT_NE(other, nullptr);
+  OpenCounter& counter = garage->AddComponent<OpenCounter>();
+  OpenCounter& notOpened = other->AddComponent<OpenCounter>();
+  RunFrames(2);
+  EXPECT_EQ(counter.opened, 0) << "not before the bar runs out";
+  RunFrames(40);
+  ASSERT_EQ(scene().Find("Logo"), nullptr);
+  EXPECT_EQ(counter.opened, 1);
+  EXPECT_EQ(notOpened.opened, 0) << "only the first screen opens";
+}
+
 TEST_F(StartupScreensTest, OpensAfterTheLastTableWhenLoadingIsSlower) {
   CreateController();
   BuildStartup(0.05f, Screens(2));

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <utility>
 
+#include "art/GameArt.h"
 #include "core/AudioManager.h"
 #include "core/CoreComponents.h"
-#include "core/GameArt.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"

@@ -1,9 +1,11 @@
 // gearyard-artsheet OUT.png: draws the game's generated art onto one contact sheet — the car
 // pictures, every interface sprite with its name, and the race models — and prints how long
 // preparing all of the art takes.
-#include "core/CarArt.h"
+#include "art/CarArt.h"
+#include "art/GameArt.h"
+#include "art/PropArt.h"
+#include "core/ArtSources.h"
 #include "core/DataCheck.h"
-#include "core/GameArt.h"
 #include "core/GameTables.h"
 #include "engine/AtlasBuilder.h"
 #include "engine/MeshLibrary.h"
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gearyard-artsheet: %s\n", error->c_str());
     return 1;
   }
-  const GameArtSources sources = GameArtSources::FromTables(tables);
+  const GameArtSources sources = ArtSourcesFromTables(tables);
 
   // The start-up cost, measured the way the game pays it.
   {
@@ -98,14 +101,14 @@ int main(int argc, char** argv) {
     const bool car = !entry.name.empty() && std::all_of(entry.name.begin(), entry.name.end(), ::isdigit);
     (car ? cars : sprites).push_back({entry.name, entry.image, 1, {}});
   }
-  const char* modelNames[] = {"NPC_1",      "NPC_2",      "NPC_3",      "NPC_4",      "NPC_5",
-                              "NPC_6",      "NPC_7",      "NPC_8",      "shitou1",    "shitou2",
-                              "shitou3",    "honglvDeng", "diamond",    "Plane",      "gate",
-                              "building_1", "building_2", "building_3", "building_4", "building_5",
-                              "building_6", "tree",       "tree_pine",  "Black",      "Effect06"};
-  for (const char* name : modelNames) {
-    if (auto mesh = engine::MeshLibrary::Instance().Find(name))
-      models.push_back({name, RenderModel(*mesh, 180), 1, {}});
+  // The traffic and the props; the white ground halves would only repeat "Plane".
+  for (std::span<const MeshRow> rows : {TrafficMeshRows(), PropMeshRows()}) {
+    for (const MeshRow& row : rows) {
+      const std::string name = row.name;
+      if (name == "Plane_a" || name == "Plane_b") continue;
+      if (auto mesh = engine::MeshLibrary::Instance().Find(name))
+        models.push_back({name, RenderModel(*mesh, 180), 1, {}});
+    }
   }
 
   int y = FlowLayout(cars, kGap, 200);

@@ -1,12 +1,14 @@
-#include "core/PropArt.h"
+#include "art/PropArt.h"
 
-#include "core/ArtPalette.h"
-#include "core/Scatter.h"
+#include "art/ArtPalette.h"
+#include "art/Scatter.h"
 #include "engine/MeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <vector>
 
 using engine::Color;
@@ -266,4 +268,30 @@ Mesh BuildCrashMesh() {
              i % 2 ? smoke : Lighter(smoke, 0.3f));
   }
   return b.Build();
+}
+
+std::span<const MeshRow> PropMeshRows() {
+  static const MeshRow rows[] = {
+      {"shitou1", [] { return BuildStoneMesh(1); }},
+      {"shitou2", [] { return BuildStoneMesh(2); }},
+      {"shitou3", [] { return BuildStoneMesh(3); }},
+      {"honglvDeng", BuildTrafficLightMesh},
+      {"diamond", BuildDiamondMesh},
+      {"Plane", [] { return BuildGroundMesh(GroundPart::Both); }},  // in default greens
+      {"Plane_a", [] { return BuildGroundMesh(GroundPart::A); }},   // white, for City column 2
+      {"Plane_b", [] { return BuildGroundMesh(GroundPart::B); }},   // white, for City column 3
+      {"gate", BuildGateMesh},
+      {"building_1", [] { return BuildBuildingMesh(1); }},
+      {"building_2", [] { return BuildBuildingMesh(2); }},
+      {"building_3", [] { return BuildBuildingMesh(3); }},
+      {"building_4", [] { return BuildBuildingMesh(4); }},
+      {"building_5", [] { return BuildBuildingMesh(5); }},
+      {"building_6", [] { return BuildBuildingMesh(6); }},
+      {"tree", [] { return BuildTreeMesh(false); }},
+      {"tree_pine", [] { return BuildTreeMesh(true); }},
+      {"Black", BuildSkidMarkMesh},  // the skid mark
+      {"Effect06", BuildCrashMesh},  // the crash shards
+  };
+  static_assert(std::size(rows) == 3 + 6 + 10, "three stones and kBuildingVariants buildings");
+  return rows;
 }

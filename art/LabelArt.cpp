@@ -1,12 +1,12 @@
-#include "core/LabelArt.h"
+#include "art/LabelArt.h"
 
-#include "core/ArtBrush.h"
-#include "core/ArtPalette.h"
-#include "core/GameTables.h"
+#include "art/ArtBrush.h"
+#include "art/ArtPalette.h"
 #include "engine/ImageDraw.h"
 
 #include <cmath>
 #include <iterator>
+#include <span>
 #include <vector>
 
 using engine::Color;
@@ -206,15 +206,30 @@ Image Title(Color colour) {
 
 }  // namespace
 
-void AddLabelSprites(engine::AtlasBuilder& atlas, const std::vector<std::string>& flagColours,
-                     const std::vector<std::string>& titleSprites) {
-  for (int digit = 0; digit <= 9; ++digit) atlas.Add("saiche_shuzi_" + std::to_string(digit), Digit(digit));
-  atlas.Add("bubble", Bubble());
-  atlas.Add("sc_icon_20", Flowers());
-  atlas.Add("sc_icon_21", Angry());
-  atlas.Add("sc_icon_22", Shocked());
-  atlas.Add("sc_icon_23", Honking());
+// Race digits in chunky white with an ink rim; the traffic bubbles.
+std::span<const SpriteRow> LabelSpriteRows() {
+  static const SpriteRow rows[] = {
+      {"saiche_shuzi_0", [] { return Digit(0); }},
+      {"saiche_shuzi_1", [] { return Digit(1); }},
+      {"saiche_shuzi_2", [] { return Digit(2); }},
+      {"saiche_shuzi_3", [] { return Digit(3); }},
+      {"saiche_shuzi_4", [] { return Digit(4); }},
+      {"saiche_shuzi_5", [] { return Digit(5); }},
+      {"saiche_shuzi_6", [] { return Digit(6); }},
+      {"saiche_shuzi_7", [] { return Digit(7); }},
+      {"saiche_shuzi_8", [] { return Digit(8); }},
+      {"saiche_shuzi_9", [] { return Digit(9); }},
+      {"bubble", Bubble},       // empty speech bubble
+      {"sc_icon_20", Flowers},  // flowers, shown by all traffic in finish mode
+      {"sc_icon_21", Angry},    // angry face
+      {"sc_icon_22", Shocked},  // shocked face
+      {"sc_icon_23", Honking},  // honking face
+  };
+  return rows;
+}
 
+void AddDataSprites(engine::AtlasBuilder& atlas, const std::vector<std::string>& flagColours,
+                    const std::vector<std::string>& titleSprites) {
   std::vector<std::string> done;
   auto once = [&done](const std::string& name) {
     for (const std::string& n : done) {
@@ -225,8 +240,7 @@ void AddLabelSprites(engine::AtlasBuilder& atlas, const std::vector<std::string>
   };
   for (const std::string& text : flagColours) {
     if (!once(text)) continue;
-    const std::optional<Rgb> rgb = ParseHtmlColour(text);
-    atlas.Add(text, Flag(rgb ? Color::FromRgb((rgb->r << 16) | (rgb->g << 8) | rgb->b) : kGrey));
+    atlas.Add(text, Flag(engine::ColorFromHtml(text).value_or(kGrey)));
   }
   // Banners take the palette's colours in turn, so neighbouring cities differ.
   const Color banners[] = {kBlue, kOrange, Color::FromRgb(0x19B5A5), kViolet, kPink, kGreen, kRed};

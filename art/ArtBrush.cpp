@@ -1,6 +1,6 @@
-#include "core/ArtBrush.h"
+#include "art/ArtBrush.h"
 
-#include "core/ArtPalette.h"
+#include "art/ArtPalette.h"
 
 #include <cmath>
 #include <vector>

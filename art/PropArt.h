@@ -2,6 +2,7 @@
 // The race world's props as low-poly models built by code: stones, the traffic light, the
 // diamond, ground tiles, the end gate, buildings, trees, the skid mark and the crash shards.
 // Sizes are in world units; every prop stands on y = 0 unless said otherwise.
+#include "art/ArtTable.h"
 #include "engine/Mesh.h"
 
 // Roadside stones, variants 1 … 3.
@@ -29,3 +30,8 @@ engine::Mesh BuildTreeMesh(bool pine);
 engine::Mesh BuildSkidMarkMesh();
 // Shards and smoke puffs flying apart, for a wrecked car.
 engine::Mesh BuildCrashMesh();
+
+// Every prop above by its name in the MeshLibrary: "shitou1" … "shitou3", "honglvDeng",
+// "diamond", the ground tile "Plane" with its halves "Plane_a" and "Plane_b", "gate",
+// "building_1" … "building_6", "tree", "tree_pine", the skid mark "Black" and the crash "Effect06".
+std::span<const MeshRow> PropMeshRows();

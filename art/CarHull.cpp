@@ -1,4 +1,4 @@
-#include "core/CarHull.h"
+#include "art/CarHull.h"
 
 #include <algorithm>
 #include <cmath>

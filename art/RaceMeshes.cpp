@@ -1,13 +1,13 @@
-#include "race/RaceMeshes.h"
+#include "art/RaceMeshes.h"
 
-#include "core/ArtPalette.h"
-#include "core/CarArt.h"
-#include "core/Scatter.h"
+#include "art/ArtPalette.h"
+#include "art/CarArt.h"
+#include "art/Scatter.h"
 #include "engine/MeshBuilder.h"
-#include "engine/MeshLibrary.h"
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -235,23 +235,33 @@ Mesh StopMark() {
 
 }  // namespace
 
-void AddRaceMeshes() {
-  engine::MeshLibrary& library = engine::MeshLibrary::Instance();
-  library.Add("race_ground", Ground());
-  library.Add("race_road", Road());
-  library.Add("race_cross", CrossStreet());
-  for (int model = 1; model <= kTrafficModels; ++model) library.Add("traffic_" + std::to_string(model), TrafficCar(model));
-  library.Add("race_trail", Trail());
-  library.Add("race_aura_1", Aura(kCyan, Color::FromRgb(0xD6FFFF), 14, 0.5f));
-  library.Add("race_aura_2", Aura(kOrange, kGold, 16, 0.7f));
-  library.Add("race_aura_3", Aura(kViolet, kPink, 18, 0.85f));
-  library.Add("race_blow_1", Burst(kCyan, kWhite, 3));
-  library.Add("race_blow_2", Burst(kOrange, kGold, 5));
-  library.Add("race_blow_3", Burst(kViolet, kPink, 9));
-  library.Add("race_sparkle", Sparkle());
-  library.Add("race_confetti_1", Confetti(11));
-  library.Add("race_confetti_2", Confetti(23));
-  library.Add("race_relive", ReliveArch());
-  library.Add("race_headlight", HeadLamps());
-  library.Add("race_stop", StopMark());
+std::span<const MeshRow> RaceMeshRows() {
+  static const MeshRow rows[] = {
+      {"race_ground", Ground},
+      {"race_road", Road},
+      {"race_cross", CrossStreet},
+      {"traffic_1", [] { return TrafficCar(1); }},
+      {"traffic_2", [] { return TrafficCar(2); }},
+      {"traffic_3", [] { return TrafficCar(3); }},
+      {"traffic_4", [] { return TrafficCar(4); }},
+      {"traffic_5", [] { return TrafficCar(5); }},
+      {"traffic_6", [] { return TrafficCar(6); }},
+      {"traffic_7", [] { return TrafficCar(7); }},
+      {"traffic_8", [] { return TrafficCar(8); }},
+      {"race_trail", Trail},
+      {"race_aura_1", [] { return Aura(kCyan, Color::FromRgb(0xD6FFFF), 14, 0.5f); }},
+      {"race_aura_2", [] { return Aura(kOrange, kGold, 16, 0.7f); }},
+      {"race_aura_3", [] { return Aura(kViolet, kPink, 18, 0.85f); }},
+      {"race_blow_1", [] { return Burst(kCyan, kWhite, 3); }},
+      {"race_blow_2", [] { return Burst(kOrange, kGold, 5); }},
+      {"race_blow_3", [] { return Burst(kViolet, kPink, 9); }},
+      {"race_sparkle", Sparkle},
+      {"race_confetti_1", [] { return Confetti(11); }},
+      {"race_confetti_2", [] { return Confetti(23); }},
+      {"race_relive", ReliveArch},
+      {"race_headlight", HeadLamps},
+      {"race_stop", StopMark},
+  };
+  static_assert(std::size(rows) == 16 + kTrafficModels, "a traffic_<model> per traffic model");
+  return rows;
 }

@@ -1,6 +1,6 @@
-#include "core/UiArt.h"
+#include "art/UiArt.h"
 
-#include "core/ArtPalette.h"
+#include "art/ArtPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ void ExpectPixel(const Pixel& p, Color c) {
 TEST_F(UiArtTest, DrawsExactlyTheDocumentedNamesOncePlusAFlagAndABannerPerText) {
   std::multiset<std::string> drawn;
   for (const auto& e : atlas_->entries()) drawn.insert(e.name);
-  std::multiset<std::string> expected(kUiSpriteNames.begin(), kUiSpriteNames.end());
+  std::multiset<std::string> expected;
+  for (const SpriteRow& row : UiSpriteTable()) expected.insert(row.name);
   expected.insert({"#6DBF52", "#DDB874", "not a colour", "title1", "title2"});
   EXPECT_EQ(drawn, expected);
 }

@@ -1,4 +1,4 @@
-#include "garage/ShowroomMeshes.h"
+#include "art/ShowroomMeshes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include <span>
 
 #include "engine/MeshBuilder.h"
-#include "engine/MeshLibrary.h"
 
 namespace {
 
@@ -159,12 +158,13 @@ engine::Mesh SmokePuff() {
 
 }  // namespace
 
-void AddShowroomMeshes() {
-  engine::MeshLibrary& library = engine::MeshLibrary::Instance();
-  if (library.Find("garage_turntable")) return;
-  library.Add("garage_turntable", Turntable());
-  library.Add("garage_backdrop", Backdrop());
-  library.Add("car_headlights", LampPair(Color::FromRgb(0xFFFBE8), 0.3f));
-  library.Add("car_taillights", LampPair(Color::FromRgb(0xFF2A44), 0.32f));
-  library.Add("car_smoke", SmokePuff());
+std::span<const MeshRow> ShowroomMeshRows() {
+  static const MeshRow rows[] = {
+      {"garage_turntable", Turntable},
+      {"garage_backdrop", Backdrop},
+      {"car_headlights", [] { return LampPair(Color::FromRgb(0xFFFBE8), 0.3f); }},
+      {"car_taillights", [] { return LampPair(Color::FromRgb(0xFF2A44), 0.32f); }},
+      {"car_smoke", SmokePuff},
+  };
+  return rows;
 }

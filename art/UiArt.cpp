@@ -1,14 +1,15 @@
-#include "core/UiArt.h"
+#include "art/UiArt.h"
 
-#include "core/ArtBrush.h"
-#include "core/ArtPalette.h"
-#include "core/IconArt.h"
-#include "core/LabelArt.h"
+#include "art/ArtBrush.h"
+#include "art/ArtPalette.h"
+#include "art/IconArt.h"
+#include "art/LabelArt.h"
 #include "engine/ImageDraw.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 using engine::AtlasBuilder;
@@ -353,59 +354,85 @@ Image Smoke() {
   return image;
 }
 
+SpriteBorders VideoBorders() {
+  SpriteBorders video = ButtonBorders(40);
+  video.left = kButtonPad + kButtonRim + 100;  // the play badge keeps its size
+  return video;
+}
+
+// The interface pictures of this file, in drawing order; 9-slice ones carry borders.
+std::span<const SpriteRow> OwnRows() {
+  static const SpriteRow rows[] = {
+      // Backgrounds and plain fills.
+      {"bg_garage", Background},  // the garage: deep blue to violet, lit from the top, a tiled floor below
+      {"white", [] { return Solid(16, 16, 0); }, {6, 6, 6, 6}},  // white square: tinted backdrops, dimmers
+      {"round_white", [] { return Solid(64, 64, 20); }, {22, 22, 22, 22}},  // white rounded square: tinted boxes
+      {"shadow", GroundShadow},  // soft oval shadow to put under things on the ground
+      // Buttons, with an ink rim, a darker lip below and a gloss on top.
+      {"btn_green", [] { return Button(240, 128, kGreen, kGreenDark, 40); }, ButtonBorders(40)},  // yes, buy, collect
+      {"btn_orange", [] { return Button(240, 128, kOrange, kOrangeDark, 40); }, ButtonBorders(40)},  // video actions
+      {"btn_video", VideoButton, VideoBorders()},  // orange with a white play badge on its left
+      {"btn_red", [] { return Button(240, 128, kRed, kRedDark, 40); }, ButtonBorders(40)},  // no, refuse, sell
+      {"btn_grey", [] { return Button(240, 128, kGrey, kGreyDark, 40); }, ButtonBorders(40)},  // disabled
+      {"btn_blue", [] { return Button(240, 128, kBlue, kBlueDark, 40); }, ButtonBorders(40)},  // a neutral action
+      {"btn_violet", [] { return Button(240, 128, kViolet, kVioletDark, 40); }, ButtonBorders(40)},  // another one
+      // Rounded violet square under a side-menu icon.
+      {"btn_icon", [] { return Button(128, 128, kViolet, kVioletDark, 34); }, ButtonBorders(34)},
+      {"btn_circle", RoundButton},  // round blue base under an icon
+      // Panels.
+      {"panel", Panel, {62, 58, 62, 66}},                  // cream body with an ink rim and a soft shadow
+      {"panel_header", Header, ButtonBorders(30)},         // violet title bar for the top of a panel
+      {"panel_inset", Inset, {30, 32, 30, 30}},            // lavender well inside a panel
+      {"panel_dark", DarkPanel, {40, 40, 40, 40}},         // translucent ink box: toasts, labels over pictures
+      {"ribbon", Ribbon, {120, 0, 120, 0}},                // red banner with folded tails, for "new car" titles
+      // Bars: backs and fills.
+      {"bar_back", [] { return BarBack(256, 56); }, BarBorders(56)},  // dark tube
+      // Green and gold, fitting inside bar_back.
+      {"bar_fill", [] { return BarFill(256, 56, kGreen, Lighter(kGreen, 0.35f), false); }, BarBorders(56)},
+      {"bar_fill_gold", [] { return BarFill(256, 56, kGoldRim, kGold, false); }, BarBorders(56)},
+      {"rage_back", [] { return BarBack(256, 40); }, BarBorders(40)},  // the rage meter's tube
+      // The rage meter's fill while charging and in power mode.
+      {"sc_frame_14", [] { return BarFill(256, 40, kOrange, kRed, false); }, BarBorders(40)},
+      {"sc_frame_13", [] { return BarFill(256, 40, kPink, kGold, true); }, BarBorders(40)},
+      // The yard.
+      {"slot_bg", SlotBackground, {40, 40, 40, 40}},  // a parking bay of the merge grid
+      {"slot_flash", SlotFlash, {50, 50, 50, 50}},    // the gold glow a slot flashes ("shanshuo")
+      {"parking_bay", ParkingBay},                    // asphalt tile with painted lines, for the yard floor
+      // Car gallery card frames: unlocked, locked, selected.
+      {"list-n", [] { return Card(kBlue, kWhite, Color::FromRgb(0xE4EEFF), false); }, {44, 44, 44, 44}},
+      {"list-d",
+       [] { return Card(kGreyDark, Color::FromRgb(0x8D91A8), Color::FromRgb(0x6E7290), false); },
+       {44, 44, 44, 44}},
+      {"list-s",
+       [] { return Card(kGold, Color::FromRgb(0xFFFBEA), Color::FromRgb(0xFFEFB8), true); },
+       {44, 44, 44, 44}},
+      // Settings switch.
+      {"switch_on", [] { return Switch(kGreen, kGreenDark); }, {32, 0, 32, 0}},
+      {"switch_off", [] { return Switch(kGrey, kGreyDark); }, {32, 0, 32, 0}},
+      {"switch_knob", Knob},
+      // Effects.
+      {"rays", Rays},        // sunburst behind a new car
+      {"glow", Glow},        // soft round glow that spins behind rewards ("guanghui")
+      {"sparkle", Sparkle},  // four-pointed twinkle
+      {"smoke", Smoke},      // grey puff
+  };
+  return rows;
+}
+
 }  // namespace
+
+const std::vector<SpriteRow>& UiSpriteTable() {
+  static const std::vector<SpriteRow> table = [] {
+    std::vector<SpriteRow> all;
+    for (std::span<const SpriteRow> part : {OwnRows(), IconSpriteRows(), LabelSpriteRows()})
+      all.insert(all.end(), part.begin(), part.end());
+    return all;
+  }();
+  return table;
+}
 
 void AddUiSprites(AtlasBuilder& atlas, const std::vector<std::string>& flagColours,
                   const std::vector<std::string>& titleSprites) {
-  atlas.Add("bg_garage", Background());
-  atlas.Add("white", Solid(16, 16, 0), {6, 6, 6, 6});
-  atlas.Add("round_white", Solid(64, 64, 20), {22, 22, 22, 22});
-  atlas.Add("shadow", GroundShadow());
-
-  atlas.Add("btn_green", Button(240, 128, kGreen, kGreenDark, 40), ButtonBorders(40));
-  atlas.Add("btn_orange", Button(240, 128, kOrange, kOrangeDark, 40), ButtonBorders(40));
-  SpriteBorders video = ButtonBorders(40);
-  video.left = kButtonPad + kButtonRim + 100;
-  atlas.Add("btn_video", VideoButton(), video);
-  atlas.Add("btn_red", Button(240, 128, kRed, kRedDark, 40), ButtonBorders(40));
-  atlas.Add("btn_grey", Button(240, 128, kGrey, kGreyDark, 40), ButtonBorders(40));
-  atlas.Add("btn_blue", Button(240, 128, kBlue, kBlueDark, 40), ButtonBorders(40));
-  atlas.Add("btn_violet", Button(240, 128, kViolet, kVioletDark, 40), ButtonBorders(40));
-  atlas.Add("btn_icon", Button(128, 128, kViolet, kVioletDark, 34), ButtonBorders(34));
-  atlas.Add("btn_circle", RoundButton());
-
-  atlas.Add("panel", Panel(), {62, 58, 62, 66});
-  atlas.Add("panel_header", Header(), ButtonBorders(30));
-  atlas.Add("panel_inset", Inset(), {30, 32, 30, 30});
-  atlas.Add("panel_dark", DarkPanel(), {40, 40, 40, 40});
-  atlas.Add("ribbon", Ribbon(), {120, 0, 120, 0});
-
-  atlas.Add("bar_back", BarBack(256, 56), BarBorders(56));
-  atlas.Add("bar_fill", BarFill(256, 56, kGreen, Lighter(kGreen, 0.35f), false), BarBorders(56));
-  atlas.Add("bar_fill_gold", BarFill(256, 56, kGoldRim, kGold, false), BarBorders(56));
-  atlas.Add("rage_back", BarBack(256, 40), BarBorders(40));
-  atlas.Add("sc_frame_14", BarFill(256, 40, kOrange, kRed, false), BarBorders(40));
-  atlas.Add("sc_frame_13", BarFill(256, 40, kPink, kGold, true), BarBorders(40));
-
-  atlas.Add("slot_bg", SlotBackground(), {40, 40, 40, 40});
-  atlas.Add("slot_flash", SlotFlash(), {50, 50, 50, 50});
-  atlas.Add("parking_bay", ParkingBay());
-
-  atlas.Add("list-n", Card(kBlue, kWhite, Color::FromRgb(0xE4EEFF), false), {44, 44, 44, 44});
-  atlas.Add("list-d", Card(kGreyDark, Color::FromRgb(0x8D91A8), Color::FromRgb(0x6E7290), false),
-            {44, 44, 44, 44});
-  atlas.Add("list-s", Card(kGold, Color::FromRgb(0xFFFBEA), Color::FromRgb(0xFFEFB8), true),
-            {44, 44, 44, 44});
-
-  atlas.Add("switch_on", Switch(kGreen, kGreenDark), {32, 0, 32, 0});
-  atlas.Add("switch_off", Switch(kGrey, kGreyDark), {32, 0, 32, 0});
-  atlas.Add("switch_knob", Knob());
-
-  atlas.Add("rays", Rays());
-  atlas.Add("glow", Glow());
-  atlas.Add("sparkle", Sparkle());
-  atlas.Add("smoke", Smoke());
-
-  AddIconSprites(atlas);
-  AddLabelSprites(atlas, flagColours, titleSprites);
+  for (const SpriteRow& row : UiSpriteTable()) atlas.Add(row.name, row.draw(), row.borders);
+  AddDataSprites(atlas, flagColours, titleSprites);
 }

@@ -1,4 +1,4 @@
-#include "core/ArtPalette.h"
+#include "art/ArtPalette.h"
 
 #include <cmath>
 

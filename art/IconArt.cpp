@@ -1,11 +1,12 @@
-#include "core/IconArt.h"
+#include "art/IconArt.h"
 
-#include "core/ArtBrush.h"
-#include "core/ArtPalette.h"
+#include "art/ArtBrush.h"
+#include "art/ArtPalette.h"
 #include "engine/ImageDraw.h"
 
 #include <cmath>
 #include <functional>
+#include <span>
 #include <vector>
 
 using engine::Color;
@@ -478,35 +479,39 @@ Image Logo() {
 
 }  // namespace
 
-void AddIconSprites(engine::AtlasBuilder& atlas) {
-  atlas.Add("coin", Coin());
-  atlas.Add("coin_stack", CoinStack());
-  atlas.Add("cashcard", CashCard());
-  atlas.Add("icon_diamond", Diamond());
-  atlas.Add("icon_shop", Shop());
-  atlas.Add("icon_gallery", Gallery());
-  atlas.Add("icon_settings", Settings());
-  atlas.Add("icon_music", Music());
-  atlas.Add("icon_sound", Sound());
-  atlas.Add("icon_vibration", Vibration());
-  atlas.Add("icon_bin", Bin());
-  atlas.Add("icon_play", Play());
-  atlas.Add("icon_close", Close());
-  atlas.Add("icon_pause", Pause());
-  atlas.Add("icon_boost", Boost());
-  atlas.Add("icon_speed", Speed());
-  atlas.Add("icon_gift", Gift());
-  atlas.Add("icon_airdrop", AirDrop());
-  atlas.Add("icon_lock", Lock());
-  atlas.Add("icon_star", StarIcon());
-  atlas.Add("icon_video", Video());
-  atlas.Add("icon_race", Race());
-  atlas.Add("icon_check", Check());
-  atlas.Add("icon_back", Back());
-  atlas.Add("icon_menu", Menu());
-  atlas.Add("icon_upgrade", Upgrade());
-  atlas.Add("icon_hand", Hand());
-  atlas.Add("circle", Ring());
-  atlas.Add("badge_red", Badge());
-  atlas.Add("logo", Logo());
+std::span<const SpriteRow> IconSpriteRows() {
+  // Money, then the icons, each outlined in ink, then the loading screen's emblem.
+  static const SpriteRow rows[] = {
+      {"coin", Coin},  // gold: always ArtPalette::kGold with the kGoldRim rim
+      {"coin_stack", CoinStack},  // a pile of coins, for big rewards
+      {"cashcard", CashCard},  // the green cash gift card
+      {"icon_diamond", Diamond},
+      {"icon_shop", Shop},  // shop front with an awning
+      {"icon_gallery", Gallery},  // the car gallery
+      {"icon_settings", Settings},
+      {"icon_music", Music},
+      {"icon_sound", Sound},
+      {"icon_vibration", Vibration},
+      {"icon_bin", Bin},  // sells a dropped car
+      {"icon_play", Play},
+      {"icon_close", Close},
+      {"icon_pause", Pause},
+      {"icon_boost", Boost},  // lightning bolt: doubled income
+      {"icon_speed", Speed},  // speedometer
+      {"icon_gift", Gift},
+      {"icon_airdrop", AirDrop},  // crate under a parachute
+      {"icon_lock", Lock},
+      {"icon_star", StarIcon},
+      {"icon_video", Video},  // video camera: watch a video
+      {"icon_race", Race},  // chequered flag: start a race
+      {"icon_check", Check},
+      {"icon_back", Back},
+      {"icon_menu", Menu},  // three bars: the side menu
+      {"icon_upgrade", Upgrade},  // green arrow up
+      {"icon_hand", Hand},  // pointing finger for hints, tip at the top left
+      {"circle", Ring},  // glowing ring that marks a hint's target
+      {"badge_red", Badge},  // red dot with "!" for news on a button
+      {"logo", Logo},  // the loading screen emblem
+  };
+  return rows;
 }

@@ -1,11 +1,12 @@
-#include "core/CarArt.h"
+#include "art/CarArt.h"
 
-#include "core/ArtPalette.h"
-#include "core/CarHull.h"
+#include "art/ArtPalette.h"
+#include "art/CarHull.h"
 #include "engine/MeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 using engine::Color;
@@ -140,6 +141,43 @@ constexpr Silhouette kSilhouettes[kCarTierCount] = {
 
 enum class Rims { Hubcap, Spokes, Sport, Gold, Neon };
 
+// How each tier dresses its cars, one row per tier as above; the rank within the tier adds
+// stripes, spoilers, exhausts and trim (see LookFor).
+struct TierLook {
+  float paintSaturation, paintValue;  // the paint's hue follows the level
+  Color accent;                       // used as it is when accentTurn < 0,
+  float accentTurn, accentSaturation, accentValue;  // else the paint's hue turned by accentTurn
+  Rims rims;
+  Color rim;         // unless rimIsAccent
+  bool rimIsAccent;
+  bool alwaysSpoiler, bigWing;  // a spoiler from the first rank; a big wing from the third
+  bool topRankExtras;           // four exhausts and painted rims from the sixth rank
+  bool pods;                    // side pods, and fins from the fourth rank
+};
+
+constexpr TierLook kTierLooks[kCarTierCount] = {
+    // Compact: soft paint, white accents, hubcaps.
+    {.paintSaturation = 0.62f, .paintValue = 0.97f, .accent = kWhite, .accentTurn = -1, .accentSaturation = 0,
+     .accentValue = 0, .rims = Rims::Hubcap, .rim = kChrome, .rimIsAccent = false, .alwaysSpoiler = false,
+     .bigWing = false, .topRankExtras = true, .pods = false},
+    // Sedan: white accents, spoked rims.
+    {.paintSaturation = 0.72f, .paintValue = 0.90f, .accent = kWhite, .accentTurn = -1, .accentSaturation = 0,
+     .accentValue = 0, .rims = Rims::Spokes, .rim = Color::FromRgb(0xC8CED8), .rimIsAccent = false,
+     .alwaysSpoiler = false, .bigWing = false, .topRankExtras = true, .pods = false},
+    // Sports: strong paint, carbon accents and rims.
+    {.paintSaturation = 0.86f, .paintValue = 0.93f, .accent = kCarbon, .accentTurn = -1, .accentSaturation = 0,
+     .accentValue = 0, .rims = Rims::Sport, .rim = kCarbon, .rimIsAccent = false, .alwaysSpoiler = false,
+     .bigWing = false, .topRankExtras = true, .pods = false},
+    // Super: pale accents opposite the paint, gold rims, always a wing.
+    {.paintSaturation = 0.92f, .paintValue = 0.86f, .accent = kWhite, .accentTurn = 180.0f,
+     .accentSaturation = 0.25f, .accentValue = 1.0f, .rims = Rims::Gold, .rim = kGold, .rimIsAccent = false,
+     .alwaysSpoiler = true, .bigWing = true, .topRankExtras = false, .pods = false},
+    // Hyper: dark paint with neon accents and rims, side pods.
+    {.paintSaturation = 0.78f, .paintValue = 0.52f, .accent = kWhite, .accentTurn = 150.0f,
+     .accentSaturation = 0.8f, .accentValue = 1.0f, .rims = Rims::Neon, .rim = kWhite, .rimIsAccent = true,
+     .alwaysSpoiler = true, .bigWing = true, .topRankExtras = false, .pods = true},
+};
+
 // Everything that colours and decorates one car.
 struct Look {
   Color paint, top, lower, accent, rim, glass = kGlass;
@@ -152,50 +190,25 @@ struct Look {
 // Neighbouring levels sit a golden angle apart on the colour wheel, so no two look alike.
 float HueOf(int level) { return 40.0f + (level - 1) * 137.508f; }
 
-Color Paint(int level, CarTier tier) {
-  const float hue = HueOf(level);
-  switch (tier) {
-    case CarTier::Compact:
-      return FromHsv(hue, 0.62f, 0.97f);
-    case CarTier::Sedan:
-      return FromHsv(hue, 0.72f, 0.90f);
-    case CarTier::Sports:
-      return FromHsv(hue, 0.86f, 0.93f);
-    case CarTier::Super:
-      return FromHsv(hue, 0.92f, 0.86f);
-    case CarTier::Hyper:
-      return FromHsv(hue, 0.78f, 0.52f);
-  }
-  return kWhite;
-}
-
 Look LookFor(int level, CarTier tier, int rank) {
+  const TierLook& t = kTierLooks[static_cast<int>(tier)];
+  const float hue = HueOf(level);
   Look look;
-  look.paint = Paint(level, tier);
+  look.paint = FromHsv(hue, t.paintSaturation, t.paintValue);
   look.top = Lighter(look.paint, 0.22f);
   look.lower = Darker(look.paint, 0.28f);
-  const float hue = HueOf(level);
-  const int t = static_cast<int>(tier);
-  look.accent = t <= 1   ? kWhite
-                : t == 2 ? kCarbon
-                : t == 3 ? FromHsv(hue + 180.0f, 0.25f, 1.0f)
-                         : FromHsv(hue + 150.0f, 0.8f, 1.0f);
-  const Rims rimByTier[kCarTierCount] = {Rims::Hubcap, Rims::Spokes, Rims::Sport, Rims::Gold, Rims::Neon};
-  look.rims = rimByTier[t];
-  look.rim = t == 0   ? kChrome
-             : t == 1 ? Color::FromRgb(0xC8CED8)
-             : t == 2 ? kCarbon
-             : t == 3 ? kGold
-                      : look.accent;
+  look.accent = t.accentTurn < 0 ? t.accent : FromHsv(hue + t.accentTurn, t.accentSaturation, t.accentValue);
+  look.rims = t.rims;
+  look.rim = t.rimIsAccent ? look.accent : t.rim;
   look.stripes = rank >= 1;
-  look.spoiler = rank >= 2 || t >= 3;
-  look.bigWing = t >= 3 && rank >= 2;
-  look.exhausts = rank >= 5 && t <= 2 ? 4 : rank >= 3 ? 2 : 0;
+  look.spoiler = rank >= 2 || t.alwaysSpoiler;
+  look.bigWing = t.bigWing && rank >= 2;
+  look.exhausts = rank >= 5 && t.topRankExtras ? 4 : rank >= 3 ? 2 : 0;
   look.skirtAccent = rank >= 4;
-  if (rank >= 5 && t <= 2) look.rim = look.accent == kCarbon ? kGold : look.paint;
+  if (rank >= 5 && t.topRankExtras) look.rim = look.accent == kCarbon ? kGold : look.paint;
   look.scoop = rank >= 6;
-  look.pods = t == 4;
-  look.fins = t == 4 && rank >= 3;
+  look.pods = t.pods;
+  look.fins = t.pods && rank >= 3;
   // The very top levels get gold trim.
   if (rank >= 7) look.accent = kGold, look.rim = kGold;
   return look;
@@ -585,4 +598,15 @@ Mesh BuildTrafficCarMesh(int model) {
     default:
       return TrafficSports();
   }
+}
+
+std::span<const MeshRow> TrafficMeshRows() {
+  static const MeshRow rows[] = {
+      {"NPC_1", [] { return BuildTrafficCarMesh(1); }}, {"NPC_2", [] { return BuildTrafficCarMesh(2); }},
+      {"NPC_3", [] { return BuildTrafficCarMesh(3); }}, {"NPC_4", [] { return BuildTrafficCarMesh(4); }},
+      {"NPC_5", [] { return BuildTrafficCarMesh(5); }}, {"NPC_6", [] { return BuildTrafficCarMesh(6); }},
+      {"NPC_7", [] { return BuildTrafficCarMesh(7); }}, {"NPC_8", [] { return BuildTrafficCarMesh(8); }},
+  };
+  static_assert(std::size(rows) == kTrafficModels);
+  return rows;
 }

@@ -1,6 +1,6 @@
-#include "core/CarSprite.h"
+#include "art/CarSprite.h"
 
-#include "core/ArtPalette.h"
+#include "art/ArtPalette.h"
 #include "engine/ImageDraw.h"
 #include "engine/MeshRaster.h"
 

@@ -1,7 +1,7 @@
-#include "core/CarArt.h"
+#include "art/CarArt.h"
 
-#include "core/ArtPalette.h"
-#include "core/CarSprite.h"
+#include "art/ArtPalette.h"
+#include "art/CarSprite.h"
 #include "engine/MeshRaster.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-#include "core/GameArt.h"
+#include "art/GameArt.h"
 
-#include "core/CarArt.h"
-#include "core/GameTables.h"
-#include "core/UiArt.h"
+#include "art/CarArt.h"
+#include "art/UiArt.h"
 #include "engine/MeshLibrary.h"
 #include "engine/Renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,8 @@ class GameArtTest : public ::testing::Test {
 
 TEST_F(GameArtTest, HeadlessPreparationRegistersEveryModel) {
   PrepareGameMeshes(12);
-  std::vector<std::string> names(kPropMeshNames.begin(), kPropMeshNames.end());
+  std::vector<std::string> names;
+  for (const MeshRow& row : MeshTable()) names.push_back(row.name);
   for (int level = 1; level <= 12; ++level) names.push_back("car_" + std::to_string(level));
   for (int model = 1; model <= kTrafficModels; ++model) names.push_back("NPC_" + std::to_string(model));
   for (const std::string& name : names) {
@@ -51,25 +52,13 @@ TEST_F(GameArtTest, GroundHalvesAreWhiteForTheRaceToColour) {
   EXPECT_EQ(whole->triangles.size(), a->triangles.size() + b->triangles.size());
 }
 
-TEST_F(GameArtTest, SourcesComeFromTheTablesOncePerTextInLevelOrder) {
-  GameTables tables;
-  for (int level = 1; level <= 4; ++level) tables.shopData[level] = {std::to_string(level)};
-  tables.CitysData[3] = {"3", "2", "#111111", "#BBBBBB", "#000000", "title2", "0"};
-  tables.CitysData[1] = {"1", "1", "#111111", "#AAAAAA", "#000000", "title1", "0"};
-  tables.CitysData[2] = {"2", "1", "#111111", "#AAAAAA", "#000000", "title1", "1"};
-  tables.CitysData[4] = {"4", "1", "#111111", "#AAAAAA", "#000000", "title1", "0"};
-  const GameArtSources sources = GameArtSources::FromTables(tables);
-  EXPECT_EQ(sources.carLevels, 4);
-  EXPECT_EQ(sources.flagColours, (std::vector<std::string>{"#AAAAAA", "#BBBBBB"}));
-  EXPECT_EQ(sources.titleSprites, (std::vector<std::string>{"title1", "title2"}));
-}
-
 TEST_F(GameArtTest, PreparedArtIsUploadedAndEverySpriteLiesOnItsTexture) {
   auto renderer = engine::Renderer::CreateOffscreen(32, 32);
   engine::SpriteAtlas atlas;
   ASSERT_TRUE(PrepareGameArt(*renderer, atlas, 6, {"#6DBF52"}, {"title1"}));
 
-  std::vector<std::string> names(kUiSpriteNames.begin(), kUiSpriteNames.end());
+  std::vector<std::string> names;
+  for (const SpriteRow& row : UiSpriteTable()) names.push_back(row.name);
   for (int level = 1; level <= 6; ++level) names.push_back(std::to_string(level));
   names.push_back("#6DBF52");
   names.push_back("title1");
@@ -84,6 +73,30 @@ TEST_F(GameArtTest, PreparedArtIsUploadedAndEverySpriteLiesOnItsTexture) {
   }
   EXPECT_FALSE(atlas.Has("7"));
   EXPECT_NE(MeshLibrary::Instance().Find("car_6"), nullptr) << "the models come along";
+}
+
+}  // namespace
+
+namespace {
+
+using engine::MeshLibrary;
+
+// Each name is made by exactly one row, so no row silently replaces another.
+TEST(ArtTables, EveryNameHasOneRow) {
+  std::set<std::string> sprites;
+  for (const SpriteRow& row : UiSpriteTable()) EXPECT_TRUE(sprites.insert(row.name).second) << row.name;
+  std::set<std::string> meshes;
+  for (const MeshRow& row : MeshTable()) EXPECT_TRUE(meshes.insert(row.name).second) << row.name;
+  EXPECT_FALSE(meshes.contains("car_1")) << "the car levels come from the Shop table, not from the rows";
+}
+
+// The showroom's and the race's models come along with the rest, by the one route.
+TEST(ArtTables, PreparingTheMeshesAddsTheShowroomAndRaceModels) {
+  MeshLibrary::Instance().Clear();
+  PrepareGameMeshes(1);
+  for (const char* name : {"garage_turntable", "garage_backdrop", "car_smoke", "race_road", "traffic_8"})
+    EXPECT_NE(MeshLibrary::Instance().Find(name), nullptr) << name;
+  MeshLibrary::Instance().Clear();
 }
 
 }  // namespace

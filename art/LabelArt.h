@@ -1,0 +1,14 @@
+#pragma once
+// Pictures that carry a sign: the race screen's level digits, the traffic bubbles, the city
+// flags (named by their colour) and the level title banners; see the names in art/UiArt.h.
+#include "art/ArtTable.h"
+#include "engine/AtlasBuilder.h"
+
+#include <string>
+#include <vector>
+
+// The digits and the bubbles.
+std::span<const SpriteRow> LabelSpriteRows();
+// A flag per colour text and a banner per title name, each text once, in the order given.
+void AddDataSprites(engine::AtlasBuilder& atlas, const std::vector<std::string>& flagColours,
+                    const std::vector<std::string>& titleSprites);

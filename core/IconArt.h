@@ -1,6 +1,0 @@
-#pragma once
-// The interface icons, the money pictures (coin, coin pile, cash card, diamond) and the loading
-// emblem, each outlined in ink; see the names in core/UiArt.h.
-#include "engine/AtlasBuilder.h"
-
-void AddIconSprites(engine::AtlasBuilder& atlas);
