@@ -13,7 +13,7 @@
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
-#include "core/UiArt.h"
+#include "art/UiArt.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/AtlasBuilder.h"
