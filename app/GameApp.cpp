@@ -5,6 +5,7 @@
 #include "app/Dumps.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "engine/AudioBackend.h"
 #include "engine/ImGuiLayer.h"
 #include "engine/Display.h"
@@ -157,7 +158,7 @@ void GameApp::ChooseLanguage() {
       }
     }
   }
-  control->languageid = chinese ? 1 : 2;
+  control->languageid = chinese ? LanguageCol::chinese : LanguageCol::english;
 }
 
 std::optional<engine::Vec2> GameApp::Locate(const ScriptTarget& target) const {

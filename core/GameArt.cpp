@@ -4,6 +4,7 @@
 #include "core/CarSprite.h"
 #include "core/GameTables.h"
 #include "core/PropArt.h"
+#include "core/TableColumns.h"
 #include "core/UiArt.h"
 #include "engine/Log.h"
 #include "engine/MeshLibrary.h"
@@ -29,8 +30,8 @@ GameArtSources GameArtSources::FromTables(const GameTables& tables) {
   // In level order, so banner colours follow the cities as the player meets them.
   const std::map<int, Row> cities(tables.CitysData.begin(), tables.CitysData.end());
   for (const auto& [level, row] : cities) {
-    if (row.size() > 3) AddOnce(sources.flagColours, row[3]);
-    if (row.size() > 5) AddOnce(sources.titleSprites, row[5]);
+    if (row.size() > CityCol::flagSprite) AddOnce(sources.flagColours, row[CityCol::flagSprite]);
+    if (row.size() > CityCol::titleSprite) AddOnce(sources.titleSprites, row[CityCol::titleSprite]);
   }
   return sources;
 }
