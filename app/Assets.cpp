@@ -7,6 +7,7 @@
 #include "core/DataCheck.h"
 #include "core/GameTables.h"
 #include "core/SoundBank.h"
+#include "core/TableColumns.h"
 #include "engine/Log.h"
 
 bool PrepareAssets(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const std::string& assetRoot) {
@@ -19,8 +20,8 @@ bool PrepareAssets(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const
   }
   std::vector<std::string> flags, titles;
   for (const auto& [level, row] : tables.CitysData) {
-    if (row.size() > 3) flags.push_back(row[3]);
-    if (row.size() > 5) titles.push_back(row[5]);
+    if (row.size() > CityCol::flagSprite) flags.push_back(row[CityCol::flagSprite]);
+    if (row.size() > CityCol::titleSprite) titles.push_back(row[CityCol::titleSprite]);
   }
   for (auto* list : {&flags, &titles}) {
     std::sort(list->begin(), list->end());

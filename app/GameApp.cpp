@@ -5,6 +5,7 @@
 #include "app/Dumps.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "engine/AudioBackend.h"
 #include "engine/ImGuiLayer.h"
 #include "engine/Display.h"
@@ -159,7 +160,7 @@ void GameApp::ChooseLanguage() {
       }
     }
   }
-  control->languageid = chinese ? 1 : 2;
+  control->languageid = chinese ? LanguageCol::chinese : LanguageCol::english;
 }
 
 std::optional<engine::Vec2> GameApp::Locate(const ScriptTarget& target) const {

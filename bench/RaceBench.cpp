@@ -10,6 +10,7 @@
 #include "core/GameTables.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
@@ -77,7 +78,7 @@ void PhysicsFree(void* p) { std::free(p); }
 int TrafficOf(int groupId) {
   const Row& group = GameData::crossData.at(groupId);
   int cars = 0;
-  for (size_t column : {1, 3, 5}) cars += FieldInt(group, column) != 0 ? 2 : 0;
+  for (size_t column : CarGroupCol::pairCars) cars += FieldInt(group, column) != 0 ? 2 : 0;
   return cars;
 }
 

@@ -1,6 +1,7 @@
 #include "core/ArtSources.h"
 
 #include "core/GameTables.h"
+#include "core/TableColumns.h"
 
 #include <algorithm>
 #include <map>
@@ -19,8 +20,8 @@ GameArtSources ArtSourcesFromTables(const GameTables& tables) {
   // In level order, so banner colours follow the cities as the player meets them.
   const std::map<int, Row> cities(tables.CitysData.begin(), tables.CitysData.end());
   for (const auto& [level, row] : cities) {
-    if (row.size() > 3) AddOnce(sources.flagColours, row[3]);
-    if (row.size() > 5) AddOnce(sources.titleSprites, row[5]);
+    if (row.size() > CityCol::flagSprite) AddOnce(sources.flagColours, row[CityCol::flagSprite]);
+    if (row.size() > CityCol::titleSprite) AddOnce(sources.titleSprites, row[CityCol::titleSprite]);
   }
   return sources;
 }

@@ -1,5 +1,7 @@
 #include "core/DataCheck.h"
 
+#include "core/TableColumns.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -11,8 +13,8 @@ namespace {
 
 using Problems = std::vector<std::string>;
 
-constexpr int kChineseColumn = 1;
-constexpr int kEnglishColumn = 2;
+constexpr int kChineseColumn = LanguageCol::chinese;
+constexpr int kEnglishColumn = LanguageCol::english;
 // A crossroad's lanes: points 0 to 10, nominally this far apart.
 constexpr float kLanePointSpacing = 1.47f;
 constexpr int kLastLanePoint = 10;
@@ -49,25 +51,49 @@ std::vector<Column> ColumnsRead(size_t fileIndex) {
   using enum Form;
   switch (fileIndex) {
     case table::kLevel:
-      return {{1, UnderscoreInts}, {2, UnderscoreInts}};
+      return {{LevelCol::crossCounts, UnderscoreInts}, {LevelCol::carGroups, UnderscoreInts}};
     case table::kCar:
-      return {{1, Int}, {2, Float}};
+      return {{CarCol::model, Int}, {CarCol::speed, Float}};
     case table::kCarGroup:
-      return {{1, Int}, {2, Float}, {3, Int},   {4, Float},
-              {5, Int}, {6, Float}, {7, Float}, {8, Float}};
+      return {{CarGroupCol::firstPairCar, Int},  {CarGroupCol::firstGap, Float},
+              {CarGroupCol::secondPairCar, Int}, {CarGroupCol::secondGap, Float},
+              {CarGroupCol::thirdPairCar, Int},  {CarGroupCol::unusedFloat, Float},
+              {CarGroupCol::waitTime, Float},    {CarGroupCol::cycleTime, Float}};
     case table::kShop:
-      return {{1, Text},   {2, Int64},    {3, Int64},  {4, Int64},           {5, Double},
-              {6, Int64},  {7, Double},   {8, Int},    {9, IdeographicInts}, {10, Int64},
-              {11, Int64}, {12, Percent}, {13, Float}, {16, Text},           {17, Text}};
+      return {{ShopCol::carName, Text},
+              {ShopCol::payout, Int64},
+              {ShopCol::goldPerSecond, Int64},
+              {ShopCol::goldPrice, Int64},
+              {ShopCol::goldPriceGrowth, Double},
+              {ShopCol::diamondPrice, Int64},
+              {ShopCol::diamondPriceStep, Double},
+              {ShopCol::topBuyableLevel, Int},
+              {ShopCol::shopLevels, IdeographicInts},
+              {ShopCol::sellGold, Int64},
+              {ShopCol::newCarReward, Int64},
+              {ShopCol::speedBonus, Percent},
+              {ShopCol::modelHeight, Float},
+              {ShopCol::blowVariant, Text},
+              {ShopCol::powerVariant, Text}};
     case table::kConfig:
-      return {{0, Int}, {1, Int},     {2, Int},     {3, Int}, {4, Present},
-              {5, Int}, {6, Present}, {7, Present}, {8, Int}, {9, Float}};
+      return {{ConfigCol::startGold, Int},         {ConfigCol::offlineCapMinutes, Int},
+              {ConfigCol::offlineMinMinutes, Int}, {ConfigCol::winRewardSeconds, Int},
+              {ConfigCol::unread4, Present},       {ConfigCol::boostFreeButton, Int},
+              {ConfigCol::unread6, Present},       {ConfigCol::unread7, Present},
+              {ConfigCol::giftDropSeconds, Int},   {ConfigCol::sprintSeconds, Float}};
     case table::kCity:
-      return {{1, Int}, {2, Colour}, {3, Colour}, {4, Colour}, {5, Text}, {6, Present}};
+      return {{CityCol::city, Int},
+              {CityCol::firstGroundColour, Colour},
+              {CityCol::secondGroundColour, Colour},
+              {CityCol::nameOutline, Colour},
+              {CityCol::titleSprite, Text},
+              {CityCol::cashCard, Present}};
     case table::kLanguage:
-      return {{kChineseColumn, Text}, {kEnglishColumn, Text}};
+      return {{LanguageCol::chinese, Text}, {LanguageCol::english, Text}};
     case table::kBasic:
-      return {{0, Int}, {1, Int}, {2, Float}, {3, Int}, {4, Int}, {5, Int}};
+      return {{BasicCol::airDropWaitSeconds, Int}, {BasicCol::airDropStaySeconds, Int},
+              {BasicCol::airDropRewardHours, Float}, {BasicCol::buyCarAdLimit, Int},
+              {BasicCol::videoCarSeconds, Int},      {BasicCol::mergeAdLimit, Int}};
     default:
       return {};
   }
@@ -252,7 +278,7 @@ int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std
                         Problems& problems) {
   std::set<int> keys;
   for (const DataLine& row : rows) {
-    const std::optional<int> key = ValueAt<int>(row, 0, &ParseInt);
+    const std::optional<int> key = ValueAt<int>(row, kKeyColumn, &ParseInt);
     if (!key) continue;
     if (*key < 1) {
       problems.push_back(FileAt(fileIndex, row.line) + std::string(what) + " " +
@@ -291,10 +317,10 @@ void CheckLevels(const Loaded& data, Problems& problems) {
   CheckContiguousKeys(table::kLevel, rows, "level", problems);
   std::set<int> levelsWithoutCity;
   for (const DataLine& row : rows) {
-    const std::optional<int> level = ValueAt<int>(row, 0, &ParseInt);
+    const std::optional<int> level = ValueAt<int>(row, kKeyColumn, &ParseInt);
     if (level && !data.tables.CitysData.contains(*level)) levelsWithoutCity.insert(*level);
-    if (row.fields.size() <= 2) continue;
-    for (std::string_view piece : SplitOn(row.fields[2], "_")) {
+    if (row.fields.size() <= LevelCol::carGroups) continue;
+    for (std::string_view piece : SplitOn(row.fields[LevelCol::carGroups], "_")) {
       const std::optional<int> group = ParseInt(piece);
       if (group && !data.tables.crossData.contains(*group)) {
         problems.push_back(FileAt(table::kLevel, row.line) + "CarGroup " + std::to_string(*group) +
@@ -309,9 +335,9 @@ void CheckLevels(const Loaded& data, Problems& problems) {
 
 void CheckCars(const Loaded& data, Problems& problems) {
   for (const DataLine& row : data.rows[table::kCar]) {
-    const std::optional<float> speed = ValueAt<float>(row, 2, &ParseFloat);
+    const std::optional<float> speed = ValueAt<float>(row, CarCol::speed, &ParseFloat);
     if (speed && *speed <= 0) {
-      problems.push_back(FileAt(table::kCar, row.line) + "speed " + row.fields[2] +
+      problems.push_back(FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] +
                          " must be above 0 (lane times divide by it)");
     }
   }
@@ -319,8 +345,8 @@ void CheckCars(const Loaded& data, Problems& problems) {
 
 std::optional<float> TrafficSpeed(const GameTables& tables, int carId) {
   const auto car = tables.carData.find(carId);
-  if (car == tables.carData.end() || car->second.size() <= 2) return std::nullopt;
-  const std::optional<float> speed = ParseFloat(car->second[2]);
+  if (car == tables.carData.end() || car->second.size() <= CarCol::speed) return std::nullopt;
+  const std::optional<float> speed = ParseFloat(car->second[CarCol::speed]);
   if (!speed || *speed <= 0) return std::nullopt;
   return speed;
 }
@@ -328,12 +354,13 @@ std::optional<float> TrafficSpeed(const GameTables& tables, int carId) {
 // Where each pair's B car starts, worked out as the crossroad does for every lead point k it
 // may draw (1 to 9). A start index past the lane's last point would leave the lane.
 void CheckBLane(const DataLine& row, const GameTables& tables, Problems& problems) {
-  const std::optional<int> ids[3] = {ValueAt<int>(row, 1, &ParseInt),
-                                     ValueAt<int>(row, 3, &ParseInt),
-                                     ValueAt<int>(row, 5, &ParseInt)};
-  const std::optional<float> gaps[3] = {0.0f, ValueAt<float>(row, 2, &ParseFloat),
-                                        ValueAt<float>(row, 4, &ParseFloat)};
-  const std::optional<float> waitTime = ValueAt<float>(row, 7, &ParseFloat);
+  const std::optional<int> ids[3] = {ValueAt<int>(row, CarGroupCol::firstPairCar, &ParseInt),
+                                     ValueAt<int>(row, CarGroupCol::secondPairCar, &ParseInt),
+                                     ValueAt<int>(row, CarGroupCol::thirdPairCar, &ParseInt)};
+  const std::optional<float> gaps[3] = {0.0f,
+                                        ValueAt<float>(row, CarGroupCol::firstGap, &ParseFloat),
+                                        ValueAt<float>(row, CarGroupCol::secondGap, &ParseFloat)};
+  const std::optional<float> waitTime = ValueAt<float>(row, CarGroupCol::waitTime, &ParseFloat);
   if (!waitTime) return;
 
   struct Worst {
@@ -371,7 +398,7 @@ void CheckBLane(const DataLine& row, const GameTables& tables, Problems& problem
 
 void CheckCarGroups(const Loaded& data, Problems& problems) {
   for (const DataLine& row : data.rows[table::kCarGroup]) {
-    for (size_t col : {1, 3, 5}) {
+    for (size_t col : CarGroupCol::pairCars) {
       const std::optional<int> car = ValueAt<int>(row, col, &ParseInt);
       if (car && *car != 0 && !data.tables.carData.contains(*car)) {
         problems.push_back(FileAt(table::kCarGroup, row.line) + "car " + std::to_string(*car) +
@@ -388,8 +415,9 @@ void CheckShop(const Loaded& data, Problems& problems) {
   const int topLevel = CheckContiguousKeys(table::kShop, rows, "car level", problems);
   for (const DataLine& row : rows) {
     const std::string at = FileAt(table::kShop, row.line);
-    const std::optional<int64_t> payout = ValueAt<int64_t>(row, 2, &ParseInt64);
-    const std::optional<int64_t> perSecond = ValueAt<int64_t>(row, 3, &ParseInt64);
+    const std::optional<int64_t> payout = ValueAt<int64_t>(row, ShopCol::payout, &ParseInt64);
+    const std::optional<int64_t> perSecond =
+        ValueAt<int64_t>(row, ShopCol::goldPerSecond, &ParseInt64);
     if (perSecond && *perSecond <= 0) {
       problems.push_back(at +
                          "gold per second must be above 0 (the payout interval divides by it)");
@@ -400,7 +428,7 @@ void CheckShop(const Loaded& data, Problems& problems) {
                            Number(kShortestPayout) + " to " + Number(kLongestPayout) + " s");
       }
     }
-    const std::optional<int> buyable = ValueAt<int>(row, 8, &ParseInt);
+    const std::optional<int> buyable = ValueAt<int>(row, ShopCol::topBuyableLevel, &ParseInt);
     if (buyable && (*buyable < 1 || *buyable > topLevel)) {
       problems.push_back(at + "buyable level " + std::to_string(*buyable) +
                          " is not a car level (1 to " + std::to_string(topLevel) + ")");
@@ -414,7 +442,8 @@ void CheckShop(const Loaded& data, Problems& problems) {
 void CheckCities(const Loaded& data, Problems& problems) {
   std::set<int> cities;
   for (const DataLine& row : data.rows[table::kCity]) {
-    if (const std::optional<int> city = ValueAt<int>(row, 1, &ParseInt)) cities.insert(*city);
+    const std::optional<int> city = ValueAt<int>(row, CityCol::city, &ParseInt);
+    if (city) cities.insert(*city);
   }
   for (int city : cities) {
     RequireText(data, 3000 + city, "name of city " + std::to_string(city), problems);

@@ -7,6 +7,7 @@
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/Clock.h"
 #include "engine/Display.h"
@@ -161,7 +162,7 @@ void GameControl::OnApplicationPause(bool paused) {
   SaveOffLineTime();
   if (!GameData::configData) return;
   // The one-off reminder comes when the offline earnings reach their cap.
-  const int64_t capMillis = int64_t{FieldInt(*GameData::configData, 1)} * 60 * 1000;
+  const int64_t capMillis = int64_t{FieldInt(*GameData::configData, ConfigCol::offlineCapMinutes)} * 60 * 1000;
   NotificationManager::NotificationMessage(
       LanguageText(1202), engine::FromMillisSinceYear1(engine::Clock().NowMillis() + capMillis), false);
   NotificationManager::NotificationMessage(LanguageText(1201), 10, true);
@@ -177,7 +178,7 @@ void GameControl::OnApplicationQuit() {
 
 namespace {
 
-engine::Color CityColour(int column) {
+engine::Color CityColour(size_t column) {
   return HtmlColourOrBlack(Field(GameData::CitysData.at(GameData::instance().level()), column));
 }
 
@@ -202,14 +203,14 @@ void GameControl::Init() {
   crossPoints.reserve(64);
   int b = 0;
   for (const Row& row : rows) {
-    const std::vector<std::string_view> counts = SplitOn(Field(row, 1), "_");
+    const std::vector<std::string_view> counts = SplitOn(Field(row, LevelCol::crossCounts), "_");
     const size_t pick = counts.size() == 1 ? 0 : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(counts.size())));
     const int count = ParseInt(counts[pick]).value();
     if (count < 1) {
       b += 4;
       continue;
     }
-    const std::vector<std::string_view> groups = SplitOn(Field(row, 2), "_");
+    const std::vector<std::string_view> groups = SplitOn(Field(row, LevelCol::carGroups), "_");
     for (int i = 0; i < count; ++i) {
       const size_t g = groups.size() == 1 ? 0 : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(groups.size())));
       CrossData& cross = crossPoints.emplace_back();
@@ -233,7 +234,7 @@ void GameControl::Init() {
   if (reLiveEffect) reLiveEffect->SetActive(false);
   engine::GameObject* ground = plane ? plane->FindChild("Plane") : nullptr;
   engine::MeshRenderer* paint = ground ? ground->GetComponent<engine::MeshRenderer>() : nullptr;
-  if (paint) paint->colorOverride = CityColour(2);
+  if (paint) paint->colorOverride = CityColour(CityCol::firstGroundColour);
 }
 
 void GameControl::Refresh() {
@@ -280,7 +281,7 @@ void GameControl::LoadPlane() {
     tile->transform().localPosition = {0, 0, -6.5f - 4 * crossWidth + 2 * crossWidth * static_cast<float>(j)};
     planes.push_back(tile);
   }
-  SetPlaneColor(CityColour(2), CityColour(3));
+  SetPlaneColor(CityColour(CityCol::firstGroundColour), CityColour(CityCol::secondGroundColour));
 }
 
 void GameControl::RefreshPlane() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
+#include "core/TableColumns.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "race/CrossData.h"
@@ -27,7 +28,7 @@ class GameControl : public engine::Component {
   GameState gameState = GameState::Load;
   std::unique_ptr<EventDispatcher> events;
   // Column of the Language table whose texts are loaded.
-  int languageid = 2;
+  int languageid = LanguageCol::english;
   // Screen width divided by height; panels lay out for tablets at 0.75 and above.
   float radio = 0.0f;
   // Parent of pooled objects that are put aside or placed in the world.

@@ -1,5 +1,7 @@
 #include "core/GameTables.h"
 
+#include "core/TableColumns.h"
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -121,8 +123,8 @@ std::optional<TableError> StoreTable(GameTables& tables, size_t fileIndex, std::
   for (size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].size() <= kShortLine) continue;
     const std::vector<std::string_view> fields = SplitOn(lines[i], separator);
-    const std::optional<int> key = ParseInt(fields[0]);
-    if (!key) return error(i, "key \"" + std::string(fields[0]) + "\" is not an integer");
+    const std::optional<int> key = ParseInt(fields[kKeyColumn]);
+    if (!key) return error(i, "key \"" + std::string(fields[kKeyColumn]) + "\" is not an integer");
     const std::string duplicate = "duplicate key " + std::to_string(*key);
 
     if (fileIndex == table::kLevel) {

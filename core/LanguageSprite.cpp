@@ -1,12 +1,13 @@
 #include "core/LanguageSprite.h"
 
 #include "core/GameControl.h"
+#include "core/TableColumns.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 
 void LanguageSprite::Start() {
   const GameControl* control = GameControl::GetInstance();
-  const bool chinese = control && control->languageid == 1;
+  const bool chinese = control && control->languageid == LanguageCol::chinese;
   if (CH) CH->SetActive(chinese);
   if (EN) EN->SetActive(!chinese);
 }

@@ -2,6 +2,7 @@
 
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/Log.h"
 
@@ -88,20 +89,20 @@ int64_t ShopData::getNeedGold(int carId) const {
   // A level the table lacks can't be bought: a 0 would make it free.
   if (found == GameData::shopData.end()) return std::numeric_limits<int64_t>::max();
   const Row& row = found->second;
-  const int64_t base = FieldInt64(row, 4);
+  const int64_t base = FieldInt64(row, ShopCol::goldPrice);
   const int n = CountOf(goldBuyCount, carId);
   if (n == 0) return base;
-  return TruncateToInt64(static_cast<double>(base) * std::pow(FieldDouble(row, 5), n));
+  return TruncateToInt64(static_cast<double>(base) * std::pow(FieldDouble(row, ShopCol::goldPriceGrowth), n));
 }
 
 int64_t ShopData::getNeedDiamond(int carId) const {
   const auto found = GameData::shopData.find(carId);
   if (found == GameData::shopData.end()) return std::numeric_limits<int64_t>::max();
   const Row& row = found->second;
-  const int64_t base = FieldInt64(row, 6);
+  const int64_t base = FieldInt64(row, ShopCol::diamondPrice);
   const int n = CountOf(diamondBuyCount, carId);
   if (n == 0) return base;
-  return TruncateToInt64(static_cast<double>(base) + FieldDouble(row, 7) * n);
+  return TruncateToInt64(static_cast<double>(base) + FieldDouble(row, ShopCol::diamondPriceStep) * n);
 }
 
 int ShopData::getFirstCarId() const {
@@ -109,7 +110,7 @@ int ShopData::getFirstCarId() const {
   const auto found = GameData::shopData.find(m);
   if (found == GameData::shopData.end()) return 1;
   // The suggestion stays a level of the table.
-  const int suggested = std::clamp(FieldInt(found->second, 8), 1, std::max(1, GameData::TopCarLevel()));
+  const int suggested = std::clamp(FieldInt(found->second, ShopCol::topBuyableLevel), 1, std::max(1, GameData::TopCarLevel()));
   if (suggested < 2) return suggested;
   int best = suggested;
   int64_t bestCost = getNeedGold(suggested);

@@ -11,6 +11,7 @@
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
@@ -102,8 +103,8 @@ void MainPanel::Awake() {
   grid = gameObject().Find("Buttons/MergeCar/Grid");
   InvokeRepeating("secondGetGold", 1.0f, 1.0f);
   if (GameData::Basic) {
-    BuyCarAdLimit = FieldInt(*GameData::Basic, 3);
-    mergeADlimit = FieldInt(*GameData::Basic, 5);
+    BuyCarAdLimit = FieldInt(*GameData::Basic, BasicCol::buyCarAdLimit);
+    mergeADlimit = FieldInt(*GameData::Basic, BasicCol::mergeAdLimit);
   }
   newCarEffect = gameObject().Find("Top/Car/effect");
   gameObject().SetActive(false);
@@ -119,7 +120,7 @@ void MainPanel::OnDestroy() {
 void MainPanel::FirstRun() {
   SaveManager::DeleteAll();
   SaveManager::Save("FirstOpen", int32_t{1});
-  if (GameData::configData) GameData::instance().setGold(FieldInt(*GameData::configData, 0));
+  if (GameData::configData) GameData::instance().setGold(FieldInt(*GameData::configData, ConfigCol::startGold));
   GameData::Init();
 }
 
@@ -176,7 +177,7 @@ void MainPanel::updateResouce(const EventArgs&) {
 void MainPanel::RefrehGoldSecond() {
   int64_t sum = 0;
   for (const UICarPosition* slot : postionList) {
-    if (slot->currentLevel > 0) sum += FieldInt64(ShopRow(slot->currentLevel), 3);
+    if (slot->currentLevel > 0) sum += FieldInt64(ShopRow(slot->currentLevel), ShopCol::goldPerSecond);
   }
   GameData& data = GameData::instance();
   secondGold = Truncated(sum, data.GetGoldModulus());
@@ -218,7 +219,7 @@ void MainPanel::SetAvatar() {
     old->SetParent(aside, false);
     pool.RecycleObj(old);
   }
-  Avatar->transform().localPosition = {0, FieldFloat(ShopRow(select), 13), kAvatarDepth};
+  Avatar->transform().localPosition = {0, FieldFloat(ShopRow(select), ShopCol::modelHeight), kAvatarDepth};
 
   engine::GameObject* model = pool.GetObj(name);
   if (!model) return;

@@ -6,6 +6,7 @@
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
@@ -72,8 +73,8 @@ void NewCarPanel::ButtonOpen(int level) {
   static const Row kNone;
   const auto found = GameData::shopData.find(level);
   const Row& row = found == GameData::shopData.end() ? kNone : found->second;
-  if (infoLab) infoLab->SetText(LanguageText(infoLanguageId) + Field(row, 12));
-  if (addMoneyNum) addMoneyNum->SetText("x " + ValueTools::long2show(FieldInt64(row, 11)));
+  if (infoLab) infoLab->SetText(LanguageText(infoLanguageId) + Field(row, ShopCol::speedBonus));
+  if (addMoneyNum) addMoneyNum->SetText("x " + ValueTools::long2show(FieldInt64(row, ShopCol::newCarReward)));
   if (auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr) open->PlayForward();
 }
 
@@ -101,7 +102,7 @@ void NewCarPanel::GetDiamond() {
   GameData& data = GameData::instance();
   const auto found = GameData::shopData.find(carLevel);
   if (found == GameData::shopData.end()) return;
-  data.setGold(data.gold() + FieldInt64(found->second, 11));
+  data.setGold(data.gold() + FieldInt64(found->second, ShopCol::newCarReward));
 }
 
 void NewCarPanel::ButtonClose() {

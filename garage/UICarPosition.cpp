@@ -6,6 +6,7 @@
 
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
@@ -103,9 +104,9 @@ void UICarPosition::Show() {
     if (level) level->SetText(name);
     if (car) car->SetSpriteName(name);
     const Row& row = ShopRow(currentLevel);
-    getGoldValue = FieldInt64(row, 2);
+    getGoldValue = FieldInt64(row, ShopCol::payout);
     // A level without income per second never ticks: the interval is infinite.
-    intervalTime = static_cast<float>(getGoldValue) / static_cast<float>(FieldInt64(row, 3));
+    intervalTime = static_cast<float>(getGoldValue) / static_cast<float>(FieldInt64(row, ShopCol::goldPerSecond));
   }
 }
 
@@ -276,7 +277,7 @@ void UICarPosition::Sell(engine::GameObject& bin) {
   GameData& data = GameData::instance();
   {
     const auto transaction = SaveManager::Transaction();
-    data.setGold(data.gold() + FieldInt64(ShopRow(currentLevel), 10));
+    data.setGold(data.gold() + FieldInt64(ShopRow(currentLevel), ShopCol::sellGold));
     currentLevel = 0;
     Refresh();
   }

@@ -6,6 +6,7 @@
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/ObjectPool.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
@@ -84,8 +85,8 @@ void Car::Init() {
 
 void Car::StartGame() {
   status = 1;
-  const float p = static_cast<float>(FieldPercent(GameData::shopData.at(GameData::instance().selectCar()), 12));
-  const float s = FieldFloat(GameData::configData.value(), 9);
+  const float p = static_cast<float>(FieldPercent(GameData::shopData.at(GameData::instance().selectCar()), ShopCol::speedBonus));
+  const float s = FieldFloat(GameData::configData.value(), ConfigCol::sprintSeconds);
   sprintTimer = (p * 0.01f + 1.0f) * s;
   maxSpeed = nomarlMaxSpeed;
   engine::GameObject* position = gameObject().FindChild("Position");

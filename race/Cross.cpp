@@ -9,6 +9,7 @@
 #include "core/GameTables.h"
 #include "core/MathUtil.h"
 #include "core/ObjectPool.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
@@ -48,12 +49,13 @@ void Cross::Init(CrossData& data, int groupId) {
   transform().SetPosition(data.point);
 
   const Row& group = GameData::crossData.at(groupId);
-  const int pairIds[3] = {FieldInt(group, 1), FieldInt(group, 3), FieldInt(group, 5)};
-  const float g1 = FieldFloat(group, 2);
-  const float g2 = FieldFloat(group, 4);
-  FieldFloat(group, 6);
-  waitTime = FieldFloat(group, 7);
-  cycleTime = FieldFloat(group, 8);
+  const int pairIds[3] = {FieldInt(group, CarGroupCol::firstPairCar), FieldInt(group, CarGroupCol::secondPairCar),
+                          FieldInt(group, CarGroupCol::thirdPairCar)};
+  const float g1 = FieldFloat(group, CarGroupCol::firstGap);
+  const float g2 = FieldFloat(group, CarGroupCol::secondGap);
+  FieldFloat(group, CarGroupCol::unusedFloat);
+  waitTime = FieldFloat(group, CarGroupCol::waitTime);
+  cycleTime = FieldFloat(group, CarGroupCol::cycleTime);
 
   const int k = engine::Random().Range(1, 10);
   const float span = engine::Vec3::Distance(Apoints[k]->transform().position(), Apoints[0]->transform().position());
@@ -61,8 +63,8 @@ void Cross::Init(CrossData& data, int groupId) {
   for (int n = 0; n < 3; ++n) {
     if (pairIds[n] == 0 || data.noTraffic) continue;
     const Row& car = GameData::carData.at(pairIds[n]);
-    const std::string name = "NPC_" + Field(car, 1);
-    const float v = FieldFloat(car, 2);
+    const std::string name = "NPC_" + Field(car, CarCol::model);
+    const float v = FieldFloat(car, CarCol::speed);
     engine::GameObject* a = ObjectPool::GetInstance().GetObj(name);
     engine::GameObject* b = ObjectPool::GetInstance().GetObj(name);
     NPC* carA = a->GetComponent<NPC>();

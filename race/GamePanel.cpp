@@ -8,6 +8,7 @@
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/Camera.h"
@@ -197,8 +198,8 @@ void GamePanel::ButtonOpen() {
     }
   }
   const Row& shop = GameData::shopData.at(GameData::instance().selectCar());
-  ShowVariant(car->blowObj, 0, Field(shop, 16));
-  ShowVariant(car->powerObj, 1, Field(shop, 17));
+  ShowVariant(car->blowObj, 0, Field(shop, ShopCol::blowVariant));
+  ShowVariant(car->powerObj, 1, Field(shop, ShopCol::powerVariant));
 
   if (AudioManager* audio = AudioManager::instance()) audio->PlayMusic("Music/bgm2");
 }
@@ -214,11 +215,11 @@ void GamePanel::SetCityName() {
   engine::GameObject* header = gameObject().FindChild("level");
   if (!header) return;
   if (auto* name = ComponentOn<engine::UiLabel>(header->FindChild("cityname"))) {
-    name->SetText(LanguageText(kCityNameTextBase + FieldInt(city, 1)));
-    name->SetOutline(name->outlineWidth(), HtmlColourOrBlack(Field(city, 4)));
+    name->SetText(LanguageText(kCityNameTextBase + FieldInt(city, CityCol::city)));
+    name->SetOutline(name->outlineWidth(), HtmlColourOrBlack(Field(city, CityCol::nameOutline)));
   }
-  if (auto* title = ComponentOn<engine::UiSprite>(header->FindChild("titlebg"))) title->SetSpriteName(Field(city, 5));
-  if (auto* flag = ComponentOn<engine::UiSprite>(flog)) flag->SetSpriteName(Field(city, 3));
+  if (auto* title = ComponentOn<engine::UiSprite>(header->FindChild("titlebg"))) title->SetSpriteName(Field(city, CityCol::titleSprite));
+  if (auto* flag = ComponentOn<engine::UiSprite>(flog)) flag->SetSpriteName(Field(city, CityCol::flagSprite));
 }
 
 void GamePanel::StartGame() {
@@ -279,7 +280,7 @@ void GamePanel::CloseNuqi() {
 }
 
 void GamePanel::RefreshGiftCard() {
-  havegift = Field(GameData::CitysData.at(GameData::instance().level()), 6) == "1";
+  havegift = Field(GameData::CitysData.at(GameData::instance().level()), CityCol::cashCard) == "1";
   if (GameData::instance().gitfMoney() >= kCashCardLimit) havegift = false;
 }
 
@@ -356,7 +357,7 @@ void GamePanel::GameEnd(bool won, int winLevel) {
   scatterFlwersModel = false;
   win = won;
   // Read before anything shows, so a broken Config value stops the end here.
-  const int64_t winSeconds = won ? FieldInt64(GameData::configData.value(), 3) : 0;
+  const int64_t winSeconds = won ? FieldInt64(GameData::configData.value(), ConfigCol::winRewardSeconds) : 0;
   OnGameEndEvent.Invoke(GameData::instance().level() - 1);
   engine::GameObject* winPart = endPanel ? endPanel->FindChild("Win") : nullptr;
   engine::GameObject* failPart = endPanel ? endPanel->FindChild("Fail") : nullptr;

@@ -1,6 +1,7 @@
 #include "core/DataCheck.h"
 
 #include "core/GameTables.h"
+#include "core/TableColumns.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"LevelUsesAMissingGroup",
                   [](const ExcelCopy& c) {
                     const int line = c.LineOfKey("Level.csv", "1");
-                    c.SetField("Level.csv", line, 2, "1_999");
+                    c.SetField("Level.csv", line, LevelCol::carGroups, "1_999");
                     return At("Level.csv", line) + "CarGroup 999 is not in Excel/CarGroup.csv";
                   }},
         BreakCase{"LevelWithoutCityRow",
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const ExcelCopy& c) {
                     // Every row of level 2 becomes a row of level 60.
                     const int first = c.LineOfKey("Level.csv", "2"), end = c.LineOfKey("Level.csv", "3");
-                    for (int line = first; line < end; ++line) c.SetField("Level.csv", line, 0, "60");
+                    for (int line = first; line < end; ++line) c.SetField("Level.csv", line, kKeyColumn, "60");
                     return std::string("Excel/Level.csv: level 2 is missing (keys run 1 to 60)");
                   }},
         BreakCase{"GapInShopLevels",
@@ -242,13 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         BreakCase{"CaptionWithoutPlaceholder",
                   [](const ExcelCopy& c) {
-                    c.SetField("Lauguage.csv", c.LineOfKey("Lauguage.csv", "106"), 2, "Level");
+                    c.SetField("Lauguage.csv", c.LineOfKey("Lauguage.csv", "106"), LanguageCol::english, "Level");
                     return std::string("Excel/Lauguage.csv: text 106 \"Level\" has no \"{0}\"");
                   }},
         BreakCase{"AsciiCommaInAText",
                   [](const ExcelCopy& c) {
                     const int line = c.LineOfKey("Lauguage.csv", "504");
-                    c.SetField("Lauguage.csv", line, 2, "Finish the tutorial, then play");
+                    c.SetField("Lauguage.csv", line, LanguageCol::english, "Finish the tutorial, then play");
                     return At("Lauguage.csv", line) + "4 fields, the header has 3";
                   }},
         BreakCase{"LanguageRowWithoutEnglish",
@@ -290,13 +291,13 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         BreakCase{"PayoutFasterThanTwoSeconds",
                   [](const ExcelCopy& c) {
-                    c.SetField("Shop.txt", 2, 2, "4");
-                    c.SetField("Shop.txt", 2, 3, "4");
+                    c.SetField("Shop.txt", 2, ShopCol::payout, "4");
+                    c.SetField("Shop.txt", 2, ShopCol::goldPerSecond, "4");
                     return At("Shop.txt", 2) + "payout interval 1.00 s is outside 2.00 to 8.00 s";
                   }},
         BreakCase{"BuyableLevelNotACarLevel",
                   [](const ExcelCopy& c) {
-                    c.SetField("Shop.txt", 2, 8, "0");
+                    c.SetField("Shop.txt", 2, ShopCol::topBuyableLevel, "0");
                     return At("Shop.txt", 2) + "buyable level 0 is not a car level";
                   }},
         BreakCase{"UnusedGroupColumnNotAFloat",
@@ -311,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         BreakCase{"TrafficSpeedZero",
                   [](const ExcelCopy& c) {
-                    c.SetField("Car.csv", 2, 2, "0");
+                    c.SetField("Car.csv", 2, CarCol::speed, "0");
                     return At("Car.csv", 2) + "speed 0 must be above 0";
                   }},
         BreakCase{"ConfigSprintTimeNotAFloat",
@@ -331,12 +332,12 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         BreakCase{"DuplicateKey",
                   [](const ExcelCopy& c) {
-                    c.SetField("Car.csv", 3, 0, "1");
+                    c.SetField("Car.csv", 3, kKeyColumn, "1");
                     return At("Car.csv", 3) + "duplicate key 1";
                   }},
         BreakCase{"KeyNotAnInteger",
                   [](const ExcelCopy& c) {
-                    c.SetField("wheel.csv", 3, 0, "2b");
+                    c.SetField("wheel.csv", 3, kKeyColumn, "2b");
                     return At("wheel.csv", 3) + "key \"2b\" is not an integer";
                   }},
         BreakCase{"LineFeedWithoutCarriageReturn",

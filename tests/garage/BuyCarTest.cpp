@@ -7,6 +7,7 @@
 #include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
 #include "engine/TweenPosition.h"
@@ -84,7 +85,7 @@ TEST_F(BuyCarTest, AFreeCarChargesNothingAndKeepsThePrice) {
   EXPECT_EQ(Yard()[0], 4);
   EXPECT_EQ(Gold(), 500) << "neither gold nor diamonds are charged";
   EXPECT_EQ(GameData::instance().GetShop().getNeedGold(4), price);
-  EXPECT_EQ(garage().secondGold, FieldInt64(GameData::shopData.at(4), 3));
+  EXPECT_EQ(garage().secondGold, FieldInt64(GameData::shopData.at(4), ShopCol::goldPerSecond));
 }
 
 // Every BuyCarAdLimit-th purchase of a run offers the upgrade of the car just placed.

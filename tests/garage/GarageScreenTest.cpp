@@ -5,6 +5,7 @@
 #include "core/GameTables.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/UiButton.h"
@@ -24,7 +25,7 @@ TEST_F(GarageScreenTest, TheLabelsShowCompactNumbers) {
   Seed({20, 20}, 1'234'567, 20);
   OpenGarage();
   EXPECT_EQ(garage().goldLabel->text(), "1.23M");
-  EXPECT_EQ(garage().secondGold, 2 * FieldInt64(GameData::shopData.at(20), 3));
+  EXPECT_EQ(garage().secondGold, 2 * FieldInt64(GameData::shopData.at(20), ShopCol::goldPerSecond));
   EXPECT_EQ(garage().secondGoldLabel->text(), ValueTools::long2show(garage().secondGold));
   EXPECT_EQ(garage().secondGoldLabel->text(), "4.20M");
   EXPECT_EQ(LabelOf(*Object("Buttons/AddCar").FindChild("Label")).text(),
@@ -42,7 +43,7 @@ TEST_F(GarageScreenTest, TheFirstOpeningSeedsAFreshYard) {
   OpenGarage();
   EXPECT_FALSE(SaveManager::ContainInt("leftover")) << "the store starts empty";
   EXPECT_EQ(SaveManager::LoadInt("FirstOpen"), 1);
-  EXPECT_EQ(Gold(), FieldInt(*GameData::configData, 0));
+  EXPECT_EQ(Gold(), FieldInt(*GameData::configData, ConfigCol::startGold));
   std::vector<int> expected(12, 0);
   expected[0] = 1;
   EXPECT_EQ(Yard(), expected) << "a level-1 car in the first slot";
@@ -84,7 +85,7 @@ TEST_F(GarageScreenTest, TheSelectedCarsModelStandsOnTheStand) {
   EXPECT_NEAR(std::abs(actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w),
               1.0f, 1e-4f);
   EXPECT_EQ(garage().Avatar->transform().localPosition,
-            (engine::Vec3{0, FieldFloat(GameData::shopData.at(2), 13), -400}));
+            (engine::Vec3{0, FieldFloat(GameData::shopData.at(2), ShopCol::modelHeight), -400}));
 }
 
 TEST_F(GarageScreenTest, SelectingTheShownCarDoesNotRebuildItsModel) {
@@ -143,7 +144,7 @@ class NewCarPanelTest : public GarageFixture {
     RunSeconds(0.5f);
   }
   NewCarPanel* panel = nullptr;
-  int64_t Bonus() const { return FieldInt64(GameData::shopData.at(5), 11); }
+  int64_t Bonus() const { return FieldInt64(GameData::shopData.at(5), ShopCol::newCarReward); }
 };
 
 TEST_F(NewCarPanelTest, ShowsTheCarItsNameAndItsBonus) {
@@ -154,7 +155,7 @@ TEST_F(NewCarPanelTest, ShowsTheCarItsNameAndItsBonus) {
   EXPECT_EQ(panel->nameLab->text(), "Lv.5 " + GameData::LanguageData.at(2005));
   EXPECT_EQ(panel->carSpr->spriteName(), "5");
   EXPECT_EQ(panel->infoLab->text(),
-            GameData::LanguageData.at(panel->infoLanguageId) + Field(GameData::shopData.at(5), 12));
+            GameData::LanguageData.at(panel->infoLanguageId) + Field(GameData::shopData.at(5), ShopCol::speedBonus));
   EXPECT_EQ(panel->addMoneyNum->text(), "x " + ValueTools::long2show(Bonus()));
 }
 

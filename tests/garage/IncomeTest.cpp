@@ -6,6 +6,7 @@
 
 #include "GarageFixture.h"
 #include "core/GameTables.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/TweenAlpha.h"
 #include "engine/TweenPosition.h"
@@ -173,8 +174,9 @@ TEST_F(IncomeTest, TheRiseIsShorterThanHalfTheShortestShippedInterval) {
   OpenGarage();
   float shortest = 1e9f;
   for (const auto& [level, row] : GameData::shopData) {
-    if (FieldInt64(row, 3) > 0) {
-      shortest = std::min(shortest, static_cast<float>(FieldInt64(row, 2)) / static_cast<float>(FieldInt64(row, 3)));
+    if (FieldInt64(row, ShopCol::goldPerSecond) > 0) {
+      shortest = std::min(shortest, static_cast<float>(FieldInt64(row, ShopCol::payout)) /
+                                    static_cast<float>(FieldInt64(row, ShopCol::goldPerSecond)));
     }
   }
   const engine::GameObject& label = Slot(0).show->gameObject();

@@ -3,6 +3,7 @@
 #include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/UiLabel.h"
 #include "engine/UiRoot.h"
@@ -123,8 +124,8 @@ TEST_F(YardDragTest, MergingTwoEqualCarsMakesTheNextLevelWhenTheHalvesMeet) {
   EXPECT_EQ(Yard()[0], 6);
   EXPECT_EQ(SaveManager::LoadInt("UICarPosition_0"), 6);
   EXPECT_FALSE(garage().leftCar->gameObject().activeSelf());
-  EXPECT_EQ(perSecond, 2 * FieldInt64(GameData::shopData.at(5), 3));
-  EXPECT_EQ(garage().secondGold, FieldInt64(GameData::shopData.at(6), 3));
+  EXPECT_EQ(perSecond, 2 * FieldInt64(GameData::shopData.at(5), ShopCol::goldPerSecond));
+  EXPECT_EQ(garage().secondGold, FieldInt64(GameData::shopData.at(6), ShopCol::goldPerSecond));
   EXPECT_FALSE(NewCarPanel::instance()->gameObject().activeSelf()) << "level 6 is not a new highest car";
 }
 
@@ -166,7 +167,7 @@ TEST_F(YardDragTest, SellingTheOnlyCarPaysItsPriceBackAndEmptiesTheYard) {
   EXPECT_FALSE(bin.child(0)->activeSelf());
   Drag(SlotPath(0), "Buttons/Delete");
   EXPECT_EQ(Yard(), std::vector<int>(12, 0));
-  EXPECT_EQ(Gold(), 100 + FieldInt64(GameData::shopData.at(4), 10));
+  EXPECT_EQ(Gold(), 100 + FieldInt64(GameData::shopData.at(4), ShopCol::sellGold));
   EXPECT_EQ(garage().secondGold, 0);
   EXPECT_EQ(Played("Music/BuyCar"), 1);
   EXPECT_TRUE(bin.child(0)->activeSelf()) << "the bin's effect plays";

@@ -14,6 +14,7 @@
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "art/UiArt.h"
+#include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/AtlasBuilder.h"
@@ -178,10 +179,10 @@ TEST_F(GamePanelTest, OpeningMountsAFreshModelAndShowsTheCity) {
   EXPECT_TRUE(panel->gameObject().activeSelf());
   EXPECT_EQ(AdvertRequests(2), 1);
   const Row& city = GameData::CitysData.at(1);
-  EXPECT_EQ(Part("level/titlebg")->GetComponent<engine::UiSprite>()->spriteName(), Field(city, 5));
-  EXPECT_EQ(Part("level/flag")->GetComponent<engine::UiSprite>()->spriteName(), Field(city, 3));
+  EXPECT_EQ(Part("level/titlebg")->GetComponent<engine::UiSprite>()->spriteName(), Field(city, CityCol::titleSprite));
+  EXPECT_EQ(Part("level/flag")->GetComponent<engine::UiSprite>()->spriteName(), Field(city, CityCol::flagSprite));
   EXPECT_EQ(Part("level/cityname")->GetComponent<engine::UiLabel>()->text(),
-            GameData::LanguageData.at(3000 + FieldInt(city, 1)));
+            GameData::LanguageData.at(3000 + FieldInt(city, CityCol::city)));
 
   OpenRace();
   RunFrames(1);
@@ -221,7 +222,7 @@ TEST_F(GamePanelTest, ProgressRunsFromZeroAtTheStartAndAgainFromTheRevivalPoint)
 }
 
 TEST_F(GamePanelTest, AGiftCardCanBeWonOncePerRunAndNotPastTheLimit) {
-  GameData::CitysData.at(1)[6] = "1";
+  GameData::CitysData.at(1)[CityCol::cashCard] = "1";
   struct Case {
     float gitfMoney;
     bool won;
@@ -265,7 +266,7 @@ TEST_F(GamePanelTest, GivingUpALostRunTakesTheGiftCardAway) {
 
 TEST_F(GamePanelTest, TheWinRewardIsThirtySecondsOfIncomePlainOrDoubled) {
   garage->secondGold = 20;
-  GameData::configData.value()[3] = "30";
+  GameData::configData.value()[ConfigCol::winRewardSeconds] = "30";
   GameData::instance().setGold(1000);
   StartRun();
   Win();

@@ -2,6 +2,7 @@
 
 #include "RaceFixture.h"
 #include "core/GameTables.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/BoxCollider.h"
 #include "engine/MeshRenderer.h"
@@ -118,7 +119,7 @@ TEST_F(RoadTest, TiledFloorLaysTwentyThreeTilesAndMovesTheRearOneAhead) {
   ASSERT_EQ(control->planes.size(), 23u);
   EXPECT_FLOAT_EQ(control->planes.front()->transform().localPosition.z, -6.5f - 4 * GameControl::crossWidth);
   EXPECT_FLOAT_EQ(control->planes.back()->transform().localPosition.z, -6.5f - 4 * GameControl::crossWidth + 22 * step);
-  const engine::Color first = HtmlColourOrBlack(Field(GameData::CitysData.at(1), 2));
+  const engine::Color first = HtmlColourOrBlack(Field(GameData::CitysData.at(1), CityCol::firstGroundColour));
   EXPECT_EQ(control->planes[5]->FindChild("A")->GetComponent<engine::MeshRenderer>()->colorOverride, first);
 
   engine::GameObject* rear = control->planes.front();

@@ -3,6 +3,7 @@
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "services/ServicesFixture.h"
 
@@ -76,7 +77,7 @@ TEST_F(NotificationManagerTest, LeavingTheGameAt2330SchedulesTheCapReminderAndTh
   BootToRunning();
   clock.Set({2026, 12, 17, 23, 30, 0, 0});
   engine().SetAppPaused(true);
-  const int capMinutes = FieldInt(*GameData::configData, 1);
+  const int capMinutes = FieldInt(*GameData::configData, ConfigCol::offlineCapMinutes);
   ASSERT_EQ(Shown().size(), 2u);
   EXPECT_EQ(Shown()[0].argStrings(),
             (std::vector<std::string>{"Gearyard", "", GameData::LanguageData.at(1202),
