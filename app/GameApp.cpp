@@ -49,6 +49,16 @@ GameApp::~GameApp() {
   SaveManager::Attach(nullptr);
 }
 
+namespace {
+
+// A broken data file stops the game on its error screen.
+bool DataBroken() {
+  const GameControl* control = GameControl::GetInstance();
+  return control && control->loadFailed();
+}
+
+}  // namespace
+
 int GameApp::Run() {
   if (!SetUp()) return 1;
   if (options_.headless) {
@@ -216,11 +226,12 @@ void GameApp::RunHeadless() {
     if (!BeforeFrame()) return;
     if (scripted && script_->finished()) return;
     engine_->Frame(engine::HeadlessRunner::kFrameSeconds);
+    if (DataBroken()) return;
   }
 }
 
 bool GameApp::Finish() {
-  bool ok = !scriptFailed_;
+  bool ok = !scriptFailed_ && !DataBroken();
   if (!options_.screenshotPath.empty()) {
     ok = graphics_->Screenshot(options_.screenshotPath);
     if (ok) engine::LogInfo("Screenshot: " + options_.screenshotPath);

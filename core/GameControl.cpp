@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/DataCheck.h"
 #include "core/GameTables.h"
+#include "core/LoadErrorScreen.h"
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
@@ -101,7 +103,9 @@ void GameControl::refeshVideo(const EventArgs&) {}
 
 void GameControl::LoadFileInfo() {
   GameData::tables.Clear();
+  check_ = std::make_unique<TableCheck>();
   loadFailed_ = false;
+  loadError_.clear();
   loadingFile_ = 0;
   request_ = engine::Engine::Current().streamingAssets().Request(std::string(kTableFiles[0].path));
 }
@@ -109,19 +113,26 @@ void GameControl::LoadFileInfo() {
 void GameControl::StepLoading() {
   if (loadingFile_ < 0 || !request_ || !request_->isDone()) return;
   const auto file = static_cast<size_t>(loadingFile_);
+  // Nothing reads a table that failed its check: the game stays in Load and says why.
   auto stop = [this](const std::string& why) {
     engine::LogError(why);
     loadFailed_ = true;
+    loadError_ = why;
     loadingFile_ = -1;
     request_.reset();
+    check_.reset();
+    ShowLoadError(gameObject().scene(), why);
   };
   if (!request_->error().empty()) return stop(request_->error());
   if (auto error = StoreTable(GameData::tables, file, request_->text(), languageid)) {
     return stop(error->Message());
   }
+  if (auto broken = TableCheck::FirstBroken(check_->CheckFile(file, request_->text()))) return stop(*broken);
   if (file + 1 == kTableFiles.size()) {
+    if (auto broken = TableCheck::FirstBroken(check_->CheckAcross())) return stop(*broken);
     loadingFile_ = -1;
     request_.reset();
+    check_.reset();
     gameState = GameState::Running;
     return;
   }
@@ -134,6 +145,8 @@ void GameControl::HandleDeveloperKeys() {
   using engine::Key;
   GameData& data = GameData::instance();
   if (input.GetKeyDown(Key::F4)) {
+    // Broken tables never run: F4 would let the screens read them.
+    if (loadFailed_) return;
     if (gameState == GameState::Running) {
       Pause();
     } else {
