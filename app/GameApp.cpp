@@ -233,8 +233,9 @@ void GameApp::RunHeadless() {
 bool GameApp::Finish() {
   bool ok = !scriptFailed_ && !DataBroken();
   if (!options_.screenshotPath.empty()) {
-    ok = graphics_->Screenshot(options_.screenshotPath);
-    if (ok) engine::LogInfo("Screenshot: " + options_.screenshotPath);
+    const bool saved = graphics_->Screenshot(options_.screenshotPath);
+    if (saved) engine::LogInfo("Screenshot: " + options_.screenshotPath);
+    ok = saved && ok;
   }
   engine_->Quit();
   if (!options_.dumpStorePath.empty()) ok = DumpStore(*store_, options_.dumpStorePath) && ok;

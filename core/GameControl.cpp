@@ -114,7 +114,8 @@ void GameControl::StepLoading() {
   if (loadingFile_ < 0 || !request_ || !request_->isDone()) return;
   const auto file = static_cast<size_t>(loadingFile_);
   // Nothing reads a table that failed its check: the game stays in Load and says why.
-  auto stop = [this](const std::string& why) {
+  // By value: the request that holds the error text goes below.
+  auto stop = [this](std::string why) {
     engine::LogError(why);
     loadFailed_ = true;
     loadError_ = why;
