@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -278,27 +279,42 @@ bool Resources::LoadFolder(const std::string& folder) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    std::ifstream in(file);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      LogError("layout file " + file.string() + " is not a JSON object");
-      return false;
-    }
-    LayoutCheck check(file.string());
-    if (!check.Document(doc)) {
-      LogError(check.error());
-      return false;
-    }
-    if (auto t = doc.find("templates"); t != doc.end()) {
-      for (auto& [name, description] : t->items()) {
-        templateFiles_[name] = file.string();
-        AddTemplate(name, std::move(description));
-      }
-    }
-    if (auto s = doc.find("scene"); s != doc.end()) {
-      for (auto& object : *s) scene_.push_back(std::move(object));
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!AddFile(text, file.string())) return false;
+  }
+  if (const std::optional<std::string> error = CheckTemplateUse()) {
+    LogError(*error);
+    return false;
+  }
+  return true;
+}
+
+bool Resources::AddFile(std::string_view text, const std::string& fileName) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    LogError("layout file " + fileName + " is not a JSON object");
+    return false;
+  }
+  LayoutCheck check(fileName);
+  if (!check.Document(doc)) {
+    LogError(check.error());
+    return false;
+  }
+  if (auto t = doc.find("templates"); t != doc.end()) {
+    for (auto& [name, description] : t->items()) {
+      templateFiles_[name] = fileName;
+      AddTemplate(name, std::move(description));
     }
   }
+  if (auto s = doc.find("scene"); s != doc.end()) {
+    for (auto& object : *s) scene_.push_back(std::move(object));
+  }
+  return true;
+}
+
+bool Resources::LoadText(std::string_view text, const std::string& fileName) {
+  if (!AddFile(text, fileName)) return false;
   if (const std::optional<std::string> error = CheckTemplateUse()) {
     LogError(*error);
     return false;

@@ -74,6 +74,8 @@ class Resources {
   // place in it) on a broken file: a field of the wrong type, objects nested too deep, a
   // template that contains itself or expands to too many objects.
   bool LoadFolder(const std::string& folder);
+  // The same for one file's text already in memory; fileName is only for the error line.
+  bool LoadText(std::string_view text, const std::string& fileName);
   // Adds or replaces a template.
   void AddTemplate(std::string name, nlohmann::json description);
   bool HasTemplate(std::string_view name) const;
@@ -98,6 +100,8 @@ class Resources {
   GameObject& BuildNode(const nlohmann::json& description, Scene& scene, GameObject* parent,
                         std::vector<PendingFields>& pending, int depth);
 
+  // One file's templates and scene objects, checked; the template references are not.
+  bool AddFile(std::string_view text, const std::string& fileName);
   // The first template that contains itself or grows too large, with its file.
   std::optional<std::string> CheckTemplateUse() const;
 
