@@ -145,10 +145,7 @@ std::string_view FormName(Form form) {
 }
 
 bool AllInts(std::string_view text, std::string_view separator) {
-  for (std::string_view piece : SplitOn(text, separator)) {
-    if (!ParseInt(piece)) return false;
-  }
-  return true;
+  return ForEachPiece(text, separator, [](std::string_view piece) { return ParseInt(piece).has_value(); });
 }
 
 bool Matches(std::string_view field, Form form) {
@@ -189,43 +186,45 @@ std::string Limit(double value) {
   return text;
 }
 
-// The numbers a field holds, for the range check: one, or one per piece of a list.
-std::vector<double> NumbersIn(std::string_view field, Form form) {
-  std::vector<double> numbers;
-  const auto add = [&](auto value) {
-    if (value) numbers.push_back(static_cast<double>(*value));
-  };
+// Calls `f` with each number a field holds, for the range check: one, or one per piece of a
+// list; stops when `f` returns false.
+template <typename F>
+void ForEachNumber(std::string_view field, Form form, F&& f) {
+  const auto visit = [&](auto value) { return !value || f(static_cast<double>(*value)); };
   switch (form) {
     case Form::Int:
-      add(ParseInt(field));
+      visit(ParseInt(field));
       break;
     case Form::Int64:
-      add(ParseInt64(field));
+      visit(ParseInt64(field));
       break;
     case Form::Float:
-      add(ParseFloat(field));
+      visit(ParseFloat(field));
       break;
     case Form::Double:
-      add(ParseDouble(field));
+      visit(ParseDouble(field));
       break;
     case Form::Percent:
-      if (!field.empty()) add(ParseInt(field.substr(0, field.size() - 1)));
+      if (!field.empty()) visit(ParseInt(field.substr(0, field.size() - 1)));
       break;
     case Form::UnderscoreInts:
-      for (std::string_view piece : SplitOn(field, "_")) add(ParseInt(piece));
+      ForEachPiece(field, "_", [&](std::string_view piece) { return visit(ParseInt(piece)); });
       break;
     default:
       break;
   }
-  return numbers;
 }
 
 // What is wrong with the range of a field that has the column's form, if anything.
 std::optional<std::string> RangeFault(std::string_view field, const Column& column) {
   if (!column.what) return std::nullopt;
-  for (double value : NumbersIn(field, column.form)) {
+  bool inRange = true;
+  ForEachNumber(field, column.form, [&](double value) {
     const bool low = column.above ? !(value > column.lo) : value < column.lo;
-    if (!low && value <= column.hi) continue;
+    inRange = !low && value <= column.hi;
+    return inRange;
+  });
+  if (!inRange) {
     std::string allowed;
     if (column.above) {
       allowed = "above " + Limit(column.lo);
@@ -243,6 +242,8 @@ std::optional<std::string> RangeFault(std::string_view field, const Column& colu
 std::string At(const TableFile& file, int line) {
   return std::string(file.Name()) + " line " + std::to_string(line) + ": ";
 }
+
+std::string operator+(const std::string& a, std::string_view b) { return std::string(a).append(b); }
 
 std::string Quoted(std::string_view text) {
   std::string quoted;
@@ -298,7 +299,9 @@ std::vector<DataLine> CheckLines(const TableFile& file, size_t fileIndex, std::s
   const auto untidy = [&](std::string text) { problems.push_back({std::move(text), true}); };
   if (lines[0].empty()) untidy(At(file, 1) + "no header");
 
+  const std::vector<Column> columns = ColumnsRead(fileIndex);
   std::vector<DataLine> rows;
+  rows.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const int number = static_cast<int>(i) + 1;
@@ -315,13 +318,12 @@ std::vector<DataLine> CheckLines(const TableFile& file, size_t fileIndex, std::s
       if (!finalLineEnd) untidy(At(file, number) + "too short, the game skips it");
       continue;
     }
-    const std::vector<std::string_view> fields = SplitOn(line, separator);
-    DataLine row{number, Row(fields.begin(), fields.end())};
+    DataLine row{number, SplitOn(line, separator)};
     if (row.fields.size() != headerFields) {
       untidy(At(file, number) + std::to_string(row.fields.size()) + " fields, the header has " +
              std::to_string(headerFields));
     }
-    for (const Column& column : ColumnsRead(fileIndex)) {
+    for (const Column& column : columns) {
       if (column.col >= row.fields.size()) {
         broken(At(file, number) + "no column " + std::to_string(column.col) + " (" +
                std::string(FormName(column.form)) + ")");
@@ -338,7 +340,12 @@ std::vector<DataLine> CheckLines(const TableFile& file, size_t fileIndex, std::s
   return rows;
 }
 
-using AllRows = std::array<std::vector<DataLine>, kTableFiles.size()>;
+using AllRows = std::array<std::shared_ptr<const std::vector<DataLine>>, kTableFiles.size()>;
+
+const std::vector<DataLine>& RowsOf(const AllRows& all, size_t fileIndex) {
+  static const std::vector<DataLine> kNone;
+  return all[fileIndex] ? *all[fileIndex] : kNone;
+}
 
 // A field of a checked line; a field that does not parse has been reported already.
 template <typename T>
@@ -347,28 +354,42 @@ std::optional<T> ValueAt(const DataLine& row, size_t col,
   return col < row.fields.size() ? parse(row.fields[col]) : std::nullopt;
 }
 
-// The lines of one file by key (the first line of a key that repeats).
-std::unordered_map<int, const DataLine*> ByKey(const std::vector<DataLine>& rows) {
-  std::unordered_map<int, const DataLine*> keyed;
-  keyed.reserve(rows.size());
-  for (const DataLine& row : rows) {
-    if (const std::optional<int> key = ValueAt<int>(row, 0, &ParseInt)) keyed.try_emplace(*key, &row);
+// The lines of one file by key (the first line of a key that repeats), in one sorted list:
+// a hashed map would allocate a node per line.
+class KeyedLines {
+ public:
+  explicit KeyedLines(const std::vector<DataLine>& rows) {
+    lines_.reserve(rows.size());
+    for (const DataLine& row : rows) {
+      if (const std::optional<int> key = ValueAt<int>(row, 0, &ParseInt)) lines_.emplace_back(*key, &row);
+    }
+    std::stable_sort(lines_.begin(), lines_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
-  return keyed;
-}
+  const DataLine* find(int key) const {
+    const auto it = std::lower_bound(lines_.begin(), lines_.end(), key,
+                                     [](const auto& entry, int k) { return entry.first < k; });
+    return it != lines_.end() && it->first == key ? it->second : nullptr;
+  }
+  bool contains(int key) const { return find(key) != nullptr; }
+
+ private:
+  std::vector<std::pair<int, const DataLine*>> lines_;
+};
 
 // What the cross-table checks look at: the checked lines of every file, by key where they
 // are looked up by key.
 struct Loaded {
   explicit Loaded(const AllRows& all)
       : rows(all),
-        cars(ByKey(all[table::kCar])),
-        groups(ByKey(all[table::kCarGroup])),
-        cities(ByKey(all[table::kCity])),
-        texts(ByKey(all[table::kLanguage])) {}
+        cars(RowsOf(all, table::kCar)),
+        groups(RowsOf(all, table::kCarGroup)),
+        cities(RowsOf(all, table::kCity)),
+        texts(RowsOf(all, table::kLanguage)) {}
+
+  const std::vector<DataLine>& operator[](size_t fileIndex) const { return RowsOf(rows, fileIndex); }
 
   const AllRows& rows;
-  std::unordered_map<int, const DataLine*> cars, groups, cities, texts;
+  KeyedLines cars, groups, cities, texts;
 };
 
 std::string FileAt(size_t fileIndex, int line) { return At(kTableFiles[fileIndex], line); }
@@ -380,7 +401,8 @@ void Broken(Problems& problems, std::string text) { problems.push_back({std::mov
 // Keys run 1, 2, ... N with none missing; returns N (0 without any key).
 int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std::string_view what,
                         Problems& problems) {
-  std::set<int> keys;
+  std::vector<int> keys;
+  keys.reserve(rows.size());
   for (const DataLine& row : rows) {
     const std::optional<int> key = ValueAt<int>(row, 0, &ParseInt);
     if (!key) continue;
@@ -388,17 +410,19 @@ int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std
       Broken(problems, FileAt(fileIndex, row.line) + std::string(what) + " " + std::to_string(*key) +
                            " is below 1");
     }
-    keys.insert(*key);
+    keys.push_back(*key);
   }
-  if (keys.empty() || *keys.rbegin() < 1) {
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  if (keys.empty() || keys.back() < 1) {
     Broken(problems, FileName(fileIndex) + ": no " + std::string(what) + " rows");
     return 0;
   }
-  const int last = *keys.rbegin();
+  const int last = keys.back();
   // Walks the keys, not the numbers up to the last one: a key of 2147483647 costs nothing.
   int expected = 1;
   int gaps = 0;
-  for (auto it = keys.lower_bound(1); it != keys.end() && gaps < kMostGapsReported; ++it) {
+  for (auto it = std::lower_bound(keys.begin(), keys.end(), 1); it != keys.end() && gaps < kMostGapsReported; ++it) {
     if (*it > expected) {
       const std::string missing = *it - 1 == expected
                                       ? std::string(what) + " " + std::to_string(expected) + " is missing"
@@ -414,9 +438,8 @@ int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std
 }
 
 bool HasText(const Loaded& data, int id, int column) {
-  const auto row = data.texts.find(id);
-  return row != data.texts.end() && static_cast<size_t>(column) < row->second->fields.size() &&
-         !row->second->fields[static_cast<size_t>(column)].empty();
+  const DataLine* row = data.texts.find(id);
+  return row && static_cast<size_t>(column) < row->fields.size() && !row->fields[static_cast<size_t>(column)].empty();
 }
 
 void RequireText(const Loaded& data, int id, const std::string& why, Problems& problems) {
@@ -429,7 +452,7 @@ void RequireText(const Loaded& data, int id, const std::string& why, Problems& p
 }
 
 void CheckLevels(const Loaded& data, Problems& problems) {
-  const std::vector<DataLine>& rows = data.rows[table::kLevel];
+  const std::vector<DataLine>& rows = data[table::kLevel];
   CheckContiguousKeys(table::kLevel, rows, "level", problems);
   std::set<int> levelsWithoutCity;
   struct Road {
@@ -442,19 +465,23 @@ void CheckLevels(const Loaded& data, Problems& problems) {
     if (level && !data.cities.contains(*level)) levelsWithoutCity.insert(*level);
     if (level && row.fields.size() > 1) {
       int most = 0;
-      for (std::string_view piece : SplitOn(row.fields[1], "_")) most = std::max(most, ParseInt(piece).value_or(0));
+      ForEachPiece(row.fields[1], "_", [&](std::string_view piece) {
+        most = std::max(most, ParseInt(piece).value_or(0));
+        return true;
+      });
       Road& road = roads[*level];
       road.crossroads += most;
       road.lastLine = row.line;
     }
     if (row.fields.size() <= 2) continue;
-    for (std::string_view piece : SplitOn(row.fields[2], "_")) {
+    ForEachPiece(row.fields[2], "_", [&](std::string_view piece) {
       const std::optional<int> group = ParseInt(piece);
       if (group && !data.groups.contains(*group)) {
         Broken(problems, FileAt(table::kLevel, row.line) + "CarGroup " + std::to_string(*group) + " is not in " +
                              FileName(table::kCarGroup));
       }
-    }
+      return true;
+    });
   }
   for (const auto& [level, road] : roads) {
     if (road.crossroads <= kMaxLevelCrossroads) continue;
@@ -468,7 +495,7 @@ void CheckLevels(const Loaded& data, Problems& problems) {
 }
 
 void CheckCars(const Loaded& data, Problems& problems) {
-  for (const DataLine& row : data.rows[table::kCar]) {
+  for (const DataLine& row : data[table::kCar]) {
     const std::optional<float> speed = ValueAt<float>(row, 2, &ParseFloat);
     if (speed && *speed <= 0) {
       Broken(problems, FileAt(table::kCar, row.line) + "speed " + row.fields[2] +
@@ -480,9 +507,9 @@ void CheckCars(const Loaded& data, Problems& problems) {
 }
 
 std::optional<float> TrafficSpeed(const Loaded& data, int carId) {
-  const auto car = data.cars.find(carId);
-  if (car == data.cars.end()) return std::nullopt;
-  const std::optional<float> speed = ValueAt<float>(*car->second, 2, &ParseFloat);
+  const DataLine* car = data.cars.find(carId);
+  if (!car) return std::nullopt;
+  const std::optional<float> speed = ValueAt<float>(*car, 2, &ParseFloat);
   if (!speed || *speed <= 0) return std::nullopt;
   return speed;
 }
@@ -532,7 +559,7 @@ void CheckBLane(const DataLine& row, const Loaded& data, Problems& problems) {
 }
 
 void CheckCarGroups(const Loaded& data, Problems& problems) {
-  for (const DataLine& row : data.rows[table::kCarGroup]) {
+  for (const DataLine& row : data[table::kCarGroup]) {
     for (size_t col : {1, 3, 5}) {
       const std::optional<int> car = ValueAt<int>(row, col, &ParseInt);
       if (car && *car != 0 && !data.cars.contains(*car)) {
@@ -545,7 +572,7 @@ void CheckCarGroups(const Loaded& data, Problems& problems) {
 }
 
 void CheckShop(const Loaded& data, Problems& problems) {
-  const std::vector<DataLine>& rows = data.rows[table::kShop];
+  const std::vector<DataLine>& rows = data[table::kShop];
   const int topLevel = CheckContiguousKeys(table::kShop, rows, "car level", problems);
   if (topLevel > kMaxCarLevels) {
     Broken(problems, FileName(table::kShop) + ": " + std::to_string(topLevel) + " car levels, at most " +
@@ -577,7 +604,7 @@ void CheckShop(const Loaded& data, Problems& problems) {
 
 void CheckCities(const Loaded& data, Problems& problems) {
   std::set<int> cities;
-  for (const DataLine& row : data.rows[table::kCity]) {
+  for (const DataLine& row : data[table::kCity]) {
     const std::optional<int> city = ValueAt<int>(row, 1, &ParseInt);
     if (city && *city >= 1 && *city <= 999) cities.insert(*city);  // others are reported
   }
@@ -593,7 +620,7 @@ void CheckFixedTexts(const Loaded& data, Problems& problems) {
   for (const auto& [id, why] : fixed) RequireText(data, id, why, problems);
   for (int column : {kChineseColumn, kEnglishColumn}) {
     if (!HasText(data, 106, column)) continue;
-    const std::string& caption = data.texts.at(106)->fields[static_cast<size_t>(column)];
+    const std::string_view caption = data.texts.find(106)->fields[static_cast<size_t>(column)];
     if (caption.find("{0}") == std::string::npos) {
       Broken(problems, FileName(table::kLanguage) + ": text 106 " + Quoted(caption) +
                            " has no \"{0}\" for the level number");
@@ -605,7 +632,8 @@ void CheckFixedTexts(const Loaded& data, Problems& problems) {
 
 std::vector<DataProblem> TableCheck::CheckFile(size_t fileIndex, std::string_view text) {
   Problems problems;
-  rows_.at(fileIndex) = CheckLines(kTableFiles[fileIndex], fileIndex, text, problems);
+  rows_.at(fileIndex) =
+      std::make_shared<const std::vector<CheckedLine>>(CheckLines(kTableFiles[fileIndex], fileIndex, text, problems));
   return problems;
 }
 
@@ -656,11 +684,12 @@ std::optional<std::string> LoadTables(const std::string& excelDir, int languageI
 
 std::vector<std::string> CheckShippedData(const std::string& excelDir) {
   Problems problems;
+  std::array<std::optional<std::string>, kTableFiles.size()> texts;  // the check views them
   TableCheck check;
   bool stored = true;
   for (size_t i = 0; i < kTableFiles.size(); ++i) {
     const std::string path = PathOf(excelDir, kTableFiles[i]);
-    const std::optional<std::string> text = ReadFile(path);
+    const std::optional<std::string>& text = texts[i] = ReadFile(path);
     if (!text) {
       Broken(problems, FileName(i) + ": cannot read " + path);
       stored = false;

@@ -6,15 +6,17 @@
 #include "core/GameTables.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One line of a file as the checker reads it; `line` as an editor counts (header = 1).
+// One line of a file as the checker reads it; `line` as an editor counts (header = 1). The
+// fields view the text the file was checked from.
 struct CheckedLine {
   int line = 0;
-  Row fields;
+  std::vector<std::string_view> fields;
 };
 
 // One fault. `untidy` marks what the game gets by without (a blank line it skips, an extra
@@ -25,10 +27,12 @@ struct DataProblem {
   bool untidy = false;
 };
 
-// The rules, file by file as the files arrive, then across the ten.
+// The rules, file by file as the files arrive, then across the ten. Copies share the lines
+// of the files checked before the copy, so a check of nine fixed files can be reused.
 class TableCheck {
  public:
-  // Checks one file's text and keeps what the rules across tables need. Returns every fault.
+  // Checks one file's text and keeps what the rules across tables need (views into `text`,
+  // which must outlive the check and its copies). Returns every fault.
   std::vector<DataProblem> CheckFile(size_t fileIndex, std::string_view text);
   // The references and limits between the files checked so far; run once all ten are in.
   std::vector<DataProblem> CheckAcross() const;
@@ -37,7 +41,7 @@ class TableCheck {
   static std::optional<std::string> FirstBroken(const std::vector<DataProblem>& problems);
 
  private:
-  std::array<std::vector<CheckedLine>, kTableFiles.size()> rows_;
+  std::array<std::shared_ptr<const std::vector<CheckedLine>>, kTableFiles.size()> rows_;
 };
 
 // Stores the ten texts (in load order) into `tables` as the game does, with TableCheck's

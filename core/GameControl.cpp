@@ -104,6 +104,7 @@ void GameControl::refeshVideo(const EventArgs&) {}
 void GameControl::LoadFileInfo() {
   GameData::tables.Clear();
   check_ = std::make_unique<TableCheck>();
+  texts_.assign(kTableFiles.size(), std::string());
   loadFailed_ = false;
   loadError_.clear();
   loadingFile_ = 0;
@@ -122,18 +123,21 @@ void GameControl::StepLoading() {
     loadingFile_ = -1;
     request_.reset();
     check_.reset();
+    texts_.clear();
     ShowLoadError(gameObject().scene(), why);
   };
   if (!request_->error().empty()) return stop(request_->error());
   if (auto error = StoreTable(GameData::tables, file, request_->text(), languageid)) {
     return stop(error->Message());
   }
-  if (auto broken = TableCheck::FirstBroken(check_->CheckFile(file, request_->text()))) return stop(*broken);
+  texts_[file] = request_->text();
+  if (auto broken = TableCheck::FirstBroken(check_->CheckFile(file, texts_[file]))) return stop(*broken);
   if (file + 1 == kTableFiles.size()) {
     if (auto broken = TableCheck::FirstBroken(check_->CheckAcross())) return stop(*broken);
     loadingFile_ = -1;
     request_.reset();
     check_.reset();
+    texts_.clear();
     gameState = GameState::Running;
     return;
   }

@@ -98,6 +98,7 @@ class GameControl : public engine::Component {
   int loadingFile_ = -1;  // index of the file being read, -1 when not loading
   std::shared_ptr<const engine::AssetRequest> request_;
   std::unique_ptr<TableCheck> check_;
+  std::vector<std::string> texts_;  // one per file, sized once: the check views them
   bool loadFailed_ = false;
   std::string loadError_;
 };

@@ -1,10 +1,13 @@
 // The table loader with its checker, in memory. The first byte picks which of the ten files
-// the rest of the input replaces; the other nine are the shipped ones. Whatever the checker
-// accepts, the game's typed readers must read without a fault, in the ranges they rely on.
+// the rest of the input replaces; the other nine are the shipped ones, stored and checked once
+// (each run stores and checks its own file, then runs the rules across all ten, as the game
+// does). Whatever the checker accepts, the game's typed readers must read without a fault,
+// in the ranges they rely on.
 #include "core/CarArt.h"
 #include "core/DataCheck.h"
 #include "core/GameTables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -108,21 +112,59 @@ void ReadLikeTheGame(const GameTables& t) {
   for (int id : {106, 502, 504, 905, 1201, 1202}) Require(t.LanguageData.contains(id), "fixed text");
 }
 
+// Exchanges one file's table between two sets.
+void SwapTable(GameTables& a, GameTables& b, size_t fileIndex) {
+  switch (fileIndex) {
+    case table::kLevel: std::swap(a.levelData, b.levelData); break;
+    case table::kCar: std::swap(a.carData, b.carData); break;
+    case table::kCarGroup: std::swap(a.crossData, b.crossData); break;
+    case table::kShop: std::swap(a.shopData, b.shopData); break;
+    case table::kConfig: std::swap(a.configData, b.configData); break;
+    case table::kCity: std::swap(a.CitysData, b.CitysData); break;
+    case table::kLanguage: std::swap(a.LanguageData, b.LanguageData); break;
+    case table::kBasic: std::swap(a.Basic, b.Basic); break;
+    case table::kWheel: std::swap(a.wheelData, b.wheelData); break;
+    case table::kChallenge: std::swap(a.challengeData, b.challengeData); break;
+    default: std::abort();
+  }
+}
+
+// The shipped files stored and checked once; they must pass.
+struct Shipped {
+  Shipped() {
+    const std::array<std::string, kTableFiles.size()>& texts = ShippedTexts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (StoreTable(tables, i, texts[i], 2) || TableCheck::FirstBroken(check.CheckFile(i, texts[i]))) {
+        std::fprintf(stderr, "the shipped %s does not load\n", std::string(kTableFiles[i].FileName()).c_str());
+        std::abort();
+      }
+    }
+    if (TableCheck::FirstBroken(check.CheckAcross())) std::abort();
+  }
+  GameTables tables;
+  TableCheck check;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const std::array<std::string, kTableFiles.size()>& shipped = ShippedTexts();
-  std::array<std::string_view, kTableFiles.size()> texts;
-  for (size_t i = 0; i < texts.size(); ++i) texts[i] = shipped[i];
-  texts[data[0] % kTableFiles.size()] = std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
+  static Shipped shipped;
+  const size_t file = data[0] % kTableFiles.size();
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-  GameTables tables;
-  if (StoreCheckedTables(texts, 2, tables)) return 0;
+  GameTables mine;
+  if (StoreTable(mine, file, text, 2)) return 0;
+  TableCheck check = shipped.check;  // shares the nine other files' lines
+  if (TableCheck::FirstBroken(check.CheckFile(file, text))) return 0;
+  if (TableCheck::FirstBroken(check.CheckAcross())) return 0;
+
+  SwapTable(shipped.tables, mine, file);
   try {
-    ReadLikeTheGame(tables);
+    ReadLikeTheGame(shipped.tables);
   } catch (const std::exception& e) {
     Hole(e.what());
   }
+  SwapTable(shipped.tables, mine, file);
   return 0;
 }
