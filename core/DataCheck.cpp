@@ -63,7 +63,7 @@ std::vector<Column> ColumnsRead(size_t fileIndex) {
   switch (fileIndex) {
     case table::kLevel:
       return {{1, UnderscoreInts, "crossroads of a segment", 0, kMaxSegmentCrossroads},
-              {2, UnderscoreInts, "CarGroup key", 1}};
+              {2, UnderscoreInts}};  // each must be a CarGroup key, checked across the files
     case table::kCar:
       return {{1, Int, "traffic model", 1, kTrafficModels}, {2, Float}};
     case table::kCarGroup:
