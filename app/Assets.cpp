@@ -8,16 +8,14 @@
 #include "core/GameTables.h"
 #include "core/SoundBank.h"
 #include "core/TableColumns.h"
-#include "engine/Log.h"
 
 bool PrepareAssets(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const std::string& assetRoot) {
   PrepareGameSounds();
 
   GameTables tables;
-  if (auto error = LoadTables(assetRoot + "/Excel", 2, tables)) {
-    engine::LogError(*error);
-    return false;
-  }
+  // A broken file is the controller's to report, on screen, when it loads the tables; the art
+  // then draws nothing from them.
+  if (LoadTables(assetRoot + "/Excel", 2, tables)) tables.Clear();
   std::vector<std::string> flags, titles;
   for (const auto& [level, row] : tables.CitysData) {
     if (row.size() > CityCol::flagSprite) flags.push_back(row[CityCol::flagSprite]);

@@ -50,6 +50,16 @@ GameApp::~GameApp() {
   SaveManager::Attach(nullptr);
 }
 
+namespace {
+
+// A broken data file stops the game on its error screen.
+bool DataBroken() {
+  const GameControl* control = GameControl::GetInstance();
+  return control && control->loadFailed();
+}
+
+}  // namespace
+
 int GameApp::Run() {
   if (!SetUp()) return 1;
   if (options_.headless) {
@@ -219,14 +229,16 @@ void GameApp::RunHeadless() {
     if (!BeforeFrame()) return;
     if (scripted && script_->finished()) return;
     engine_->Frame(engine::HeadlessRunner::kFrameSeconds);
+    if (DataBroken()) return;
   }
 }
 
 bool GameApp::Finish() {
-  bool ok = !scriptFailed_;
+  bool ok = !scriptFailed_ && !DataBroken();
   if (!options_.screenshotPath.empty()) {
-    ok = graphics_->Screenshot(options_.screenshotPath);
-    if (ok) engine::LogInfo("Screenshot: " + options_.screenshotPath);
+    const bool saved = graphics_->Screenshot(options_.screenshotPath);
+    if (saved) engine::LogInfo("Screenshot: " + options_.screenshotPath);
+    ok = saved && ok;
   }
   engine_->Quit();
   if (!options_.dumpStorePath.empty()) ok = DumpStore(*store_, options_.dumpStorePath) && ok;

@@ -1,5 +1,6 @@
 #include "core/DataCheck.h"
 
+#include "art/CarArt.h"
 #include "core/TableColumns.h"
 
 #include <array>
@@ -7,11 +8,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <limits>
+#include <map>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
-using Problems = std::vector<std::string>;
+using Problems = std::vector<DataProblem>;
 
 constexpr int kChineseColumn = LanguageCol::chinese;
 constexpr int kEnglishColumn = LanguageCol::english;
@@ -21,6 +26,10 @@ constexpr int kLastLanePoint = 10;
 // The "+$" rise of a parked car is timed against the shortest payout interval.
 constexpr double kShortestPayout = 2.0;
 constexpr double kLongestPayout = 8.0;
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+constexpr double kDay = 24 * 60 * 60;
+// Missing keys listed one gap at a time, and no more gaps than this.
+constexpr int kMostGapsReported = 5;
 
 enum class Form {
   Present,
@@ -35,65 +44,76 @@ enum class Form {
   IdeographicInts
 };
 
+// A column the game reads, the form it reads it in and, for numbers, the range it can live
+// with: a count that allocates, a divisor, a modulus, a model that must exist.
 struct Column {
   size_t col;
   Form form;
+  const char* what = nullptr;
+  double lo = -kNoLimit;
+  double hi = kNoLimit;
+  bool above = false;  // lo itself is refused
 };
 
-// One line the loader reads, cut into fields; `line` as an editor counts (header = 1).
-struct DataLine {
-  int line;
-  Row fields;
-};
+using DataLine = CheckedLine;
 
-// Every column the game reads, with the form it reads it in.
+// Every column the game reads, with the form and range it reads it in.
 std::vector<Column> ColumnsRead(size_t fileIndex) {
   using enum Form;
+  const double kInt64Max = static_cast<double>(std::numeric_limits<int64_t>::max());
   switch (fileIndex) {
     case table::kLevel:
-      return {{LevelCol::crossCounts, UnderscoreInts}, {LevelCol::carGroups, UnderscoreInts}};
+      return {{LevelCol::crossCounts, UnderscoreInts, "crossroads of a segment", 0, kMaxSegmentCrossroads},
+              {LevelCol::carGroups, UnderscoreInts}};  // each must be a CarGroup key, checked across the files
     case table::kCar:
-      return {{CarCol::model, Int}, {CarCol::speed, Float}};
+      return {{CarCol::model, Int, "traffic model", 1, kTrafficModels}, {CarCol::speed, Float}};
     case table::kCarGroup:
-      return {{CarGroupCol::firstPairCar, Int},  {CarGroupCol::firstGap, Float},
-              {CarGroupCol::secondPairCar, Int}, {CarGroupCol::secondGap, Float},
-              {CarGroupCol::thirdPairCar, Int},  {CarGroupCol::unusedFloat, Float},
-              {CarGroupCol::waitTime, Float},    {CarGroupCol::cycleTime, Float}};
+      return {{CarGroupCol::firstPairCar, Int, "Car key", 0},
+              {CarGroupCol::firstGap, Float, "convoy gap", 0, 1000},
+              {CarGroupCol::secondPairCar, Int, "Car key", 0},
+              {CarGroupCol::secondGap, Float, "convoy gap", 0, 1000},
+              {CarGroupCol::thirdPairCar, Int, "Car key", 0},
+              {CarGroupCol::unusedFloat, Float},
+              {CarGroupCol::waitTime, Float, "wait time", -1000, 1000},
+              {CarGroupCol::cycleTime, Float, "cycle time", 0, 1000}};
     case table::kShop:
       return {{ShopCol::carName, Text},
-              {ShopCol::payout, Int64},
-              {ShopCol::goldPerSecond, Int64},
-              {ShopCol::goldPrice, Int64},
-              {ShopCol::goldPriceGrowth, Double},
-              {ShopCol::diamondPrice, Int64},
-              {ShopCol::diamondPriceStep, Double},
+              {ShopCol::payout, Int64, "gold per payout", 1},
+              {ShopCol::goldPerSecond, Int64, "gold per second", 1},
+              {ShopCol::goldPrice, Int64, "gold price", 1},
+              {ShopCol::goldPriceGrowth, Double, "price growth", 1, 100},
+              {ShopCol::diamondPrice, Int64, "diamond price", 0},
+              {ShopCol::diamondPriceStep, Double, "diamond price step", 0, kInt64Max},
               {ShopCol::topBuyableLevel, Int},
               {ShopCol::shopLevels, IdeographicInts},
-              {ShopCol::sellGold, Int64},
-              {ShopCol::newCarReward, Int64},
-              {ShopCol::speedBonus, Percent},
-              {ShopCol::modelHeight, Float},
+              {ShopCol::sellGold, Int64, "sale price", 1},
+              {ShopCol::newCarReward, Int64, "first-time reward", 1},
+              {ShopCol::speedBonus, Percent, "speed bonus", 0, 1000},
+              {ShopCol::modelHeight, Float, "model height", -2000, 2000},
               {ShopCol::blowVariant, Text},
               {ShopCol::powerVariant, Text}};
     case table::kConfig:
-      return {{ConfigCol::startGold, Int},         {ConfigCol::offlineCapMinutes, Int},
-              {ConfigCol::offlineMinMinutes, Int}, {ConfigCol::winRewardSeconds, Int},
-              {ConfigCol::unread4, Present},       {ConfigCol::boostFreeButton, Int},
-              {ConfigCol::unread6, Present},       {ConfigCol::unread7, Present},
-              {ConfigCol::giftDropSeconds, Int},   {ConfigCol::sprintSeconds, Float}};
+      return {{ConfigCol::startGold, Int, "starting gold", 0},
+              {ConfigCol::offlineCapMinutes, Int, "offline cap in minutes", 1, 366 * 24 * 60},
+              {ConfigCol::offlineMinMinutes, Int, "offline minimum in minutes", 0, 366 * 24 * 60},
+              {ConfigCol::winRewardSeconds, Int, "win reward in seconds", 1, kDay},
+              {ConfigCol::unread4, Present},
+              {ConfigCol::boostFreeButton, Int},
+              {ConfigCol::unread6, Present},
+              {ConfigCol::unread7, Present},
+              {ConfigCol::giftDropSeconds, Int, "gift interval in seconds", 1, kDay},
+              {ConfigCol::sprintSeconds, Float, "sprint time", 0, 600, true}};
     case table::kCity:
-      return {{CityCol::city, Int},
-              {CityCol::firstGroundColour, Colour},
-              {CityCol::secondGroundColour, Colour},
-              {CityCol::nameOutline, Colour},
-              {CityCol::titleSprite, Text},
-              {CityCol::cashCard, Present}};
+      return {{CityCol::city, Int, "city", 1, 999}, {CityCol::firstGroundColour, Colour}, {CityCol::secondGroundColour, Colour}, {CityCol::nameOutline, Colour}, {CityCol::titleSprite, Text}, {CityCol::cashCard, Present}};
     case table::kLanguage:
       return {{LanguageCol::chinese, Text}, {LanguageCol::english, Text}};
     case table::kBasic:
-      return {{BasicCol::airDropWaitSeconds, Int}, {BasicCol::airDropStaySeconds, Int},
-              {BasicCol::airDropRewardHours, Float}, {BasicCol::buyCarAdLimit, Int},
-              {BasicCol::videoCarSeconds, Int},      {BasicCol::mergeAdLimit, Int}};
+      return {{BasicCol::airDropWaitSeconds, Int, "air drop delay", 1, kDay},
+              {BasicCol::airDropStaySeconds, Int, "air drop time shown", 1, kDay},
+              {BasicCol::airDropRewardHours, Float, "air drop reward in hours", 0, 1000, true},
+              {BasicCol::buyCarAdLimit, Int, "cars bought per upgrade offer", 1},
+              {BasicCol::videoCarSeconds, Int, "seconds between video cars", 1, kDay},
+              {BasicCol::mergeAdLimit, Int, "merges per advert", 1}};
     default:
       return {};
   }
@@ -126,10 +146,7 @@ std::string_view FormName(Form form) {
 }
 
 bool AllInts(std::string_view text, std::string_view separator) {
-  for (std::string_view piece : SplitOn(text, separator)) {
-    if (!ParseInt(piece)) return false;
-  }
-  return true;
+  return ForEachPiece(text, separator, [](std::string_view piece) { return ParseInt(piece).has_value(); });
 }
 
 bool Matches(std::string_view field, Form form) {
@@ -160,9 +177,74 @@ bool Matches(std::string_view field, Form form) {
   return false;
 }
 
+std::string Limit(double value) {
+  char text[32];
+  if (std::fabs(value) < 1e15 && value == std::floor(value)) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+  } else {
+    std::snprintf(text, sizeof text, "%g", value);
+  }
+  return text;
+}
+
+// Calls `f` with each number a field holds, for the range check: one, or one per piece of a
+// list; stops when `f` returns false.
+template <typename F>
+void ForEachNumber(std::string_view field, Form form, F&& f) {
+  const auto visit = [&](auto value) { return !value || f(static_cast<double>(*value)); };
+  switch (form) {
+    case Form::Int:
+      visit(ParseInt(field));
+      break;
+    case Form::Int64:
+      visit(ParseInt64(field));
+      break;
+    case Form::Float:
+      visit(ParseFloat(field));
+      break;
+    case Form::Double:
+      visit(ParseDouble(field));
+      break;
+    case Form::Percent:
+      if (!field.empty()) visit(ParseInt(field.substr(0, field.size() - 1)));
+      break;
+    case Form::UnderscoreInts:
+      ForEachPiece(field, "_", [&](std::string_view piece) { return visit(ParseInt(piece)); });
+      break;
+    default:
+      break;
+  }
+}
+
+// What is wrong with the range of a field that has the column's form, if anything.
+std::optional<std::string> RangeFault(std::string_view field, const Column& column) {
+  if (!column.what) return std::nullopt;
+  bool inRange = true;
+  ForEachNumber(field, column.form, [&](double value) {
+    const bool low = column.above ? !(value > column.lo) : value < column.lo;
+    inRange = !low && value <= column.hi;
+    return inRange;
+  });
+  if (!inRange) {
+    std::string allowed;
+    if (column.above) {
+      allowed = "above " + Limit(column.lo);
+      if (column.hi != kNoLimit) allowed += " and at most " + Limit(column.hi);
+    } else if (column.hi == kNoLimit) {
+      allowed = "at least " + Limit(column.lo);
+    } else {
+      allowed = "from " + Limit(column.lo) + " to " + Limit(column.hi);
+    }
+    return std::string(column.what) + " must be " + allowed;
+  }
+  return std::nullopt;
+}
+
 std::string At(const TableFile& file, int line) {
   return std::string(file.Name()) + " line " + std::to_string(line) + ": ";
 }
+
+std::string operator+(const std::string& a, std::string_view b) { return std::string(a).append(b); }
 
 std::string Quoted(std::string_view text) {
   std::string quoted;
@@ -214,39 +296,44 @@ std::vector<DataLine> CheckLines(const TableFile& file, size_t fileIndex, std::s
   const std::vector<std::string_view> lines = SplitLines(text);
   const bool singleRow = fileIndex == table::kConfig || fileIndex == table::kBasic;
   const size_t headerFields = SplitOn(lines[0], separator).size();
-  if (lines[0].empty()) problems.push_back(At(file, 1) + "no header");
+  const auto broken = [&](std::string text) { problems.push_back({std::move(text), false}); };
+  const auto untidy = [&](std::string text) { problems.push_back({std::move(text), true}); };
+  if (lines[0].empty()) untidy(At(file, 1) + "no header");
 
+  const std::vector<Column> columns = ColumnsRead(fileIndex);
   std::vector<DataLine> rows;
+  rows.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const int number = static_cast<int>(i) + 1;
     if (line.find('\n') != std::string_view::npos) {
-      problems.push_back(At(file, number) + "line feed without carriage return");
+      broken(At(file, number) + "line feed without carriage return");
     }
     if (line.find('\r') != std::string_view::npos) {
-      problems.push_back(At(file, number) + "carriage return without line feed");
+      broken(At(file, number) + "carriage return without line feed");
     }
-    if (!IsUtf8(line)) problems.push_back(At(file, number) + "not valid UTF-8");
+    if (!IsUtf8(line)) broken(At(file, number) + "not valid UTF-8");
     if (i == 0 || (singleRow && i > 1)) continue;
     if (line.size() <= kShortLine) {
       const bool finalLineEnd = i + 1 == lines.size() && line.empty();
-      if (!finalLineEnd) problems.push_back(At(file, number) + "too short, the game skips it");
+      if (!finalLineEnd) untidy(At(file, number) + "too short, the game skips it");
       continue;
     }
-    const std::vector<std::string_view> fields = SplitOn(line, separator);
-    DataLine row{number, Row(fields.begin(), fields.end())};
+    DataLine row{number, SplitOn(line, separator)};
     if (row.fields.size() != headerFields) {
-      problems.push_back(At(file, number) + std::to_string(row.fields.size()) +
-                         " fields, the header has " + std::to_string(headerFields));
+      untidy(At(file, number) + std::to_string(row.fields.size()) + " fields, the header has " +
+             std::to_string(headerFields));
     }
-    for (const Column& column : ColumnsRead(fileIndex)) {
+    for (const Column& column : columns) {
       if (column.col >= row.fields.size()) {
-        problems.push_back(At(file, number) + "no column " + std::to_string(column.col) + " (" +
-                           std::string(FormName(column.form)) + ")");
+        broken(At(file, number) + "no column " + std::to_string(column.col) + " (" +
+               std::string(FormName(column.form)) + ")");
       } else if (!Matches(row.fields[column.col], column.form)) {
-        problems.push_back(At(file, number) + "column " + std::to_string(column.col) + " " +
-                           Quoted(row.fields[column.col]) + " is not " +
-                           std::string(FormName(column.form)));
+        broken(At(file, number) + "column " + std::to_string(column.col) + " " +
+               Quoted(row.fields[column.col]) + " is not " + std::string(FormName(column.form)));
+      } else if (const std::optional<std::string> fault = RangeFault(row.fields[column.col], column)) {
+        broken(At(file, number) + "column " + std::to_string(column.col) + " " +
+               Quoted(row.fields[column.col]) + ": " + *fault);
       }
     }
     rows.push_back(std::move(row));
@@ -254,13 +341,12 @@ std::vector<DataLine> CheckLines(const TableFile& file, size_t fileIndex, std::s
   return rows;
 }
 
-// What the cross-table checks look at: the checked lines of every file and the tables as
-// the game stores them, with the Chinese and the English text column.
-struct Loaded {
-  const std::array<std::vector<DataLine>, kTableFiles.size()>& rows;
-  const GameTables& tables;
-  const GameTables& english;
-};
+using AllRows = std::array<std::shared_ptr<const std::vector<DataLine>>, kTableFiles.size()>;
+
+const std::vector<DataLine>& RowsOf(const AllRows& all, size_t fileIndex) {
+  static const std::vector<DataLine> kNone;
+  return all[fileIndex] ? *all[fileIndex] : kNone;
+}
 
 // A field of a checked line; a field that does not parse has been reported already.
 template <typename T>
@@ -269,102 +355,179 @@ std::optional<T> ValueAt(const DataLine& row, size_t col,
   return col < row.fields.size() ? parse(row.fields[col]) : std::nullopt;
 }
 
+// The lines of one file by key (the first line of a key that repeats), in one sorted list:
+// a hashed map would allocate a node per line.
+class KeyedLines {
+ public:
+  explicit KeyedLines(const std::vector<DataLine>& rows) {
+    lines_.reserve(rows.size());
+    for (const DataLine& row : rows) {
+      if (const std::optional<int> key = ValueAt<int>(row, kKeyColumn, &ParseInt)) lines_.emplace_back(*key, &row);
+    }
+    std::stable_sort(lines_.begin(), lines_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  const DataLine* find(int key) const {
+    const auto it = std::lower_bound(lines_.begin(), lines_.end(), key,
+                                     [](const auto& entry, int k) { return entry.first < k; });
+    return it != lines_.end() && it->first == key ? it->second : nullptr;
+  }
+  bool contains(int key) const { return find(key) != nullptr; }
+
+ private:
+  std::vector<std::pair<int, const DataLine*>> lines_;
+};
+
+// What the cross-table checks look at: the checked lines of every file, by key where they
+// are looked up by key.
+struct Loaded {
+  explicit Loaded(const AllRows& all)
+      : rows(all),
+        cars(RowsOf(all, table::kCar)),
+        groups(RowsOf(all, table::kCarGroup)),
+        cities(RowsOf(all, table::kCity)),
+        texts(RowsOf(all, table::kLanguage)) {}
+
+  const std::vector<DataLine>& operator[](size_t fileIndex) const { return RowsOf(rows, fileIndex); }
+
+  const AllRows& rows;
+  KeyedLines cars, groups, cities, texts;
+};
+
 std::string FileAt(size_t fileIndex, int line) { return At(kTableFiles[fileIndex], line); }
 
 std::string FileName(size_t fileIndex) { return std::string(kTableFiles[fileIndex].Name()); }
 
+void Broken(Problems& problems, std::string text) { problems.push_back({std::move(text), false}); }
+
 // Keys run 1, 2, ... N with none missing; returns N (0 without any key).
 int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std::string_view what,
                         Problems& problems) {
-  std::set<int> keys;
+  std::vector<int> keys;
+  keys.reserve(rows.size());
   for (const DataLine& row : rows) {
     const std::optional<int> key = ValueAt<int>(row, kKeyColumn, &ParseInt);
     if (!key) continue;
     if (*key < 1) {
-      problems.push_back(FileAt(fileIndex, row.line) + std::string(what) + " " +
-                         std::to_string(*key) + " is below 1");
+      Broken(problems, FileAt(fileIndex, row.line) + std::string(what) + " " + std::to_string(*key) +
+                           " is below 1");
     }
-    keys.insert(*key);
+    keys.push_back(*key);
   }
-  if (keys.empty() || *keys.rbegin() < 1) {
-    problems.push_back(FileName(fileIndex) + ": no " + std::string(what) + " rows");
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  if (keys.empty() || keys.back() < 1) {
+    Broken(problems, FileName(fileIndex) + ": no " + std::string(what) + " rows");
     return 0;
   }
-  const int last = *keys.rbegin();
-  for (int key = 1; key < last; ++key) {
-    if (!keys.contains(key)) {
-      problems.push_back(FileName(fileIndex) + ": " + std::string(what) + " " +
-                         std::to_string(key) + " is missing (keys run 1 to " +
-                         std::to_string(last) + ")");
+  const int last = keys.back();
+  // Walks the keys, not the numbers up to the last one: a key of 2147483647 costs nothing.
+  int expected = 1;
+  int gaps = 0;
+  for (auto it = std::lower_bound(keys.begin(), keys.end(), 1); it != keys.end() && gaps < kMostGapsReported; ++it) {
+    if (*it > expected) {
+      const std::string missing = *it - 1 == expected
+                                      ? std::string(what) + " " + std::to_string(expected) + " is missing"
+                                      : std::string(what) + "s " + std::to_string(expected) + " to " +
+                                            std::to_string(*it - 1) + " are missing";
+      Broken(problems, FileName(fileIndex) + ": " + missing + " (keys run 1 to " + std::to_string(last) + ")");
+      ++gaps;
     }
+    if (*it == std::numeric_limits<int>::max()) break;
+    expected = *it + 1;
   }
   return last;
 }
 
+bool HasText(const Loaded& data, int id, int column) {
+  const DataLine* row = data.texts.find(id);
+  return row && static_cast<size_t>(column) < row->fields.size() && !row->fields[static_cast<size_t>(column)].empty();
+}
+
 void RequireText(const Loaded& data, int id, const std::string& why, Problems& problems) {
-  const std::pair<int, const GameTables*> columns[] = {{kChineseColumn, &data.tables},
-                                                       {kEnglishColumn, &data.english}};
-  for (const auto& [column, tables] : columns) {
-    if (!tables->LanguageData.contains(id)) {
-      problems.push_back(FileName(table::kLanguage) + ": no text " + std::to_string(id) +
-                         " in column " + std::to_string(column) + " (" + why + ")");
+  for (int column : {kChineseColumn, kEnglishColumn}) {
+    if (!HasText(data, id, column)) {
+      Broken(problems, FileName(table::kLanguage) + ": no text " + std::to_string(id) + " in column " +
+                           std::to_string(column) + " (" + why + ")");
     }
   }
 }
 
 void CheckLevels(const Loaded& data, Problems& problems) {
-  const std::vector<DataLine>& rows = data.rows[table::kLevel];
+  const std::vector<DataLine>& rows = data[table::kLevel];
   CheckContiguousKeys(table::kLevel, rows, "level", problems);
   std::set<int> levelsWithoutCity;
+  struct Road {
+    int64_t crossroads = 0;
+    int lastLine = 0;
+  };
+  std::map<int, Road> roads;
   for (const DataLine& row : rows) {
     const std::optional<int> level = ValueAt<int>(row, kKeyColumn, &ParseInt);
-    if (level && !data.tables.CitysData.contains(*level)) levelsWithoutCity.insert(*level);
-    if (row.fields.size() <= LevelCol::carGroups) continue;
-    for (std::string_view piece : SplitOn(row.fields[LevelCol::carGroups], "_")) {
-      const std::optional<int> group = ParseInt(piece);
-      if (group && !data.tables.crossData.contains(*group)) {
-        problems.push_back(FileAt(table::kLevel, row.line) + "CarGroup " + std::to_string(*group) +
-                           " is not in " + FileName(table::kCarGroup));
-      }
+    if (level && !data.cities.contains(*level)) levelsWithoutCity.insert(*level);
+    if (level && row.fields.size() > LevelCol::crossCounts) {
+      int most = 0;
+      ForEachPiece(row.fields[LevelCol::crossCounts], "_", [&](std::string_view piece) {
+        most = std::max(most, ParseInt(piece).value_or(0));
+        return true;
+      });
+      Road& road = roads[*level];
+      road.crossroads += most;
+      road.lastLine = row.line;
     }
+    if (row.fields.size() <= LevelCol::carGroups) continue;
+    ForEachPiece(row.fields[LevelCol::carGroups], "_", [&](std::string_view piece) {
+      const std::optional<int> group = ParseInt(piece);
+      if (group && !data.groups.contains(*group)) {
+        Broken(problems, FileAt(table::kLevel, row.line) + "CarGroup " + std::to_string(*group) + " is not in " +
+                             FileName(table::kCarGroup));
+      }
+      return true;
+    });
+  }
+  for (const auto& [level, road] : roads) {
+    if (road.crossroads <= kMaxLevelCrossroads) continue;
+    Broken(problems, FileAt(table::kLevel, road.lastLine) + "level " + std::to_string(level) + " has up to " +
+                         std::to_string(road.crossroads) + " crossroads, at most " +
+                         std::to_string(kMaxLevelCrossroads));
   }
   for (int level : levelsWithoutCity) {
-    problems.push_back(FileName(table::kCity) + ": no row for level " + std::to_string(level));
+    Broken(problems, FileName(table::kCity) + ": no row for level " + std::to_string(level));
   }
 }
 
 void CheckCars(const Loaded& data, Problems& problems) {
-  for (const DataLine& row : data.rows[table::kCar]) {
+  for (const DataLine& row : data[table::kCar]) {
     const std::optional<float> speed = ValueAt<float>(row, CarCol::speed, &ParseFloat);
     if (speed && *speed <= 0) {
-      problems.push_back(FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] +
-                         " must be above 0 (lane times divide by it)");
+      Broken(problems, FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] +
+                           " must be above 0 (lane times divide by it)");
+    } else if (speed && *speed > 1000) {
+      Broken(problems, FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] + " is above 1000");
     }
   }
 }
 
-std::optional<float> TrafficSpeed(const GameTables& tables, int carId) {
-  const auto car = tables.carData.find(carId);
-  if (car == tables.carData.end() || car->second.size() <= CarCol::speed) return std::nullopt;
-  const std::optional<float> speed = ParseFloat(car->second[CarCol::speed]);
+std::optional<float> TrafficSpeed(const Loaded& data, int carId) {
+  const DataLine* car = data.cars.find(carId);
+  if (!car) return std::nullopt;
+  const std::optional<float> speed = ValueAt<float>(*car, 2, &ParseFloat);
   if (!speed || *speed <= 0) return std::nullopt;
   return speed;
 }
 
 // Where each pair's B car starts, worked out as the crossroad does for every lead point k it
 // may draw (1 to 9). A start index past the lane's last point would leave the lane.
-void CheckBLane(const DataLine& row, const GameTables& tables, Problems& problems) {
+void CheckBLane(const DataLine& row, const Loaded& data, Problems& problems) {
   const std::optional<int> ids[3] = {ValueAt<int>(row, CarGroupCol::firstPairCar, &ParseInt),
                                      ValueAt<int>(row, CarGroupCol::secondPairCar, &ParseInt),
                                      ValueAt<int>(row, CarGroupCol::thirdPairCar, &ParseInt)};
-  const std::optional<float> gaps[3] = {0.0f,
-                                        ValueAt<float>(row, CarGroupCol::firstGap, &ParseFloat),
+  const std::optional<float> gaps[3] = {0.0f, ValueAt<float>(row, CarGroupCol::firstGap, &ParseFloat),
                                         ValueAt<float>(row, CarGroupCol::secondGap, &ParseFloat)};
   const std::optional<float> waitTime = ValueAt<float>(row, CarGroupCol::waitTime, &ParseFloat);
   if (!waitTime) return;
 
   struct Worst {
-    int index = -1;
+    double index = -1;
     int k = 0;
     float distance = 0;
   } worst[3];
@@ -372,7 +535,7 @@ void CheckBLane(const DataLine& row, const GameTables& tables, Problems& problem
     float t = 0;
     for (int pair = 0; pair < 3; ++pair) {
       if (!ids[pair] || *ids[pair] == 0) continue;
-      const std::optional<float> v = TrafficSpeed(tables, *ids[pair]);
+      const std::optional<float> v = TrafficSpeed(data, *ids[pair]);
       if (!v || !gaps[pair]) break;  // reported as a missing car or a bad field
       if (pair == 0) {
         t = static_cast<float>(kLastLanePoint - k) * kLanePointSpacing / *v + *waitTime;
@@ -381,69 +544,70 @@ void CheckBLane(const DataLine& row, const GameTables& tables, Problems& problem
       }
       if (t > 0) continue;
       const float distance = *v * std::fabs(t);
-      const int index = static_cast<int>(distance / kLanePointSpacing);
+      // Kept as a double: a huge distance must not overflow an int on its way to the report.
+      const double index = std::floor(static_cast<double>(distance) / kLanePointSpacing);
       if (index > worst[pair].index) worst[pair] = {index, k, distance};
     }
   }
   for (int pair = 0; pair < 3; ++pair) {
     if (worst[pair].index <= kLastLanePoint) continue;
-    problems.push_back(FileAt(table::kCarGroup, row.line) + "pair " + std::to_string(pair + 1) +
-                       ": the B car would start at lane point " +
-                       std::to_string(worst[pair].index) +
-                       " (speed x |t| = " + Number(worst[pair].distance) + ", must stay below " +
-                       Number((kLastLanePoint + 1) * kLanePointSpacing) +
-                       ") when the lead car starts at point " + std::to_string(worst[pair].k));
+    Broken(problems, FileAt(table::kCarGroup, row.line) + "pair " + std::to_string(pair + 1) +
+                         ": the B car would start at lane point " + Limit(worst[pair].index) +
+                         " (speed x |t| = " + Number(worst[pair].distance) + ", must stay below " +
+                         Number((kLastLanePoint + 1) * kLanePointSpacing) +
+                         ") when the lead car starts at point " + std::to_string(worst[pair].k));
   }
 }
 
 void CheckCarGroups(const Loaded& data, Problems& problems) {
-  for (const DataLine& row : data.rows[table::kCarGroup]) {
+  for (const DataLine& row : data[table::kCarGroup]) {
     for (size_t col : CarGroupCol::pairCars) {
       const std::optional<int> car = ValueAt<int>(row, col, &ParseInt);
-      if (car && *car != 0 && !data.tables.carData.contains(*car)) {
-        problems.push_back(FileAt(table::kCarGroup, row.line) + "car " + std::to_string(*car) +
-                           " (column " + std::to_string(col) + ") is not in " +
-                           FileName(table::kCar));
+      if (car && *car != 0 && !data.cars.contains(*car)) {
+        Broken(problems, FileAt(table::kCarGroup, row.line) + "car " + std::to_string(*car) + " (column " +
+                             std::to_string(col) + ") is not in " + FileName(table::kCar));
       }
     }
-    CheckBLane(row, data.tables, problems);
+    CheckBLane(row, data, problems);
   }
 }
 
 void CheckShop(const Loaded& data, Problems& problems) {
-  const std::vector<DataLine>& rows = data.rows[table::kShop];
+  const std::vector<DataLine>& rows = data[table::kShop];
   const int topLevel = CheckContiguousKeys(table::kShop, rows, "car level", problems);
+  if (topLevel > kMaxCarLevels) {
+    Broken(problems, FileName(table::kShop) + ": " + std::to_string(topLevel) + " car levels, at most " +
+                         std::to_string(kMaxCarLevels));
+  }
   for (const DataLine& row : rows) {
     const std::string at = FileAt(table::kShop, row.line);
     const std::optional<int64_t> payout = ValueAt<int64_t>(row, ShopCol::payout, &ParseInt64);
-    const std::optional<int64_t> perSecond =
-        ValueAt<int64_t>(row, ShopCol::goldPerSecond, &ParseInt64);
-    if (perSecond && *perSecond <= 0) {
-      problems.push_back(at +
-                         "gold per second must be above 0 (the payout interval divides by it)");
-    } else if (payout && perSecond) {
+    const std::optional<int64_t> perSecond = ValueAt<int64_t>(row, ShopCol::goldPerSecond, &ParseInt64);
+    if (payout && perSecond && *payout > 0 && *perSecond > 0) {
       const double interval = static_cast<double>(*payout) / static_cast<double>(*perSecond);
       if (interval < kShortestPayout || interval > kLongestPayout) {
-        problems.push_back(at + "payout interval " + Number(interval) + " s is outside " +
-                           Number(kShortestPayout) + " to " + Number(kLongestPayout) + " s");
+        // The game pays on any interval; only the coin animation is timed for these.
+        problems.push_back({at + "payout interval " + Number(interval) + " s is outside " +
+                                Number(kShortestPayout) + " to " + Number(kLongestPayout) + " s",
+                            true});
       }
     }
     const std::optional<int> buyable = ValueAt<int>(row, ShopCol::topBuyableLevel, &ParseInt);
     if (buyable && (*buyable < 1 || *buyable > topLevel)) {
-      problems.push_back(at + "buyable level " + std::to_string(*buyable) +
-                         " is not a car level (1 to " + std::to_string(topLevel) + ")");
+      Broken(problems, at + "buyable level " + std::to_string(*buyable) + " is not a car level (1 to " +
+                           std::to_string(topLevel) + ")");
     }
   }
-  for (int level = 1; level <= topLevel; ++level) {
+  for (int level = 1; level <= std::min(topLevel, kMaxCarLevels); ++level) {
     RequireText(data, 2000 + level, "name of car level " + std::to_string(level), problems);
   }
 }
 
 void CheckCities(const Loaded& data, Problems& problems) {
   std::set<int> cities;
-  for (const DataLine& row : data.rows[table::kCity]) {
+  for (const DataLine& row : data[table::kCity]) {
     const std::optional<int> city = ValueAt<int>(row, CityCol::city, &ParseInt);
-    if (city) cities.insert(*city);
+    if (city && *city >= 1 && *city <= 999) cities.insert(*city);  // others are reported
   }
   for (int city : cities) {
     RequireText(data, 3000 + city, "name of city " + std::to_string(city), problems);
@@ -455,63 +619,100 @@ void CheckFixedTexts(const Loaded& data, Problems& problems) {
       {106, "level caption"},     {502, "no free slot notice"}, {504, "tutorial notice"},
       {905, "free boost notice"}, {1201, "daily reminder"},     {1202, "earnings full reminder"}};
   for (const auto& [id, why] : fixed) RequireText(data, id, why, problems);
-  for (const GameTables* tables : {&data.tables, &data.english}) {
-    const auto caption = tables->LanguageData.find(106);
-    if (caption != tables->LanguageData.end() && caption->second.find("{0}") == std::string::npos) {
-      problems.push_back(FileName(table::kLanguage) + ": text 106 " + Quoted(caption->second) +
-                         " has no \"{0}\" for the level number");
+  for (int column : {kChineseColumn, kEnglishColumn}) {
+    if (!HasText(data, 106, column)) continue;
+    const std::string_view caption = data.texts.find(106)->fields[static_cast<size_t>(column)];
+    if (caption.find("{0}") == std::string::npos) {
+      Broken(problems, FileName(table::kLanguage) + ": text 106 " + Quoted(caption) +
+                           " has no \"{0}\" for the level number");
     }
   }
 }
 
 }  // namespace
 
-std::optional<std::string> LoadTables(const std::string& excelDir, int languageId,
-                                      GameTables& tables) {
-  for (size_t i = 0; i < kTableFiles.size(); ++i) {
-    const std::string path = PathOf(excelDir, kTableFiles[i]);
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text) return FileName(i) + ": cannot read " + path;
-    if (const std::optional<TableError> error = StoreTable(tables, i, *text, languageId)) {
-      return error->Message();
-    }
+std::vector<DataProblem> TableCheck::CheckFile(size_t fileIndex, std::string_view text) {
+  Problems problems;
+  rows_.at(fileIndex) =
+      std::make_shared<const std::vector<CheckedLine>>(CheckLines(kTableFiles[fileIndex], fileIndex, text, problems));
+  return problems;
+}
+
+std::vector<DataProblem> TableCheck::CheckAcross() const {
+  Problems problems;
+  const Loaded data(rows_);
+  CheckLevels(data, problems);
+  CheckCars(data, problems);
+  CheckCarGroups(data, problems);
+  CheckShop(data, problems);
+  CheckCities(data, problems);
+  CheckFixedTexts(data, problems);
+  return problems;
+}
+
+std::optional<std::string> TableCheck::FirstBroken(const std::vector<DataProblem>& problems) {
+  for (const DataProblem& problem : problems) {
+    if (!problem.untidy) return problem.text;
   }
   return std::nullopt;
 }
 
+std::optional<std::string> StoreCheckedTables(const std::array<std::string_view, kTableFiles.size()>& texts,
+                                              int languageId, GameTables& tables) {
+  TableCheck check;
+  for (size_t i = 0; i < kTableFiles.size(); ++i) {
+    if (const std::optional<TableError> error = StoreTable(tables, i, texts[i], languageId)) {
+      return error->Message();
+    }
+    if (auto broken = TableCheck::FirstBroken(check.CheckFile(i, texts[i]))) return broken;
+  }
+  return TableCheck::FirstBroken(check.CheckAcross());
+}
+
+std::optional<std::string> LoadTables(const std::string& excelDir, int languageId,
+                                      GameTables& tables) {
+  std::array<std::string, kTableFiles.size()> texts;
+  std::array<std::string_view, kTableFiles.size()> views;
+  for (size_t i = 0; i < kTableFiles.size(); ++i) {
+    const std::string path = PathOf(excelDir, kTableFiles[i]);
+    std::optional<std::string> text = ReadFile(path);
+    if (!text) return FileName(i) + ": cannot read " + path;
+    texts[i] = std::move(*text);
+    views[i] = texts[i];
+  }
+  return StoreCheckedTables(views, languageId, tables);
+}
+
 std::vector<std::string> CheckShippedData(const std::string& excelDir) {
   Problems problems;
-  std::array<std::vector<DataLine>, kTableFiles.size()> rows;
-  GameTables tables;
-  GameTables english;
+  std::array<std::optional<std::string>, kTableFiles.size()> texts;  // the check views them
+  TableCheck check;
   bool stored = true;
   for (size_t i = 0; i < kTableFiles.size(); ++i) {
     const std::string path = PathOf(excelDir, kTableFiles[i]);
-    const std::optional<std::string> text = ReadFile(path);
+    const std::optional<std::string>& text = texts[i] = ReadFile(path);
     if (!text) {
-      problems.push_back(FileName(i) + ": cannot read " + path);
+      Broken(problems, FileName(i) + ": cannot read " + path);
       stored = false;
       continue;
     }
-    rows[i] = CheckLines(kTableFiles[i], i, *text, problems);
-    const auto store = [&](GameTables& target, int languageId) {
-      if (const std::optional<TableError> error = StoreTable(target, i, *text, languageId)) {
-        problems.push_back(error->Message());
+    for (DataProblem& problem : check.CheckFile(i, *text)) problems.push_back(std::move(problem));
+    // The loader's own refusals (keys, repeats, a missing text column), in both languages.
+    for (int languageId : {kChineseColumn, kEnglishColumn}) {
+      if (languageId == kEnglishColumn && i != table::kLanguage) continue;
+      GameTables scratch;
+      if (const std::optional<TableError> error = StoreTable(scratch, i, *text, languageId)) {
+        Broken(problems, error->Message());
         stored = false;
       }
-    };
-    store(tables, kChineseColumn);
-    if (i == table::kLanguage) store(english, kEnglishColumn);
+    }
   }
   // Cross-table checks only make sense once every table loads.
   if (stored) {
-    const Loaded data{rows, tables, english};
-    CheckLevels(data, problems);
-    CheckCars(data, problems);
-    CheckCarGroups(data, problems);
-    CheckShop(data, problems);
-    CheckCities(data, problems);
-    CheckFixedTexts(data, problems);
+    for (DataProblem& problem : check.CheckAcross()) problems.push_back(std::move(problem));
   }
-  return problems;
+  std::vector<std::string> lines;
+  lines.reserve(problems.size());
+  for (DataProblem& problem : problems) lines.push_back(std::move(problem.text));
+  return lines;
 }

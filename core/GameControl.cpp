@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/DataCheck.h"
 #include "core/GameTables.h"
+#include "core/LoadErrorScreen.h"
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
@@ -103,7 +105,10 @@ void GameControl::refeshVideo(const EventArgs&) {}
 
 void GameControl::LoadFileInfo() {
   GameData::tables.Clear();
+  check_ = std::make_unique<TableCheck>();
+  texts_.assign(kTableFiles.size(), std::string());
   loadFailed_ = false;
+  loadError_.clear();
   loadingFile_ = 0;
   request_ = engine::Engine::Current().streamingAssets().Request(std::string(kTableFiles[0].path));
 }
@@ -111,19 +116,30 @@ void GameControl::LoadFileInfo() {
 void GameControl::StepLoading() {
   if (loadingFile_ < 0 || !request_ || !request_->isDone()) return;
   const auto file = static_cast<size_t>(loadingFile_);
-  auto stop = [this](const std::string& why) {
+  // Nothing reads a table that failed its check: the game stays in Load and says why.
+  // By value: the request that holds the error text goes below.
+  auto stop = [this](std::string why) {
     engine::LogError(why);
     loadFailed_ = true;
+    loadError_ = why;
     loadingFile_ = -1;
     request_.reset();
+    check_.reset();
+    texts_.clear();
+    ShowLoadError(gameObject().scene(), why);
   };
   if (!request_->error().empty()) return stop(request_->error());
   if (auto error = StoreTable(GameData::tables, file, request_->text(), languageid)) {
     return stop(error->Message());
   }
+  texts_[file] = request_->text();
+  if (auto broken = TableCheck::FirstBroken(check_->CheckFile(file, texts_[file]))) return stop(*broken);
   if (file + 1 == kTableFiles.size()) {
+    if (auto broken = TableCheck::FirstBroken(check_->CheckAcross())) return stop(*broken);
     loadingFile_ = -1;
     request_.reset();
+    check_.reset();
+    texts_.clear();
     gameState = GameState::Running;
     return;
   }
@@ -136,6 +152,8 @@ void GameControl::HandleDeveloperKeys() {
   using engine::Key;
   GameData& data = GameData::instance();
   if (input.GetKeyDown(Key::F4)) {
+    // Broken tables never run: F4 would let the screens read them.
+    if (loadFailed_) return;
     if (gameState == GameState::Running) {
       Pause();
     } else {

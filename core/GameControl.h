@@ -3,6 +3,7 @@
 // dispatcher, loads the data tables over the first frames, holds the game state, and
 // reacts to the app going to the background, coming back or closing.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/EventDispatcher.h"
@@ -15,6 +16,8 @@ namespace engine {
 class AssetRequest;
 class GameObject;
 }  // namespace engine
+
+class TableCheck;
 
 enum class GameState { Load = 0, Running = 1, Pause = 2 };
 
@@ -78,8 +81,10 @@ class GameControl : public engine::Component {
   void SetPlaneColor(engine::Color c1, engine::Color c2);
   void ChangePanelColor(engine::Color c1, engine::Color c2, float t);
 
-  // True once the loading routine has stopped on a broken or missing file.
+  // True once the loading routine has stopped on a broken or missing file; loadError() is
+  // the line that names it, also shown on screen.
   bool loadFailed() const { return loadFailed_; }
+  const std::string& loadError() const { return loadError_; }
 
   void LoadFields(const engine::LayoutFields& fields) override;
   void Awake() override;
@@ -97,5 +102,8 @@ class GameControl : public engine::Component {
 
   int loadingFile_ = -1;  // index of the file being read, -1 when not loading
   std::shared_ptr<const engine::AssetRequest> request_;
+  std::unique_ptr<TableCheck> check_;
+  std::vector<std::string> texts_;  // one per file, sized once: the check views them
   bool loadFailed_ = false;
+  std::string loadError_;
 };

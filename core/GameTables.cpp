@@ -9,8 +9,6 @@
 
 namespace {
 
-Row ToRow(const std::vector<std::string_view>& fields) { return Row(fields.begin(), fields.end()); }
-
 std::unordered_map<int, Row>& KeyedTable(GameTables& tables, size_t fileIndex) {
   switch (fileIndex) {
     case table::kCar:
@@ -88,7 +86,13 @@ std::string TableError::Message() const {
 }
 
 std::vector<std::string_view> SplitOn(std::string_view text, std::string_view separator) {
+  // Counted first, so the list is allocated once: loading cuts every line of ten files.
+  size_t count = 1;
+  for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, at + separator.size())) {
+    ++count;
+  }
   std::vector<std::string_view> pieces;
+  pieces.reserve(count);
   size_t start = 0;
   for (size_t at = text.find(separator); at != std::string_view::npos;
        at = text.find(separator, start)) {
@@ -97,6 +101,20 @@ std::vector<std::string_view> SplitOn(std::string_view text, std::string_view se
   }
   pieces.push_back(text.substr(start));
   return pieces;
+}
+
+Row CutRow(std::string_view line, std::string_view separator) {
+  size_t count = 1;
+  for (size_t at = line.find(separator); at != std::string_view::npos; at = line.find(separator, at + separator.size())) {
+    ++count;
+  }
+  Row row;
+  row.reserve(count);
+  ForEachPiece(line, separator, [&](std::string_view piece) {
+    row.emplace_back(piece);
+    return true;
+  });
+  return row;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) { return SplitOn(text, "\r\n"); }
@@ -116,28 +134,28 @@ std::optional<TableError> StoreTable(GameTables& tables, size_t fileIndex, std::
       return error(1, "no data line after the header");
     }
     std::optional<Row>& target = fileIndex == table::kConfig ? tables.configData : tables.Basic;
-    target = ToRow(SplitOn(lines[1], separator));
+    target = CutRow(lines[1], separator);
     return std::nullopt;
   }
 
   for (size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].size() <= kShortLine) continue;
-    const std::vector<std::string_view> fields = SplitOn(lines[i], separator);
+    Row fields = CutRow(lines[i], separator);
     const std::optional<int> key = ParseInt(fields[kKeyColumn]);
-    if (!key) return error(i, "key \"" + std::string(fields[kKeyColumn]) + "\" is not an integer");
-    const std::string duplicate = "duplicate key " + std::to_string(*key);
+    if (!key) return error(i, "key \"" + fields[kKeyColumn] + "\" is not an integer");
+    const auto duplicate = [&] { return error(i, "duplicate key " + std::to_string(*key)); };
 
     if (fileIndex == table::kLevel) {
-      tables.levelData[*key].push_back(ToRow(fields));
+      tables.levelData[*key].push_back(std::move(fields));
     } else if (fileIndex == table::kLanguage) {
       if (languageId < 0 || static_cast<size_t>(languageId) >= fields.size()) {
         return error(i, "no text in column " + std::to_string(languageId));
       }
-      if (!tables.LanguageData.try_emplace(*key, fields[languageId]).second) {
-        return error(i, duplicate);
+      if (!tables.LanguageData.try_emplace(*key, std::move(fields[static_cast<size_t>(languageId)])).second) {
+        return duplicate();
       }
-    } else if (!KeyedTable(tables, fileIndex).try_emplace(*key, ToRow(fields)).second) {
-      return error(i, duplicate);
+    } else if (!KeyedTable(tables, fileIndex).try_emplace(*key, std::move(fields)).second) {
+      return duplicate();
     }
   }
   return std::nullopt;

@@ -75,6 +75,19 @@ std::optional<TableError> StoreTable(GameTables& tables, size_t fileIndex, std::
 std::vector<std::string_view> SplitLines(std::string_view text);
 // Every separator cuts; empty pieces count.
 std::vector<std::string_view> SplitOn(std::string_view text, std::string_view separator);
+// The pieces as a row of their own strings, allocated once.
+Row CutRow(std::string_view line, std::string_view separator);
+// The same pieces, one call each, without building a list; stops when `f` returns false.
+// Returns false when it was stopped.
+template <typename F>
+bool ForEachPiece(std::string_view text, std::string_view separator, F&& f) {
+  size_t start = 0;
+  for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+    if (!f(text.substr(start, at - start))) return false;
+    start = at + separator.size();
+  }
+  return f(text.substr(start));
+}
 // The loader skips lines of this length or less (and never reads line 0).
 inline constexpr size_t kShortLine = 2;
 

@@ -1,7 +1,12 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -25,6 +30,173 @@ Vec3 ReadVector(const nlohmann::json* v, Vec3 def) {
 }
 
 constexpr int kMaxTemplateDepth = 16;
+// Deeper trees than these are refused when a file loads: building and reading them recurses.
+constexpr int kMaxObjectDepth = 64;
+constexpr int kMaxValueDepth = 32;
+// The objects one template or the scene may stand for once every template in it is expanded.
+constexpr int64_t kMaxExpandedObjects = 200000;
+
+// Readers that never throw: a description made by code may hold anything.
+std::string StringOr(const nlohmann::json& d, std::string_view key, std::string def) {
+  const nlohmann::json* v = Field(d, key);
+  return v && v->is_string() ? v->get<std::string>() : def;
+}
+
+bool BoolOr(const nlohmann::json& d, std::string_view key, bool def) {
+  const nlohmann::json* v = Field(d, key);
+  return v && v->is_boolean() ? v->get<bool>() : def;
+}
+
+// A JSON number as an int, or nothing when it is not one or does not fit.
+std::optional<int> IntOf(const nlohmann::json& v) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned()) {
+      const auto u = v.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+      return static_cast<int>(u);
+    }
+    const auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(i);
+  }
+  if (v.is_number_float()) {
+    const double f = v.get<double>();
+    if (!(f >= std::numeric_limits<int>::min() && f <= std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(f);
+  }
+  return std::nullopt;
+}
+
+const nlohmann::json* TemplateName(const nlohmann::json& d) {
+  const nlohmann::json* t = Field(d, "template");
+  return t && t->is_string() ? t : nullptr;
+}
+
+// Checks one layout file's structure and the type of every field the builder reads.
+class LayoutCheck {
+ public:
+  explicit LayoutCheck(std::string file) : file_(std::move(file)) {}
+
+  bool Document(const nlohmann::json& doc) {
+    if (!doc.is_object()) return Fail("", "the file is not a JSON object");
+    if (const nlohmann::json* t = Field(doc, "templates")) {
+      if (!t->is_object()) return Fail("/templates", "expected an object, found " + Type(*t));
+      for (const auto& [name, description] : t->items()) {
+        if (!Node(description, "/templates/" + name, 0)) return false;
+      }
+    }
+    if (const nlohmann::json* s = Field(doc, "scene")) {
+      if (!s->is_array()) return Fail("/scene", "expected an array, found " + Type(*s));
+      for (size_t i = 0; i < s->size(); ++i) {
+        if (!Node((*s)[i], "/scene/" + std::to_string(i), 0)) return false;
+      }
+    }
+    return true;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  static std::string Type(const nlohmann::json& v) { return v.type_name(); }
+
+  bool Fail(const std::string& path, const std::string& what) {
+    error_ = "layout file " + file_ + ": " + (path.empty() ? std::string() : path + ": ") + what;
+    return false;
+  }
+
+  bool Expect(const nlohmann::json& d, const std::string& path, std::string_view key,
+              bool (nlohmann::json::*is)() const noexcept, std::string_view kind) {
+    const nlohmann::json* v = Field(d, key);
+    if (!v || ((*v).*is)()) return true;
+    return Fail(path + "/" + std::string(key), "expected " + std::string(kind) + ", found " + Type(*v));
+  }
+
+  bool Vector(const nlohmann::json& d, const std::string& path, std::string_view key) {
+    const nlohmann::json* v = Field(d, key);
+    if (!v) return true;
+    bool ok = v->is_array() && v->size() >= 2 && v->size() <= 3;
+    for (size_t i = 0; ok && i < v->size(); ++i) ok = (*v)[i].is_number();
+    return ok || Fail(path + "/" + std::string(key), "expected 2 or 3 numbers, found " + Type(*v));
+  }
+
+  bool Value(const nlohmann::json& v, const std::string& path, int depth) {
+    if (!v.is_structured()) return true;
+    if (depth >= kMaxValueDepth) {
+      return Fail(path, "values nested deeper than " + std::to_string(kMaxValueDepth));
+    }
+    for (const auto& item : v) {
+      if (!Value(item, path, depth + 1)) return false;
+    }
+    return true;
+  }
+
+  bool Node(const nlohmann::json& d, const std::string& path, int depth) {
+    if (!d.is_object()) return Fail(path, "an object must be a JSON object, found " + Type(d));
+    if (depth >= kMaxObjectDepth) {
+      return Fail(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth));
+    }
+    using J = nlohmann::json;
+    if (!Expect(d, path, "name", &J::is_string, "a text") || !Expect(d, path, "template", &J::is_string, "a text") ||
+        !Expect(d, path, "active", &J::is_boolean, "true or false") || !Vector(d, path, "position") ||
+        !Vector(d, path, "rotation") || !Vector(d, path, "scale")) {
+      return false;
+    }
+    if (const nlohmann::json* layer = Field(d, "layer"); layer && !IntOf(*layer)) {
+      return Fail(path + "/layer", "expected an integer, found " + Type(*layer));
+    }
+    if (const nlohmann::json* children = Field(d, "children")) {
+      if (!children->is_array()) return Fail(path + "/children", "expected an array, found " + Type(*children));
+      for (size_t i = 0; i < children->size(); ++i) {
+        if (!Node((*children)[i], path + "/children/" + std::to_string(i), depth + 1)) return false;
+      }
+    }
+    if (const nlohmann::json* components = Field(d, "components")) {
+      if (!components->is_array()) {
+        return Fail(path + "/components", "expected an array, found " + Type(*components));
+      }
+      for (size_t i = 0; i < components->size(); ++i) {
+        const nlohmann::json& c = (*components)[i];
+        const std::string at = path + "/components/" + std::to_string(i);
+        if (!c.is_object()) return Fail(at, "a component must be a JSON object, found " + Type(c));
+        const nlohmann::json* type = Field(c, "type");
+        if (!type || !type->is_string()) return Fail(at + "/type", "expected the component's type name");
+        if (!Expect(c, at, "enabled", &J::is_boolean, "true or false") ||
+            !Expect(c, at, "fields", &J::is_object, "an object")) {
+          return false;
+        }
+        if (const nlohmann::json* fields = Field(c, "fields"); fields && !Value(*fields, at + "/fields", 0)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  std::string file_;
+  std::string error_;
+};
+
+// The templates a description uses, each once, in the order met.
+void TemplatesUsed(const nlohmann::json& d, std::vector<std::string>& used) {
+  if (!d.is_object()) return;
+  if (const nlohmann::json* t = TemplateName(d)) {
+    used.push_back(t->get<std::string>());
+    return;  // a template node builds the template, not its own children
+  }
+  if (const nlohmann::json* children = Field(d, "children"); children && children->is_array()) {
+    for (const auto& child : *children) TemplatesUsed(child, used);
+  }
+}
+
+// Objects a description builds when no template is expanded; a template node counts 0 here.
+int64_t OwnObjects(const nlohmann::json& d) {
+  if (!d.is_object() || TemplateName(d)) return 0;
+  int64_t count = 1;
+  if (const nlohmann::json* children = Field(d, "children"); children && children->is_array()) {
+    for (const auto& child : *children) count += OwnObjects(child);
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -37,7 +209,7 @@ float LayoutFields::Float(std::string_view key, float def) const {
 
 int LayoutFields::Int(std::string_view key, int def) const {
   const auto* v = Field(values_, key);
-  return v && v->is_number() ? v->get<int>() : def;
+  return v ? IntOf(*v).value_or(def) : def;
 }
 
 bool LayoutFields::Bool(std::string_view key, bool def) const {
@@ -107,20 +279,112 @@ bool Resources::LoadFolder(const std::string& folder) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    std::ifstream in(file);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      LogError("layout file " + file.string() + " is not a JSON object");
-      return false;
-    }
-    if (auto t = doc.find("templates"); t != doc.end() && t->is_object()) {
-      for (auto& [name, description] : t->items()) AddTemplate(name, description);
-    }
-    if (auto s = doc.find("scene"); s != doc.end() && s->is_array()) {
-      for (auto& object : *s) scene_.push_back(object);
-    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!AddFile(text, file.string())) return false;
+  }
+  if (const std::optional<std::string> error = CheckTemplateUse()) {
+    LogError(*error);
+    return false;
   }
   return true;
+}
+
+bool Resources::AddFile(std::string_view text, const std::string& fileName) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    LogError("layout file " + fileName + " is not a JSON object");
+    return false;
+  }
+  LayoutCheck check(fileName);
+  if (!check.Document(doc)) {
+    LogError(check.error());
+    return false;
+  }
+  if (auto t = doc.find("templates"); t != doc.end()) {
+    for (auto& [name, description] : t->items()) {
+      templateFiles_[name] = fileName;
+      AddTemplate(name, std::move(description));
+    }
+  }
+  if (auto s = doc.find("scene"); s != doc.end()) {
+    for (auto& object : *s) scene_.push_back(std::move(object));
+  }
+  return true;
+}
+
+bool Resources::LoadText(std::string_view text, const std::string& fileName) {
+  if (!AddFile(text, fileName)) return false;
+  if (const std::optional<std::string> error = CheckTemplateUse()) {
+    LogError(*error);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> Resources::CheckTemplateUse() const {
+  // Depth-first over the template references, with the size of each template's tree once
+  // expanded; a template met again on its own path contains itself.
+  enum class Mark { Unseen, Open, Done };
+  std::unordered_map<std::string, Mark> marks;
+  std::unordered_map<std::string, int64_t> sizes;
+  struct Frame {
+    std::string name;
+    std::vector<std::string> uses;
+    size_t next = 0;
+    int64_t size = 0;
+  };
+  const auto where = [this](const std::string& name) {
+    const auto file = templateFiles_.find(name);
+    return "layout file " + (file == templateFiles_.end() ? std::string("(code)") : file->second) + ": ";
+  };
+  const auto tooBig = [&](const std::string& name) {
+    return where(name) + "template " + name + " stands for more than " + std::to_string(kMaxExpandedObjects) +
+           " objects";
+  };
+  for (const auto& [root, description] : templates_) {
+    if (marks[root] == Mark::Done) continue;
+    std::vector<Frame> stack;
+    const auto open = [&](const std::string& name) {
+      const nlohmann::json& d = templates_.at(name);
+      Frame frame{name, {}, 0, OwnObjects(d)};
+      TemplatesUsed(d, frame.uses);
+      marks[name] = Mark::Open;
+      stack.push_back(std::move(frame));
+    };
+    open(root);
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.next < top.uses.size()) {
+        const std::string& used = top.uses[top.next++];
+        if (!templates_.count(used)) continue;  // built as a plain object, with an error line
+        const Mark mark = marks[used];
+        if (mark == Mark::Open) {
+          std::string chain;
+          for (const Frame& f : stack) chain += f.name + " > ";
+          return where(used) + "template " + used + " contains itself (" + chain + used + ")";
+        }
+        if (mark == Mark::Unseen) {
+          open(used);
+          continue;
+        }
+        top.size += sizes.at(used);
+        if (top.size > kMaxExpandedObjects) return tooBig(top.name);
+        continue;
+      }
+      const std::string name = top.name;
+      const int64_t size = top.size;
+      if (size > kMaxExpandedObjects) return tooBig(name);
+      sizes[name] = size;
+      marks[name] = Mark::Done;
+      stack.pop_back();
+      if (!stack.empty()) {
+        stack.back().size += size;
+        if (stack.back().size > kMaxExpandedObjects) return tooBig(stack.back().name);
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 void Resources::AddTemplate(std::string name, nlohmann::json description) {
@@ -137,7 +401,9 @@ GameObject* Resources::Instantiate(std::string_view name, Scene& scene, GameObje
     LogError("no template named " + std::string(name));
     return nullptr;
   }
+  expanding_.emplace_back(name);
   GameObject& object = Build(it->second, scene, parent);
+  expanding_.pop_back();
   object.SetName(std::string(name));
   return &object;
 }
@@ -168,44 +434,54 @@ void Resources::BuildScene(Scene& scene) {
 GameObject& Resources::BuildNode(const nlohmann::json& d, Scene& scene, GameObject* parent,
                                  std::vector<PendingFields>& pending, int depth) {
   // A node may stand for a copy of a template, with its own name and transform on top.
-  if (auto t = d.find("template"); t != d.end() && t->is_string() && depth < kMaxTemplateDepth) {
-    auto it = templates_.find(t->get<std::string>());
-    if (it != templates_.end()) {
+  if (const nlohmann::json* t = TemplateName(d)) {
+    const std::string name = t->get<std::string>();
+    auto it = templates_.find(name);
+    const bool cycle = std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end();
+    if (it != templates_.end() && !cycle && depth < kMaxTemplateDepth) {
+      expanding_.push_back(name);
       GameObject& object = BuildNode(it->second, scene, parent, pending, depth + 1);
-      object.SetName(d.value("name", t->get<std::string>()));
-      if (d.contains("position")) object.transform().localPosition = ReadVector(&d["position"], {});
-      if (d.contains("rotation")) object.transform().SetLocalEulerAngles(ReadVector(&d["rotation"], {}));
-      if (d.contains("scale")) object.transform().localScale = ReadVector(&d["scale"], {1, 1, 1});
-      if (d.contains("active")) object.SetActive(d.value("active", true));
+      expanding_.pop_back();
+      object.SetName(StringOr(d, "name", name));
+      if (Field(d, "position")) object.transform().localPosition = ReadVector(Field(d, "position"), {});
+      if (Field(d, "rotation")) object.transform().SetLocalEulerAngles(ReadVector(Field(d, "rotation"), {}));
+      if (Field(d, "scale")) object.transform().localScale = ReadVector(Field(d, "scale"), {1, 1, 1});
+      if (Field(d, "active")) object.SetActive(BoolOr(d, "active", true));
       object.layoutSource_ = &d;
       return object;
     }
-    LogError("layout: missing template " + t->get<std::string>());
+    LogError(it == templates_.end() ? "layout: missing template " + name
+                                    : "layout: template " + name + " contains itself; built empty");
   }
 
-  GameObject& object = scene.CreateObject(d.value("name", std::string("Object")), parent);
+  GameObject& object = scene.CreateObject(StringOr(d, "name", "Object"), parent);
   object.layoutSource_ = &d;
   Transform& tr = object.transform();
   tr.localPosition = ReadVector(Field(d, "position"), {});
   tr.SetLocalEulerAngles(ReadVector(Field(d, "rotation"), {}));
   tr.localScale = ReadVector(Field(d, "scale"), {1, 1, 1});
-  object.SetLayer(d.value("layer", 0));
+  const nlohmann::json* layer = Field(d, "layer");
+  object.SetLayer(layer ? IntOf(*layer).value_or(0) : 0);
 
-  if (auto children = d.find("children"); children != d.end() && children->is_array()) {
+  // Bounded also for descriptions made by code, which no file check has seen.
+  const nlohmann::json* children = Field(d, "children");
+  if (children && children->is_array() && objectDepth_ < kMaxObjectDepth * kMaxTemplateDepth) {
+    ++objectDepth_;
     for (const auto& child : *children) BuildNode(child, scene, &object, pending, depth);
+    --objectDepth_;
   }
-  if (auto components = d.find("components"); components != d.end() && components->is_array()) {
+  if (const nlohmann::json* components = Field(d, "components"); components && components->is_array()) {
     for (const auto& c : *components) {
-      Component* component = registry_.Create(c.value("type", std::string()), object);
+      Component* component = registry_.Create(StringOr(c, "type", ""), object);
       if (!component) continue;
-      if (c.contains("enabled")) component->SetEnabled(c.value("enabled", true));
+      if (Field(c, "enabled")) component->SetEnabled(BoolOr(c, "enabled", true));
       static const nlohmann::json kNoFields = nlohmann::json::object();
-      auto fields = c.find("fields");
-      pending.push_back({component, &object, fields != c.end() ? &*fields : &kNoFields});
+      const nlohmann::json* fields = Field(c, "fields");
+      pending.push_back({component, &object, fields && fields->is_object() ? fields : &kNoFields});
     }
   }
   // Inactive last, so the children above were built under an active parent state.
-  if (!d.value("active", true)) object.SetActive(false);
+  if (!BoolOr(d, "active", true)) object.SetActive(false);
   return object;
 }
 

@@ -3,6 +3,7 @@
 // transforms, children and components with their set values. References to other objects
 // are relative paths, resolved once the whole tree is built.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,8 +70,12 @@ class Resources {
   explicit Resources(ComponentRegistry& registry) : registry_(registry) {}
 
   // Reads every *.json of a folder: "templates" entries add templates, a "scene" entry
-  // lists the scene's top-level objects. False (and an error line) on a broken file.
+  // lists the scene's top-level objects. False (and an error line naming the file and the
+  // place in it) on a broken file: a field of the wrong type, objects nested too deep, a
+  // template that contains itself or expands to too many objects.
   bool LoadFolder(const std::string& folder);
+  // The same for one file's text already in memory; fileName is only for the error line.
+  bool LoadText(std::string_view text, const std::string& fileName);
   // Adds or replaces a template.
   void AddTemplate(std::string name, nlohmann::json description);
   bool HasTemplate(std::string_view name) const;
@@ -95,8 +100,17 @@ class Resources {
   GameObject& BuildNode(const nlohmann::json& description, Scene& scene, GameObject* parent,
                         std::vector<PendingFields>& pending, int depth);
 
+  // One file's templates and scene objects, checked; the template references are not.
+  bool AddFile(std::string_view text, const std::string& fileName);
+  // The first template that contains itself or grows too large, with its file.
+  std::optional<std::string> CheckTemplateUse() const;
+
   ComponentRegistry& registry_;
   std::unordered_map<std::string, nlohmann::json> templates_;
+  std::unordered_map<std::string, std::string> templateFiles_;
+  // The templates being built, outermost first: one met again is refused.
+  std::vector<std::string> expanding_;
+  int objectDepth_ = 0;
   nlohmann::json scene_ = nlohmann::json::array();
 };
 

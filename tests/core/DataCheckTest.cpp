@@ -384,4 +384,53 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
+// What the game gets by without is untidy: the shipping check reports it, the game loads on.
+struct UntidyCase {
+  const char* name;
+  size_t file;
+  std::string text;
+  std::string problem;  // the one problem CheckFile reports
+  bool untidy;
+};
+
+void PrintTo(const UntidyCase& c, std::ostream* os) { *os << c.name; }
+
+class TableCheckFileTest : public ::testing::TestWithParam<UntidyCase> {};
+
+TEST_P(TableCheckFileTest, SortsWhatBreaksTheGameFromWhatIsUntidy) {
+  const UntidyCase& c = GetParam();
+  TableCheck check;
+  const std::vector<DataProblem> problems = check.CheckFile(c.file, c.text);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].text, c.problem);
+  EXPECT_EQ(problems[0].untidy, c.untidy);
+  EXPECT_EQ(TableCheck::FirstBroken(problems).has_value(), !c.untidy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableCheckFileTest,
+    ::testing::Values(
+        UntidyCase{"ExtraField", table::kCar, "id,model,speed\r\n1,1,2.5,spare\r\n",
+                   "Excel/Car.csv line 2: 4 fields, the header has 3", true},
+        UntidyCase{"BlankLineInTheMiddle", table::kCar, "id,model,speed\r\n\r\n1,1,2.5\r\n",
+                   "Excel/Car.csv line 2: too short, the game skips it", true},
+        UntidyCase{"NoHeader", table::kWheel, "\r\n123\r\n", "Excel/wheel.csv line 1: no header", true},
+        UntidyCase{"ModelOutOfRange", table::kCar, "id,model,speed\r\n1,9,2.5\r\n",
+                   "Excel/Car.csv line 2: column 1 \"9\": traffic model must be from 1 to 8", false},
+        UntidyCase{"SprintTimeZero", table::kConfig, "a,b,c,d,e,f,g,h,i,j\r\n400,120,5,30,0,3,0,0,60,0\r\n",
+                   "Excel/Config.csv line 2: column 9 \"0\": sprint time must be above 0 and at most 600", false},
+        UntidyCase{"AirDropWorthNothing", table::kBasic, "a,b,c,d,e,f\r\n90,15,0,8,180,5\r\n",
+                   "Excel/Basic.csv line 2: column 2 \"0\": air drop reward in hours must be above 0 and at most 1000",
+                   false}),
+    [](const ::testing::TestParamInfo<UntidyCase>& info) { return std::string(info.param.name); });
+
+TEST(DataCheck, AKeyAtTheTopOfTheRangeIsOneGapNotTwoBillionLines) {
+  ExcelCopy copy;
+  copy.Append("Level.csv", "2147483647,3,1");
+  const std::vector<std::string> problems = CheckShippedData(copy.dir());
+  EXPECT_THAT(problems, Contains(HasSubstr("Excel/Level.csv: levels 61 to 2147483646 are missing (keys run 1 to "
+                                           "2147483647)")))
+      << Joined(problems);
+}
+
 }  // namespace
