@@ -3,13 +3,38 @@
 #include "engine/MemoryStore.h"
 #include "services/publisher/TallyhopAPI.h"
 
+#include <utility>
+
 namespace {
 
 engine::KeyValueStore* attached = nullptr;
+std::function<void()> writeFailureListener;
+bool writeFailureUntold = false;
+
+void ReportWriteFailure() {
+  if (writeFailureListener) {
+    writeFailureListener();
+  } else {
+    writeFailureUntold = true;
+  }
+}
 
 }  // namespace
 
-void SaveManager::Attach(engine::KeyValueStore* store) { attached = store; }
+void SaveManager::Attach(engine::KeyValueStore* store) {
+  if (attached) attached->SetWriteFailureListener(nullptr);
+  attached = store;
+  writeFailureUntold = false;
+  if (attached) attached->SetWriteFailureListener(ReportWriteFailure);
+}
+
+void SaveManager::OnWriteFailure(std::function<void()> listener) {
+  writeFailureListener = std::move(listener);
+  if (writeFailureListener && writeFailureUntold) {
+    writeFailureUntold = false;
+    writeFailureListener();
+  }
+}
 
 engine::KeyValueStore& SaveManager::Store() {
   // Until a store is attached, and after a test detaches its own, values live in memory only:
