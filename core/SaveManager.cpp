@@ -22,10 +22,15 @@ void ReportWriteFailure() {
 }  // namespace
 
 void SaveManager::Attach(engine::KeyValueStore* store) {
-  if (attached) attached->SetWriteFailureListener(nullptr);
+  // The store attached before may be gone already: it is not touched. Its listener stays but
+  // speaks only while its store is the attached one.
   attached = store;
   writeFailureUntold = false;
-  if (attached) attached->SetWriteFailureListener(ReportWriteFailure);
+  if (store) {
+    store->SetWriteFailureListener([store] {
+      if (attached == store) ReportWriteFailure();
+    });
+  }
 }
 
 void SaveManager::OnWriteFailure(std::function<void()> listener) {
