@@ -381,6 +381,8 @@ TEST_F(SqliteStoreTest, AnActionWhoseCommitFailsIsKeptWholeAndStoredWhole) {
     EXPECT_FALSE(store->RetryUnsaved());
   }
   ASSERT_EQ(log_.errorLines().size(), 1u) << log_.errorLines()[1];
+  // The writes went into the page cache; it was the commit that failed, naming no key.
+  EXPECT_NE(log_.errorLines()[0].find("cannot write to " + path_), std::string::npos) << log_.errorLines()[0];
   EXPECT_EQ(store->GetString("_gold", ""), "260");
   EXPECT_EQ(store->GetInt("UICarPosition_1", -1), 0);
   EXPECT_TRUE(store->RetryUnsaved());
