@@ -1,5 +1,6 @@
 // Cost of one durable store write and one read: the "_gold" decimal text upsert that every
-// gold change makes, and reading it back.
+// gold change makes, and reading it back; and one player action of four writes, committed one
+// by one or as one transaction.
 #include "engine/SqliteStore.h"
 
 #include "tests/engine/TempDir.h"
@@ -39,5 +40,50 @@ void BM_SqliteStoreReadGold(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(store->GetString("_gold", "0"));
 }
 BENCHMARK(BM_SqliteStoreReadGold)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// A purchase as the garage stores it: the gold, the slot, the shop's count and the buy counter.
+void WritePurchase(engine::KeyValueStore& store, int64_t gold, int32_t count) {
+  store.SetString("_gold", std::to_string(gold));
+  store.SetInt("UICarPosition_3", 1 + count % 2);
+  store.SetString("_goldBuyCount", "1," + std::to_string(count));
+  store.SetInt("buy1", count);
+}
+
+void BM_SqliteStoreActionSeparateCommits(benchmark::State& state) {
+  TempDir dir;
+  auto store = engine::SqliteStore::Open(dir.File("save.db"));
+  if (!store) {
+    state.SkipWithError("cannot open the store");
+    return;
+  }
+  int32_t count = 0;
+  for (auto _ : state) {
+    ++count;
+    WritePurchase(*store, 1'000'000'000 - count, count);
+  }
+}
+BENCHMARK(BM_SqliteStoreActionSeparateCommits)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+void BM_SqliteStoreActionOneTransaction(benchmark::State& state) {
+  TempDir dir;
+  auto store = engine::SqliteStore::Open(dir.File("save.db"));
+  if (!store) {
+    state.SkipWithError("cannot open the store");
+    return;
+  }
+  int32_t count = 0;
+  for (auto _ : state) {
+    ++count;
+    const engine::StoreTransaction action(*store);
+    WritePurchase(*store, 1'000'000'000 - count, count);
+  }
+}
+BENCHMARK(BM_SqliteStoreActionOneTransaction)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

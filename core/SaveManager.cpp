@@ -3,15 +3,45 @@
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
 
+#include <utility>
+
 namespace {
 
 engine::KeyValueStore* attached = nullptr;
 // A plain pointer, set while the program starts, so it is there before any static constructor.
 SaveManager::InstallReport installReport = nullptr;
+std::function<void()> writeFailureListener;
+bool writeFailureUntold = false;
+
+void ReportWriteFailure() {
+  if (writeFailureListener) {
+    writeFailureListener();
+  } else {
+    writeFailureUntold = true;
+  }
+}
 
 }  // namespace
 
-void SaveManager::Attach(engine::KeyValueStore* store) { attached = store; }
+void SaveManager::Attach(engine::KeyValueStore* store) {
+  // The store attached before may be gone already: it is not touched. Its listener stays but
+  // speaks only while its store is the attached one.
+  attached = store;
+  writeFailureUntold = false;
+  if (store) {
+    store->SetWriteFailureListener([store] {
+      if (attached == store) ReportWriteFailure();
+    });
+  }
+}
+
+void SaveManager::OnWriteFailure(std::function<void()> listener) {
+  writeFailureListener = std::move(listener);
+  if (writeFailureListener && writeFailureUntold) {
+    writeFailureUntold = false;
+    writeFailureListener();
+  }
+}
 
 engine::KeyValueStore& SaveManager::Store() {
   // Until a store is attached, and after a test detaches its own, values live in memory only:

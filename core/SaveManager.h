@@ -4,6 +4,7 @@
 #include "engine/KeyValueStore.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ class SaveManager {
   static bool ContainInt(std::string_view n);
   // One player action, one commit: `const auto transaction = SaveManager::Transaction();`
   [[nodiscard]] static engine::StoreTransaction Transaction();
+  // Called once each time saving starts to fail (the store keeps the values and retries); the
+  // toast listens to tell the player. A failure before anyone listens is told to the first
+  // listener. nullptr stops listening.
+  static void OnWriteFailure(std::function<void()> listener);
   // Erases every key.
   static void DeleteAll();
   // Reports the first install to the publisher once; again after the store was erased.

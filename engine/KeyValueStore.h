@@ -1,7 +1,9 @@
 #pragma once
 // The durable key-value store: text keys mapped to an integer, a float or a text.
 // Writing a key replaces its value and kind; reading a key of another kind gives the default.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,17 @@ class KeyValueStore {
   // own (the memory store) ignores both.
   virtual void BeginTransaction() {}
   virtual void EndTransaction() {}
+
+  // A write that cannot reach the disk (full, or the file became unwritable) is kept in memory:
+  // reads see it and every later write tries it again, until it is stored. An action whose
+  // commit fails is kept whole, so it is stored whole or not at all. `listener` is called once
+  // each time writing starts to fail, not for every failed write. A store that cannot fail
+  // ignores these.
+  virtual void SetWriteFailureListener(std::function<void()> /*listener*/) {}
+  // How many values are held in memory only (an erase still to be stored counts as one).
+  virtual size_t UnsavedCount() const { return 0; }
+  // Tries the unsaved values again now; true when nothing is left unsaved.
+  virtual bool RetryUnsaved() { return true; }
 };
 
 // One player action's writes as one commit, for the lifetime of the scope.

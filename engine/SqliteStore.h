@@ -1,7 +1,8 @@
 #pragma once
 // The player's durable key-value store: one SQLite file in WAL mode, every write its own
 // commit, so killing the app loses nothing already written. A damaged file is moved aside,
-// never overwritten, and a fresh store starts in its place.
+// never overwritten, and a fresh store starts in its place; a file that merely can't be
+// written is left alone. Writes that fail are kept in memory and tried again.
 #include "engine/KeyValueStore.h"
 
 #include <memory>
@@ -12,11 +13,16 @@ namespace engine {
 
 class SqliteStore : public KeyValueStore {
  public:
-  // Opens or creates the store at `path`, creating its folders. A file that cannot be opened,
-  // is not a database or fails the integrity check is renamed to "<path>.corrupt-<n>" (with its
-  // -wal and -shm) and one error line names both files. nullptr, with an error line, only when
-  // no store can be made at `path`.
+  // Opens or creates the store at `path`, a plain file name (never an SQLite URI), creating its
+  // folders. A file SQLite finds corrupt or not a database, or that fails the integrity check,
+  // is renamed to "<path>.corrupt-<n>" (with its -wal and -shm) and one error line names both
+  // files. A file that can't be opened for writing (read-only file or folder, no permission,
+  // I/O error) is left untouched. nullptr, with an error line saying why, when no store can be
+  // used at `path`.
   static std::unique_ptr<SqliteStore> Open(const std::string& path);
+  // Whether an SQLite result code (primary or extended) says the file itself is damaged, so
+  // moving it aside is the cure; anything else leaves the file where it is.
+  static bool IsDamagedFileCode(int sqliteCode);
   // $XDG_DATA_HOME/gearyard/save.db, or $HOME/.local/share/gearyard/save.db.
   static std::string DefaultPath();
 
@@ -24,7 +30,9 @@ class SqliteStore : public KeyValueStore {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  // Write failures (disk full and the like) are logged at error level; the old value stays.
+  // A failed write (disk full and the like) logs one error line when writing starts to fail,
+  // keeps the value for reads and is tried again with the next write; one info line when
+  // writing works again.
   void SetInt(std::string_view key, int32_t value) override;
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
@@ -38,6 +46,9 @@ class SqliteStore : public KeyValueStore {
   std::vector<StoredValue> All() const override;
   void BeginTransaction() override;
   void EndTransaction() override;
+  void SetWriteFailureListener(std::function<void()> listener) override;
+  size_t UnsavedCount() const override;
+  bool RetryUnsaved() override;
 
   // Runs SQLite's quick integrity check on the open file.
   bool QuickCheckOk() const;

@@ -1,5 +1,7 @@
 #include "rewards/NoticePanel.h"
 
+#include "core/GameControl.h"
+#include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -12,12 +14,27 @@
 NoticePanel::NoticePanel() { RegisterMethod("Close", [this] { Close(); }); }
 
 NoticePanel::~NoticePanel() {
-  if (_instance == this) _instance = nullptr;
+  if (_instance != this) return;
+  _instance = nullptr;
+  SaveManager::OnWriteFailure(nullptr);
 }
 
 void NoticePanel::Awake() { _instance = this; }
 
-void NoticePanel::Start() { gameObject().SetActive(false); }
+void NoticePanel::Start() {
+  gameObject().SetActive(false);
+  // Listening only from here, so a failure told at once is not hidden again by this frame.
+  if (_instance == this) SaveManager::OnWriteFailure([this] { ShowWriteFailure(); });
+}
+
+std::string_view NoticePanel::WriteFailureText(int languageid) {
+  return languageid == 1 ? "无法保存进度，请释放存储空间" : "Can't save your progress - free some storage";
+}
+
+void NoticePanel::ShowWriteFailure() {
+  const GameControl* control = GameControl::GetInstance();
+  Show(WriteFailureText(control ? control->languageid : 2));
+}
 
 void NoticePanel::Show(int id) {
   auto it = GameData::LanguageData.find(id);

@@ -26,6 +26,10 @@ class NoticePanel : public engine::Component {
   void Show(int id);
   void Show(std::string_view str);
   void Close();
+  // Tells the player that progress can't be saved at the moment (the store keeps retrying).
+  void ShowWriteFailure();
+  // Our own text for it, Chinese for `languageid` 1, else English.
+  static std::string_view WriteFailureText(int languageid);
 
   void Awake() override;
   void Start() override;

@@ -2,11 +2,18 @@
 // go, and erasing.
 #include "core/SaveManager.h"
 
+#include "engine/Log.h"
 #include "engine/MemoryStore.h"
+#include "engine/SqliteStore.h"
+#include "tests/engine/FileSizeLimit.h"
+#include "tests/engine/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -139,6 +146,58 @@ TEST_F(SaveManagerTest, DetachedWritesStayOutOfTheDetachedStore) {
   SaveManager::Save("_level", 9);
   EXPECT_EQ(SaveManager::LoadInt("_level"), 9);
   EXPECT_EQ(store_.KindOf("_level"), std::nullopt);
+}
+
+// Saving stops working (a full disk): whoever listens hears it once per spell of failures, not
+// per write, also when listening starts after the failure; the values stay readable meanwhile.
+TEST(SaveManagerWriteFailure, ToldOncePerSpellAndToALateListenerToo) {
+  engine::SetLogToStderr(false);
+  engine::CapturingSink log;
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  auto store = engine::SqliteStore::Open(path);
+  ASSERT_NE(store, nullptr);
+  SaveManager::Attach(store.get());
+  SaveManager::Save("_gold", "1");
+  const auto fullNow = [&] {
+    return std::max(std::filesystem::file_size(path), std::filesystem::file_size(path + "-wal"));
+  };
+  int told = 0;
+  {
+    const ScopedFileSizeLimit full(fullNow());
+    SaveManager::Save("_gold", "2");
+    SaveManager::Save("UICarPosition_0", 3);
+    EXPECT_EQ(told, 0);
+    SaveManager::OnWriteFailure([&] { ++told; });
+    EXPECT_EQ(told, 1) << "a failure before anyone listened is told to the first listener";
+    for (int i = 0; i < 10; ++i) SaveManager::Save("_gold", std::to_string(10 + i));
+    {
+      const auto action = SaveManager::Transaction();
+      SaveManager::Save("_level", 2);
+      SaveManager::Save("_gold", "99");
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(SaveManager::LoadString("_gold"), "99");
+    EXPECT_EQ(SaveManager::LoadInt("UICarPosition_0"), 3);
+    EXPECT_EQ(SaveManager::LoadInt("_level"), 2);
+  }
+  SaveManager::Save("install", 1);
+  EXPECT_EQ(store->UnsavedCount(), 0u);
+  {
+    const ScopedFileSizeLimit full(fullNow());
+    SaveManager::Save("_gold", "100");
+    SaveManager::Save("_gold", "101");
+  }
+  EXPECT_EQ(told, 2);
+  SaveManager::OnWriteFailure(nullptr);
+  SaveManager::Attach(nullptr);
+  EXPECT_TRUE(store->RetryUnsaved());
+  store.reset();
+  store = engine::SqliteStore::Open(path);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetString("_gold", ""), "101");
+  EXPECT_EQ(store->GetInt("_level", 0), 2);
+  engine::SetLogToStderr(true);
 }
 
 }  // namespace

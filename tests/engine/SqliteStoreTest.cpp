@@ -3,13 +3,14 @@
 #include "engine/SqliteStore.h"
 
 #include "engine/Log.h"
+#include "tests/engine/FileSizeLimit.h"
 #include "tests/engine/StoreExpectations.h"
 #include "tests/engine/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/resource.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -294,48 +295,320 @@ TEST(SqliteStoreDefaultPath, FollowsXdgDataHomeElseHome) {
   }
 }
 
-// Caps the size of any file this process writes, as a full disk would.
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~ScopedFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_ = SIG_DFL;
-};
-
-TEST_F(SqliteStoreTest, FailedWriteIsLoggedAndKeepsTheOldValue) {
+// A full disk: one error line and one call of the listener however many writes fail, reads
+// see the values written meanwhile, and the first write once there is room stores them all.
+TEST_F(SqliteStoreTest, FailedWritesStayReadableAndAreStoredOnceWritingWorks) {
   auto store = Reopen();
   ASSERT_NE(store, nullptr);
+  int told = 0;
+  store->SetWriteFailureListener([&] { ++told; });
   store->SetString("_gold", "100");
-  {
-    const ScopedFileSizeLimit full(256 * 1024);
-    store->SetString("_gold", std::string(1024 * 1024, '9'));
-  }
-  ASSERT_EQ(log_.errorLines().size(), 1u);
-  EXPECT_NE(log_.errorLines()[0].find("\"_gold\""), std::string::npos) << log_.errorLines()[0];
-  EXPECT_EQ(store->GetString("_gold", ""), "100");
+  store->SetInt("stays", 7);
+  const std::string big(1024 * 1024, '9');
+  for (int spell = 1; spell <= 2; ++spell) {
+    SCOPED_TRACE(::testing::Message() << "spell of failures " << spell);
+    log_.Clear();
+    {
+      const ScopedFileSizeLimit full(256 * 1024);
+      store->SetString("_gold", big);
+      for (int i = 0; i < 20; ++i) store->SetInt("UICarPosition_" + std::to_string(i % 4), i + spell);
+      store->SetFloat("giftmoney", 1.5f);
+      EXPECT_FALSE(store->RetryUnsaved());
+    }
+    ASSERT_EQ(log_.errorLines().size(), 1u);
+    EXPECT_NE(log_.errorLines()[0].find("\"_gold\""), std::string::npos) << log_.errorLines()[0];
+    EXPECT_EQ(told, spell);
+    EXPECT_EQ(store->UnsavedCount(), 6u);
+    EXPECT_EQ(store->GetString("_gold", ""), big);
+    ExpectHolds(*store, IntEntry("UICarPosition_3", 19 + spell));
+    ExpectHolds(*store, FloatEntry("giftmoney", 1.5f));
+    ExpectHolds(*store, IntEntry("stays", 7));
+    ExpectAbsent(*store, "never");
+    const auto all = store->All();
+    ASSERT_EQ(all.size(), 7u);
+    EXPECT_EQ(all[0].key, "UICarPosition_0");
+    EXPECT_EQ(all[4].key, "_gold");
+    EXPECT_EQ(all[4].text, big);
 
-  store->SetString("_gold", "101");
-  EXPECT_EQ(store->GetString("_gold", ""), "101");
-  EXPECT_TRUE(store->QuickCheckOk());
+    store->SetString("_gold", std::to_string(100 + spell));
+    EXPECT_EQ(store->UnsavedCount(), 0u);
+    EXPECT_TRUE(log_.HasInfo("works again"));
+    EXPECT_TRUE(store->QuickCheckOk());
+    store.reset();
+    store = Reopen();
+    ASSERT_NE(store, nullptr);
+    store->SetWriteFailureListener([&] { ++told; });
+    EXPECT_EQ(store->GetString("_gold", ""), std::to_string(100 + spell));
+    ExpectHolds(*store, IntEntry("UICarPosition_3", 19 + spell));
+    ExpectHolds(*store, FloatEntry("giftmoney", 1.5f));
+    ExpectHolds(*store, IntEntry("stays", 7));
+  }
+  EXPECT_EQ(told, 2);
+}
+
+// The commit of an action fails (the file may not grow at all): the whole action stays in
+// memory, the file keeps none of it, and a retry once writing works stores all of it.
+TEST_F(SqliteStoreTest, AnActionWhoseCommitFailsIsKeptWholeAndStoredWhole) {
+  auto store = Reopen();
+  ASSERT_NE(store, nullptr);
+  store->SetString("_gold", "500");
+  store->SetInt("UICarPosition_1", 0);
+  store->SetString("_goldBuyCount", "1,3");
+  int told = 0;
+  store->SetWriteFailureListener([&] { ++told; });
+  const auto purchase = [&] {
+    const engine::StoreTransaction action(*store);
+    store->SetString("_gold", "200");
+    store->SetInt("UICarPosition_1", 1);
+    store->SetString("_goldBuyCount", "1,4");
+    store->SetInt("buy1", 4);
+  };
+  {
+    const ScopedFileSizeLimit full(std::max(fs::file_size(path_), fs::file_size(path_ + "-wal")));
+    purchase();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(store->UnsavedCount(), 4u);
+    EXPECT_EQ(store->GetString("_gold", ""), "200");
+    EXPECT_EQ(store->GetInt("buy1", 0), 4);
+    EXPECT_TRUE(store->QuickCheckOk());
+    // A second action while the disk is still full joins the kept values, again whole.
+    {
+      const engine::StoreTransaction action(*store);
+      store->SetInt("UICarPosition_1", 0);
+      store->SetString("_gold", "260");
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(store->RetryUnsaved());
+  }
+  ASSERT_EQ(log_.errorLines().size(), 1u) << log_.errorLines()[1];
+  // The writes went into the page cache; it was the commit that failed, naming no key.
+  EXPECT_NE(log_.errorLines()[0].find("cannot write to " + path_), std::string::npos) << log_.errorLines()[0];
+  EXPECT_EQ(store->GetString("_gold", ""), "260");
+  EXPECT_EQ(store->GetInt("UICarPosition_1", -1), 0);
+  EXPECT_TRUE(store->RetryUnsaved());
+  EXPECT_EQ(store->UnsavedCount(), 0u);
   store.reset();
   store = Reopen();
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->GetString("_gold", ""), "101");
-  EXPECT_EQ(log_.errorLines().size(), 1u);
+  EXPECT_EQ(store->GetString("_gold", ""), "260");
+  EXPECT_EQ(store->GetInt("UICarPosition_1", -1), 0);
+  EXPECT_EQ(store->GetString("_goldBuyCount", ""), "1,4");
+  EXPECT_EQ(store->GetInt("buy1", 0), 4);
+}
+
+// What the file holds while writes fail: a process killed before writing works again has
+// stored none of the failed action; one killed after the retry has stored all of it.
+TEST_F(SqliteStoreTest, AFailedActionIsNeverHalfStoredOnDisk) {
+  for (const bool retryBeforeKill : {false, true}) {
+    SCOPED_TRACE(retryBeforeKill ? "killed after the retry" : "killed while the disk is full");
+    fs::remove(path_);
+    fs::remove(path_ + "-wal");
+    {
+      auto store = Reopen();
+      ASSERT_NE(store, nullptr);
+      store->SetString("_gold", "500");
+      store->SetString("pad", std::string(64 * 1024, 'p'));
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = SqliteStore::Open(path_);
+      if (!store) _exit(3);
+      {
+        const ScopedFileSizeLimit full(16 * 1024);
+        const engine::StoreTransaction action(*store);
+        store->SetString("_gold", "200");
+        store->SetString("big", std::string(256 * 1024, 'b'));
+        store->SetInt("UICarPosition_1", 1);
+      }
+      if (store->UnsavedCount() != 3) _exit(4);
+      if (retryBeforeKill && !store->RetryUnsaved()) _exit(5);
+      kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
+    auto store = Reopen();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->QuickCheckOk());
+    EXPECT_EQ(store->GetString("_gold", ""), retryBeforeKill ? "200" : "500");
+    EXPECT_EQ(store->GetInt("UICarPosition_1", -1), retryBeforeKill ? 1 : -1);
+    EXPECT_EQ(store->GetString("big", "").size(), retryBeforeKill ? 256u * 1024 : 0u);
+  }
+}
+
+// An erase that fails is kept too: reads find nothing until writing works, then the file is
+// erased before the values written after it are stored.
+TEST_F(SqliteStoreTest, AFailedEraseIsKeptAndStoredBeforeLaterWrites) {
+  auto store = Reopen();
+  ASSERT_NE(store, nullptr);
+  for (int i = 0; i < 50; ++i) store->SetString("old" + std::to_string(i), std::string(2000, 'o'));
+  {
+    const ScopedFileSizeLimit full(std::max(fs::file_size(path_), fs::file_size(path_ + "-wal")));
+    store->DeleteAll();
+    store->SetInt("FirstOpen", 1);
+    ExpectAbsent(*store, "old3");
+    ExpectHolds(*store, IntEntry("FirstOpen", 1));
+    EXPECT_EQ(AsTuples(store->All()), AsTuples({IntEntry("FirstOpen", 1)}));
+    EXPECT_EQ(store->UnsavedCount(), 2u);
+  }
+  EXPECT_TRUE(store->RetryUnsaved());
+  store.reset();
+  store = Reopen();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(AsTuples(store->All()), AsTuples({IntEntry("FirstOpen", 1)}));
+}
+
+// Which SQLite answers mean a damaged file (moved aside) and which a file we merely can't use
+// (left as it is): primary and extended codes.
+TEST(SqliteStoreDamageCodes, OnlyCorruptAndNotADatabaseMeanDamage) {
+  struct Case {
+    int code;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {SQLITE_CORRUPT, true},        {SQLITE_CORRUPT_INDEX, true}, {SQLITE_CORRUPT_SEQUENCE, true},
+      {SQLITE_NOTADB, true},         {SQLITE_READONLY, false},     {SQLITE_READONLY_DIRECTORY, false},
+      {SQLITE_READONLY_RECOVERY, false}, {SQLITE_CANTOPEN, false}, {SQLITE_CANTOPEN_ISDIR, false},
+      {SQLITE_IOERR, false},         {SQLITE_IOERR_WRITE, false},  {SQLITE_IOERR_SHMOPEN, false},
+      {SQLITE_PERM, false},          {SQLITE_FULL, false},         {SQLITE_BUSY, false},
+      {SQLITE_LOCKED, false},        {SQLITE_NOMEM, false},        {SQLITE_OK, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "code " << c.code << " " << sqlite3_errstr(c.code));
+    EXPECT_EQ(SqliteStore::IsDamagedFileCode(c.code), c.damaged);
+  }
+}
+
+// A save that can't be written is never moved aside nor replaced: no store, one line saying
+// why, the bytes left as they were. A damaged one is moved aside and a fresh store starts.
+struct OpenCase {
+  const char* name;
+  // Makes the case at `path`; returns false when this machine can't make it (root writes
+  // whatever the permissions say).
+  std::function<bool(const std::string& path)> make;
+  bool movedAside;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+// Permissions stop nobody who may override them (root): then the case can't be made here.
+bool PermissionsBite(const std::string& path) { return access(path.c_str(), W_OK) != 0; }
+
+const OpenCase kOpenCases[] = {
+    {"ReadOnlyFile",
+     [](const std::string& path) {
+       WriteFilledDatabase(path);
+       fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       return PermissionsBite(path);
+     },
+     false},
+    {"ReadOnlyFolder",
+     [](const std::string& path) {
+       WriteFilledDatabase(path);
+       const fs::path folder = fs::path(path).parent_path();
+       fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+       return PermissionsBite(folder.string());
+     },
+     false},
+    {"NotADatabase", [](const std::string& path) {
+       WriteFile(path, std::string(8192, 'x'));
+       return true;
+     },
+     true},
+    {"CorruptPage",
+     [](const std::string& path) {
+       WriteFilledDatabase(path);
+       std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+       file.seekp(2 * 4096);
+       file << std::string(4096, '\x5a');
+       return true;
+     },
+     true},
+};
+
+class SqliteStoreOpenCaseTest : public SqliteStoreTest, public ::testing::WithParamInterface<OpenCase> {
+ protected:
+  void TearDown() override {
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    SqliteStoreTest::TearDown();
+  }
+};
+
+TEST_P(SqliteStoreOpenCaseTest, OnlyADamagedFileIsMovedAside) {
+  const std::string folder = dir_.File("saves");
+  fs::create_directory(folder);
+  const std::string path = folder + "/save.db";
+  const bool made = GetParam().make(path);
+  ASSERT_FALSE(HasFailure());
+  if (!made) {
+    fs::permissions(folder, fs::perms::owner_all);
+    GTEST_SKIP() << "permissions don't stop this user's writes (root); run as another user";
+  }
+  const std::string original = ReadFile(path);
+  log_.Clear();
+  auto store = SqliteStore::Open(path);
+  fs::permissions(folder, fs::perms::owner_all);
+  ASSERT_EQ(log_.errorLines().size(), 1u);
+  const std::string& line = log_.errorLines()[0];
+  EXPECT_TRUE(NamesFile(line, path)) << line;
+  if (GetParam().movedAside) {
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(ReadFile(path + ".corrupt-1"), original);
+    EXPECT_TRUE(store->All().empty());
+  } else {
+    EXPECT_EQ(store, nullptr);
+    EXPECT_EQ(line.find("unusable"), std::string::npos) << line;
+    EXPECT_NE(line.find("left as it is"), std::string::npos) << line;
+    EXPECT_EQ(ReadFile(path), original);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    // Writable again, the same save opens with everything in it.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    store = SqliteStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("key7", ""), std::string(300, 'a' + 7));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SqliteStoreOpenCaseTest, ::testing::ValuesIn(kOpenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// RAII change of the working folder.
+class ScopedWorkingFolder {
+ public:
+  explicit ScopedWorkingFolder(const std::string& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+  ~ScopedWorkingFolder() { fs::current_path(old_); }
+  ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+  ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+ private:
+  fs::path old_;
+};
+
+// A save path is a file name, never an SQLite URI: "mode=ro" makes nothing read-only, and no
+// folder called "file:..." is made.
+TEST_F(SqliteStoreTest, ASavePathIsNeverTakenAsAUri) {
+  const ScopedWorkingFolder here(dir_.path());
+  {
+    auto store = SqliteStore::Open("file:save.db?mode=ro");
+    ASSERT_NE(store, nullptr);
+    store->SetInt("install", 1);
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir_.File("file:save.db?mode=ro")));
+  EXPECT_FALSE(fs::exists(dir_.File("save.db")));
+  {
+    auto store = SqliteStore::Open("file:save.db?mode=ro");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("install", 0), 1);
+  }
+  EXPECT_EQ(log_.errorLines(), std::vector<std::string>{});
+
+  const std::string uri = "file:" + dir_.File("deep/save.db") + "?mode=ro";
+  EXPECT_EQ(SqliteStore::Open(uri), nullptr);
+  ASSERT_EQ(log_.errorLines().size(), 1u);
+  EXPECT_NE(log_.errorLines()[0].find(uri), std::string::npos) << log_.errorLines()[0];
+  EXPECT_FALSE(fs::exists(dir_.File("file:")));
+  EXPECT_FALSE(fs::exists(dir_.File("deep")));
 }
 
 }  // namespace
