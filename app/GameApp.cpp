@@ -183,7 +183,9 @@ std::optional<engine::Vec2> GameApp::Locate(const ScriptTarget& target) const {
 
 bool GameApp::BeforeFrame() {
   if (!script_) return true;
-  if (!script_->BeforeFrame(engine::Time::time, engine_->input())) {
+  // Script time is frames stepped, not game time: F4 or the race's pause stop game time, and
+  // the lines after them must still come.
+  if (!script_->BeforeFrame(engine::Time::unscaledTime, engine_->input())) {
     engine::LogError(script_->error());
     scriptFailed_ = true;
     return false;

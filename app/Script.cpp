@@ -109,7 +109,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHost host)
     : commands_(std::move(commands)), host_(std::move(host)) {}
 
-bool ScriptPlayer::BeforeFrame(double gameTime, engine::Input& input) {
+bool ScriptPlayer::BeforeFrame(double now, engine::Input& input) {
   if (!error_.empty()) return false;
   // A gesture in progress owns the pointer until it ends; later commands wait for it.
   if (gesture_) {
@@ -119,7 +119,7 @@ bool ScriptPlayer::BeforeFrame(double gameTime, engine::Input& input) {
       g.pressed = true;
       return true;
     }
-    const double t = g.duration > 0 ? (gameTime - g.start) / g.duration : 1.0;
+    const double t = g.duration > 0 ? (now - g.start) / g.duration : 1.0;
     if (t < 1.0) {
       input.PointerMove(engine::Vec2::Lerp(g.from, g.to, static_cast<float>(t)));
     } else {
@@ -128,15 +128,15 @@ bool ScriptPlayer::BeforeFrame(double gameTime, engine::Input& input) {
     }
     return true;
   }
-  while (next_ < commands_.size() && commands_[next_].at <= gameTime + 1e-9) {
+  while (next_ < commands_.size() && commands_[next_].at <= now + 1e-9) {
     const ScriptCommand& c = commands_[next_++];
-    if (!Start(c, gameTime, input)) return false;
+    if (!Start(c, now, input)) return false;
     if (gesture_) break;
   }
   return true;
 }
 
-bool ScriptPlayer::Start(const ScriptCommand& c, double gameTime, engine::Input& input) {
+bool ScriptPlayer::Start(const ScriptCommand& c, double now, engine::Input& input) {
   using Kind = ScriptCommand::Kind;
   auto locate = [&](const ScriptTarget& target) -> std::optional<engine::Vec2> {
     auto at = host_.locate(target);
@@ -159,7 +159,7 @@ bool ScriptPlayer::Start(const ScriptCommand& c, double gameTime, engine::Input&
         to = *end;
       }
       // A tap holds for one frame so the press and the release land in different frames.
-      gesture_ = Gesture{*from, to, gameTime, c.kind == Kind::Tap ? 0.0 : c.duration, false};
+      gesture_ = Gesture{*from, to, now, c.kind == Kind::Tap ? 0.0 : c.duration, false};
       input.PointerMove(*from);
       input.PointerDown(*from);
       gesture_->pressed = true;
