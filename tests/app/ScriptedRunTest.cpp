@@ -88,6 +88,16 @@ TEST_F(ScriptedRunTest, ShowsTheLoadingBarThenTheGarage) {
   EXPECT_LT(garageBar.g, 110) << "the loading bar is gone";
 }
 
+TEST_F(ScriptedRunTest, TheLoadingCaptionIsInTheChosenLanguage) {
+  ASSERT_EQ(Run("at 0.5 quit\n", [](Options& o) { o.lang = "zh"; }), 0);
+  const nlohmann::json scene = ReadJson(dir.File("scene.json"));
+  ASSERT_TRUE(scene.is_array());
+  const auto ui = std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
+  ASSERT_NE(ui, scene.end());
+  EXPECT_TRUE(HasWidget(*ui, "加载中...")) << "the bar runs 1.2 s, so the loading screen still shows";
+  EXPECT_FALSE(HasWidget(*ui, "Loading..."));
+}
+
 TEST_F(ScriptedRunTest, DumpsTheStoreAndTheSceneAtExit) {
   ASSERT_EQ(Run("at 2.5 quit\n"), 0);
   const nlohmann::json store = ReadJson(dir.File("store.json"));
