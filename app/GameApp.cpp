@@ -29,6 +29,8 @@
 #include "services/DesktopServices.h"
 #include "services/ServicesComponents.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -76,7 +78,7 @@ bool GameApp::SetUp() {
     display_ = std::make_unique<engine::WindowDisplay>(*window_);
     renderer = engine::Renderer::CreateForWindow(*window_);
   }
-  if (!renderer) return false;
+  if (!renderer || !FitsRenderer(*renderer)) return false;
   graphics_ = std::make_unique<engine::Graphics>(std::move(renderer));
   world_ = std::make_unique<engine::WorldLayer>();
   graphics_->AddLayer(world_.get());
@@ -101,6 +103,7 @@ bool GameApp::SetUp() {
     graphics_->AddLayer(ui);
   }
   ChooseLanguage();
+  if (GameControl* control = GameControl::GetInstance()) control->devKeys = options_.devKeys;
 
   services_ = std::make_unique<DesktopServices>(*engine_, ParseAdReadiness(options_.ads).value_or(AdReadiness::Sometimes));
   graphics_->AddLayer(&services_->videoLayer());
@@ -115,6 +118,19 @@ bool GameApp::SetUp() {
     return services_->capturesInput() || (gui && gui->capturesInput());
   });
   return true;
+}
+
+// The renderer's own limit (0: none told) on top of the options' fixed one.
+bool GameApp::FitsRenderer(engine::Renderer& renderer) const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(static_cast<SDL_Renderer*>(renderer.nativeRenderer()), &info) != 0) return true;
+  const bool wide = info.max_texture_width > 0 && options_.width > info.max_texture_width;
+  const bool tall = info.max_texture_height > 0 && options_.height > info.max_texture_height;
+  if (!wide && !tall) return true;
+  engine::LogError("--size " + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
+                   " is more than this renderer holds (" + std::to_string(info.max_texture_width) + "x" +
+                   std::to_string(info.max_texture_height) + ")");
+  return false;
 }
 
 bool GameApp::LoadScript() {

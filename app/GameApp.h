@@ -17,6 +17,7 @@ class AudioBackend;
 class ImGuiLayer;
 class Physics;
 class RandomSource;
+class Renderer;
 class Display;
 class Engine;
 class Graphics;
@@ -38,6 +39,7 @@ class GameApp {
 
  private:
   bool SetUp();
+  bool FitsRenderer(engine::Renderer& renderer) const;
   bool LoadScript();
   void ChooseLanguage();
   // Feeds the script's input for the coming frame; false once the run should end.

@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "engine/Log.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
   if (!options) {
     engine::LogError("gearyard: " + error);
     return 2;
+  }
+  if (options->help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
   }
   return GameApp(std::move(*options)).Run();
 }
