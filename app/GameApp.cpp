@@ -33,8 +33,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 #include <utility>
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -135,15 +136,29 @@ bool GameApp::FitsRenderer(engine::Renderer& renderer) const {
 
 bool GameApp::LoadScript() {
   if (options_.scriptPath.empty()) return true;
-  std::ifstream in(options_.scriptPath);
+  // A folder would read as an empty script and a device (/dev/zero) would never end.
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(options_.scriptPath, failure)) {
+    engine::LogError("script " + options_.scriptPath + " is not a file");
+    return false;
+  }
+  // Far more than any hand-written script; a bigger file is a mistake.
+  constexpr std::streamsize kMaxScriptBytes = 1 << 20;
+  std::ifstream in(options_.scriptPath, std::ios::binary);
   if (!in) {
     engine::LogError("cannot read script " + options_.scriptPath);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
+  in.read(text.data(), kMaxScriptBytes + 1);
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
+    engine::LogError("script " + options_.scriptPath + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                     " MB");
+    return false;
+  }
   std::string error;
-  auto commands = ParseScript(text.str(), error);
+  auto commands = ParseScript(text, error);
   if (!commands) {
     engine::LogError(options_.scriptPath + ": " + error);
     return false;
