@@ -5,6 +5,7 @@
 #include "app/Dumps.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
+#include "data/GameData.h"
 #include "engine/AudioBackend.h"
 #include "engine/ImGuiLayer.h"
 #include "engine/Display.h"
@@ -49,6 +50,11 @@ GameApp::~GameApp() {
   engine_.reset();
   engine::SetAudio(nullptr);
   engine::SetRandom(nullptr);
+  // The player state, tables and handlers were read from this run's store and scene; a later
+  // run in the same process (the tests) must not inherit them.
+  GameData::ResetInstance();
+  GameData::tables.Clear();
+  EventDispatcher::ResetPools();
   SaveManager::Attach(nullptr);
 }
 
@@ -59,7 +65,9 @@ int GameApp::Run() {
   } else {
     RunWindow();
   }
-  return Finish() ? 0 : 1;
+  const bool finished = Finish();
+  if (monkey_ && !monkey_->broken().empty()) return kMonkeyBroke;
+  return finished ? 0 : 1;
 }
 
 bool GameApp::SetUp() {
@@ -113,6 +121,7 @@ bool GameApp::SetUp() {
     graphics_->AddLayer(overlay_.get());
     CreateDebugOverlays(engine_->scene());
   }
+  StartMonkey();
   // The game's widgets don't take presses that a stand-in video or a debug window covers.
   engine::UiCamera::SetInputBlocker([this] {
     const engine::ImGuiLayer* gui = engine::ImGuiLayer::Current();
@@ -212,7 +221,27 @@ std::optional<engine::Vec2> GameApp::Locate(const ScriptTarget& target) const {
   return std::nullopt;
 }
 
+void GameApp::StartMonkey() {
+  if (!options_.monkey) return;
+  MonkeyHost host;
+  host.targets = [this] {
+    const engine::UiRoot* ui = engine::UiRoot::Current();
+    return ui ? Monkey::PressableCentres(engine_->scene(), *ui) : std::vector<engine::Vec2>{};
+  };
+  host.screen = [this] {
+    return engine::Vec2{static_cast<float>(options_.width), static_cast<float>(options_.height)};
+  };
+  host.setPaused = [this](bool paused) { engine_->SetAppPaused(paused); };
+  monkey_.emplace(*options_.monkey, std::move(host));
+  engine::LogInfo("monkey: seed " + std::to_string(*options_.monkey));
+}
+
+void GameApp::AfterFrame() {
+  if (monkey_) monkey_->AfterFrame(engine::Time::unscaledTime);
+}
+
 bool GameApp::BeforeFrame() {
+  if (monkey_) monkey_->BeforeFrame(engine::Time::unscaledTime, engine_->input());
   if (!script_) return true;
   // Script time is frames stepped, not game time: F4 or the race's pause stop game time, and
   // the lines after them must still come.
@@ -237,6 +266,7 @@ void GameApp::RunWindow() {
     if (!BeforeFrame()) break;
     // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
     engine_->Frame(static_cast<float>(elapsed));
+    AfterFrame();
     if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) break;
   }
 }
@@ -249,11 +279,18 @@ void GameApp::RunHeadless() {
     if (!BeforeFrame()) return;
     if (scripted && script_->finished()) return;
     engine_->Frame(engine::HeadlessRunner::kFrameSeconds);
+    AfterFrame();
   }
 }
 
 bool GameApp::Finish() {
   bool ok = !scriptFailed_;
+  if (monkey_) {
+    engine::LogInfo("monkey: " + std::to_string(monkey_->actions()) + " actions, invariants checked after " +
+                    std::to_string(monkey_->checks()) + " frames, " + std::to_string(monkey_->broken().size()) +
+                    " broken");
+    for (const std::string& line : monkey_->broken()) engine::LogError("monkey: " + line);
+  }
   if (!options_.screenshotPath.empty()) {
     ok = graphics_->Screenshot(options_.screenshotPath);
     if (ok) engine::LogInfo("Screenshot: " + options_.screenshotPath);
