@@ -173,6 +173,20 @@ TEST_F(ScriptedRunTest, SecondsEndsARunThatF4Froze) {
   EXPECT_NEAR(engine::Time::time, 0.5, 0.05);
 }
 
+// K adds 150 to the merge-bonus time; it is a developer key, off in the shipped game.
+TEST_F(ScriptedRunTest, DeveloperKeysActOnlyWithDevKeys) {
+  for (const bool devKeys : {false, true}) {
+    SCOPED_TRACE(devKeys);
+    std::filesystem::remove(dir.File("save.db"));
+    ASSERT_EQ(Run("at 2.5 key K\nat 3 quit\n", [&](Options& o) { o.devKeys = devKeys; }), 0);
+    int bonus = 0;
+    for (const auto& entry : ReadJson(dir.File("store.json"))) {
+      if (entry["key"] == "_getSynthesisTime") bonus = entry["value"].get<int>();
+    }
+    EXPECT_EQ(bonus, devKeys ? 150 : 0);
+  }
+}
+
 TEST_F(ScriptedRunTest, ABadScriptLineStopsTheRun) {
   EXPECT_NE(Run("at 1 jump\n"), 0);
   EXPECT_TRUE(log.HasError("line 1"));
