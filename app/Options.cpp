@@ -8,9 +8,10 @@
 
 namespace {
 
-// Smaller sizes are typing mistakes. Past kMaxWindowSide SDL's software renderer, which draws
-// the headless picture, reports no limit but crashes (6000x6000, 4096x8192); the window's
-// renderer is asked for its own limit once it exists.
+// Smaller sizes are typing mistakes. SDL's software renderer, which draws the headless
+// picture, tells no limit of its own; 4096 a side is as far as it has been tried (a race at
+// 4096x4096), and as much as every GPU holds. The window's renderer is asked for its own limit
+// once it exists.
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = kMaxWindowSide;
 
