@@ -229,7 +229,7 @@ void GameApp::StartMonkey() {
     return ui ? Monkey::PressableCentres(engine_->scene(), *ui) : std::vector<engine::Vec2>{};
   };
   host.screen = [this] {
-    return engine::Vec2{static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    return engine::Vec2{static_cast<float>(display_->width()), static_cast<float>(display_->height())};
   };
   host.setPaused = [this](bool paused) { engine_->SetAppPaused(paused); };
   monkey_.emplace(*options_.monkey, std::move(host));
