@@ -325,8 +325,8 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
 
 namespace {
 
-// SDL's software renderer works a pixel's texture coordinates and colour out with 32-bit
-// products of the triangle's area (in its fixed point) and the vertices' texel coordinates. A
+// SDL's software renderer works a pixel's texture coordinates out with 32-bit products of
+// the triangle's area (in its fixed point) and the vertices' texel coordinates. A
 // large, magnified triangle (a full-screen tint from a small sprite far into the atlas, at
 // 720x1280 already) overflows them and reads outside the texture: a crash inside SDL. Such
 // triangles are cut in halves, across their longest edge, until the products stay small; the
@@ -340,8 +340,7 @@ double Texel(const SDL_Vertex& v, Vec2 texels) {
 void Cut(std::vector<SDL_Vertex>& vertices, int a, int b, int c, Vec2 texels, int depth, std::vector<int>& out) {
   const SDL_FPoint pa = vertices[a].position, pb = vertices[b].position, pc = vertices[c].position;
   const double area2 = std::abs(double(pb.x - pa.x) * (pc.y - pa.y) - double(pb.y - pa.y) * (pc.x - pa.x));
-  // Colours are interpolated like texels of 255.
-  const double texel = std::max({255.0, Texel(vertices[a], texels), Texel(vertices[b], texels),
+  const double texel = std::max({1.0, Texel(vertices[a], texels), Texel(vertices[b], texels),
                                  Texel(vertices[c], texels)});
   if (area2 * texel <= kMaxAreaTimesTexel || depth >= 24) {
     out.insert(out.end(), {a, b, c});
@@ -405,15 +404,18 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
     out[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     opaque = opaque && out[i].color.a == 255;
   }
-  Vec2 texels{1, 1};
-  if (sdlTexture) texels = TextureSize(texture);
-  CutLargeTriangles(out, indices, texels, impl_->indices);
+  // Only textured triangles overflow; plain colour ones (the whole 3D world) go as they are.
+  std::span<const int> drawn = indices;
+  if (sdlTexture) {
+    CutLargeTriangles(out, indices, TextureSize(texture), impl_->indices);
+    drawn = impl_->indices;
+  }
   // Blending makes the software renderer go through a scratch picture per triangle; opaque
   // colour needs none of it.
   const bool unblended = opaque && !sdlTexture;
   if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), static_cast<int>(out.size()), impl_->indices.data(),
-                     static_cast<int>(impl_->indices.size()));
+  SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), static_cast<int>(out.size()),
+                     drawn.empty() ? nullptr : drawn.data(), static_cast<int>(drawn.size()));
   if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
 }
 
