@@ -6,6 +6,7 @@
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
+#include "data/GameData.h"
 #include "engine/AudioBackend.h"
 #include "engine/ImGuiLayer.h"
 #include "engine/Display.h"
@@ -32,8 +33,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 #include <utility>
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -47,6 +49,11 @@ GameApp::~GameApp() {
   engine_.reset();
   engine::SetAudio(nullptr);
   engine::SetRandom(nullptr);
+  // The player state, tables and handlers were read from this run's store and scene; a later
+  // run in the same process (the tests) must not inherit them.
+  GameData::ResetInstance();
+  GameData::tables.Clear();
+  EventDispatcher::ResetPools();
   SaveManager::Attach(nullptr);
 }
 
@@ -67,7 +74,9 @@ int GameApp::Run() {
   } else {
     RunWindow();
   }
-  return Finish() ? 0 : 1;
+  const bool finished = Finish();
+  if (monkey_ && !monkey_->broken().empty()) return kMonkeyBroke;
+  return finished ? 0 : 1;
 }
 
 bool GameApp::SetUp() {
@@ -87,7 +96,7 @@ bool GameApp::SetUp() {
     display_ = std::make_unique<engine::WindowDisplay>(*window_);
     renderer = engine::Renderer::CreateForWindow(*window_);
   }
-  if (!renderer) return false;
+  if (!renderer || !FitsRenderer(*renderer)) return false;
   graphics_ = std::make_unique<engine::Graphics>(std::move(renderer));
   world_ = std::make_unique<engine::WorldLayer>();
   graphics_->AddLayer(world_.get());
@@ -112,6 +121,7 @@ bool GameApp::SetUp() {
     graphics_->AddLayer(ui);
   }
   ChooseLanguage();
+  if (GameControl* control = GameControl::GetInstance()) control->devKeys = options_.devKeys;
 
   services_ = std::make_unique<DesktopServices>(*engine_, ParseAdReadiness(options_.ads).value_or(AdReadiness::Sometimes),
                                                 DesktopJavaBridge::FolderOf(savePath));
@@ -122,6 +132,7 @@ bool GameApp::SetUp() {
   }
   // A showing video covers everything, the debug overlays too.
   graphics_->AddLayer(&services_->videoLayer());
+  StartMonkey();
   // The game's widgets don't take presses that a stand-in video or a debug window covers.
   engine::UiCamera::SetInputBlocker([this] {
     const engine::ImGuiLayer* gui = engine::ImGuiLayer::Current();
@@ -130,17 +141,43 @@ bool GameApp::SetUp() {
   return true;
 }
 
+// The renderer's own limit (0: none told) on top of the options' fixed one.
+bool GameApp::FitsRenderer(engine::Renderer& renderer) const {
+  const auto [maxWidth, maxHeight] = renderer.MaxPictureSize();
+  const bool wide = maxWidth > 0 && options_.width > maxWidth;
+  const bool tall = maxHeight > 0 && options_.height > maxHeight;
+  if (!wide && !tall) return true;
+  engine::LogError("--size " + std::to_string(options_.width) + "x" + std::to_string(options_.height) +
+                   " is more than this renderer holds (" + std::to_string(maxWidth) + "x" +
+                   std::to_string(maxHeight) + ")");
+  return false;
+}
+
 bool GameApp::LoadScript() {
   if (options_.scriptPath.empty()) return true;
-  std::ifstream in(options_.scriptPath);
+  // A folder would read as an empty script and a device (/dev/zero) would never end.
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(options_.scriptPath, failure)) {
+    engine::LogError("script " + options_.scriptPath + " is not a file");
+    return false;
+  }
+  // Far more than any hand-written script; a bigger file is a mistake.
+  constexpr std::streamsize kMaxScriptBytes = 1 << 20;
+  std::ifstream in(options_.scriptPath, std::ios::binary);
   if (!in) {
     engine::LogError("cannot read script " + options_.scriptPath);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
+  in.read(text.data(), kMaxScriptBytes + 1);
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
+    engine::LogError("script " + options_.scriptPath + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                     " MB");
+    return false;
+  }
   std::string error;
-  auto commands = ParseScript(text.str(), error);
+  auto commands = ParseScript(text, error);
   if (!commands) {
     engine::LogError(options_.scriptPath + ": " + error);
     return false;
@@ -194,9 +231,31 @@ std::optional<engine::Vec2> GameApp::Locate(const ScriptTarget& target) const {
   return std::nullopt;
 }
 
+void GameApp::StartMonkey() {
+  if (!options_.monkey) return;
+  MonkeyHost host;
+  host.targets = [this] {
+    const engine::UiRoot* ui = engine::UiRoot::Current();
+    return ui ? Monkey::PressableCentres(engine_->scene(), *ui) : std::vector<engine::Vec2>{};
+  };
+  host.screen = [this] {
+    return engine::Vec2{static_cast<float>(display_->width()), static_cast<float>(display_->height())};
+  };
+  host.setPaused = [this](bool paused) { engine_->SetAppPaused(paused); };
+  monkey_.emplace(*options_.monkey, std::move(host));
+  engine::LogInfo("monkey: seed " + std::to_string(*options_.monkey));
+}
+
+void GameApp::AfterFrame() {
+  if (monkey_) monkey_->AfterFrame(engine::Time::unscaledTime);
+}
+
 bool GameApp::BeforeFrame() {
+  if (monkey_) monkey_->BeforeFrame(engine::Time::unscaledTime, engine_->input());
   if (!script_) return true;
-  if (!script_->BeforeFrame(engine::Time::time, engine_->input())) {
+  // Script time is frames stepped, not game time: F4 or the race's pause stop game time, and
+  // the lines after them must still come.
+  if (!script_->BeforeFrame(engine::Time::unscaledTime, engine_->input())) {
     engine::LogError(script_->error());
     scriptFailed_ = true;
     return false;
@@ -217,6 +276,7 @@ void GameApp::RunWindow() {
     if (!BeforeFrame()) break;
     // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
     engine_->Frame(static_cast<float>(elapsed));
+    AfterFrame();
     if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) break;
   }
 }
@@ -230,11 +290,18 @@ void GameApp::RunHeadless() {
     if (scripted && script_->finished()) return;
     engine_->Frame(engine::HeadlessRunner::kFrameSeconds);
     if (DataBroken()) return;
+    AfterFrame();
   }
 }
 
 bool GameApp::Finish() {
   bool ok = !scriptFailed_ && !DataBroken();
+  if (monkey_) {
+    engine::LogInfo("monkey: " + std::to_string(monkey_->actions()) + " actions, invariants checked after " +
+                    std::to_string(monkey_->checks()) + " frames, " + std::to_string(monkey_->broken().size()) +
+                    " broken");
+    for (const std::string& line : monkey_->broken()) engine::LogError("monkey: " + line);
+  }
   if (!options_.screenshotPath.empty()) {
     const bool saved = graphics_->Screenshot(options_.screenshotPath);
     if (saved) engine::LogInfo("Screenshot: " + options_.screenshotPath);

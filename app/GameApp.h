@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/Monkey.h"
 #include "app/Script.h"
 #include "engine/SpriteAtlas.h"
 
@@ -17,6 +18,7 @@ class AudioBackend;
 class ImGuiLayer;
 class Physics;
 class RandomSource;
+class Renderer;
 class Display;
 class Engine;
 class Graphics;
@@ -33,15 +35,20 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
-  // The process's exit code: 0, or 1 when something could not be set up or saved.
+  // The process's exit code: 0, 1 when something could not be set up or saved, or
+  // kMonkeyBroke when the monkey saw an invariant break.
   int Run();
+  static constexpr int kMonkeyBroke = 3;
 
  private:
   bool SetUp();
+  bool FitsRenderer(engine::Renderer& renderer) const;
   bool LoadScript();
   void ChooseLanguage();
   // Feeds the script's input for the coming frame; false once the run should end.
   bool BeforeFrame();
+  void AfterFrame();
+  void StartMonkey();
   std::optional<engine::Vec2> Locate(const ScriptTarget& target) const;
   void RunWindow();
   void RunHeadless();
@@ -63,5 +70,6 @@ class GameApp {
   std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<engine::ImGuiLayer> overlay_;
   std::optional<ScriptPlayer> script_;
+  std::optional<Monkey> monkey_;
   bool scriptFailed_ = false;
 };

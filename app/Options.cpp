@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -7,9 +8,42 @@
 
 namespace {
 
-// Sizes past these are typing mistakes, not screens.
+// Smaller sizes are typing mistakes. SDL's software renderer, which draws the headless
+// picture, tells no limit of its own; 4096 a side is as far as it has been tried (a race at
+// 4096x4096), and as much as every GPU holds. The window's renderer is asked for its own limit
+// once it exists.
 constexpr int kMinSide = 64;
-constexpr int kMaxSide = 8192;
+constexpr int kMaxSide = kMaxWindowSide;
+
+struct OptionHelp {
+  const char* option;
+  const char* meaning;
+};
+
+// The README's table of options, in the same order.
+constexpr OptionHelp kOptionHelp[] = {
+    {"--headless", "no window: draws into an offscreen picture and steps exactly 60 frames per second of game "
+                   "time, as fast as the machine allows"},
+    {"--size WxH", "window or picture size in pixels (default 540x1170, portrait; 64 to 4096 a side)"},
+    {"--fullscreen", "full-screen window"},
+    {"--seconds S", "stop after S seconds (headless default: 3, or the end of the script)"},
+    {"--screenshot FILE.png", "save the last frame at exit"},
+    {"--script FILE", "play timed input; works in the window too, for demos"},
+    {"--dump-store FILE.json", "write every stored key with its kind and value at exit"},
+    {"--dump-scene FILE.json", "write the scene tree at exit: names, active flags, and for widgets their screen "
+                               "rectangle and text or sprite name"},
+    {"--save FILE", "the save store (default: $XDG_DATA_HOME/gearyard/save.db)"},
+    {"--data DIR", "the asset folder holding Excel/ and layouts/ (default: the shipped assets/)"},
+    {"--lang zh|en", "Chinese (Language column 1) or English (column 2); by default the system locale decides"},
+    {"--ads always|never|sometimes", "whether the desktop stand-in for the advert SDK has a rewarded video ready "
+                                     "(default: sometimes)"},
+    {"--debug-overlay", "the SDK test panels and frame-rate displays"},
+    {"--seed N", "fixes every random draw (traffic, gifts, bubbles), so a scripted run repeats exactly"},
+    {"--dev-keys", "the developer keys F8 (erase the save), Z, J (race level 1) and K; F4 pauses without it"},
+    {"--monkey SEED", "random taps, drags, holds, F4 and pauses over the shown widgets for --seconds, checking the "
+                      "game's invariants every frame; non-zero exit when one broke"},
+    {"--help", "print these options and exit"},
+};
 
 bool ParseInt(std::string_view text, int& out) {
   const char* end = text.data() + text.size();
@@ -21,6 +55,16 @@ bool ParseSize(std::string_view text, int& width, int& height) {
   const size_t x = text.find('x');
   return x != std::string_view::npos && ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) &&
          width >= kMinSide && height >= kMinSide && width <= kMaxSide && height <= kMaxSide;
+}
+
+bool ParseSeed(std::string_view text, uint32_t& out) {
+  int64_t seed = -1;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  if (failure != std::errc() || end != text.data() + text.size() || seed < 0 || seed > int64_t{UINT32_MAX}) {
+    return false;
+  }
+  out = static_cast<uint32_t>(seed);
+  return true;
 }
 
 bool ParseSeconds(std::string_view text, float& out) {
@@ -51,8 +95,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "--size") {
       if (!value(text)) return std::nullopt;
       if (!ParseSize(text, options.width, options.height)) {
-        error = "--size wants WIDTHxHEIGHT in pixels (" + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
-                "), not " + text;
+        error = "--size wants WIDTHxHEIGHT in pixels, " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
+                " a side (the renderer holds no more), not " + text;
         return std::nullopt;
       }
     } else if (arg == "--seconds") {
@@ -81,15 +125,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--ads wants always, never or sometimes, not " + options.ads;
         return std::nullopt;
       }
-    } else if (arg == "--seed") {
+    } else if (arg == "--seed" || arg == "--monkey") {
       if (!value(text)) return std::nullopt;
-      int64_t seed = -1;
-      const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), seed);
-      if (failure != std::errc() || end != text.data() + text.size() || seed < 0 || seed > int64_t{UINT32_MAX}) {
-        error = "--seed wants a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not " + text;
+      uint32_t seed = 0;
+      if (!ParseSeed(text, seed)) {
+        error = arg + " wants a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not " + text;
         return std::nullopt;
       }
-      options.seed = static_cast<uint32_t>(seed);
+      (arg == "--seed" ? options.seed : options.monkey) = seed;
+    } else if (arg == "--dev-keys") {
+      options.devKeys = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
     } else if (arg == "--debug-overlay") {
       options.debugOverlay = true;
     } else if (arg == "--script") {
@@ -103,9 +150,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "--data") {
       if (!value(options.dataDir)) return std::nullopt;
     } else {
-      error = "unknown argument " + arg;
+      error = "unknown argument " + arg + " (--help lists the options)";
       return std::nullopt;
     }
   }
+  if (options.monkey && !options.scriptPath.empty()) {
+    error = "--monkey and --script both drive the input: give one of them";
+    return std::nullopt;
+  }
   return options;
+}
+
+std::string UsageText() {
+  std::string text = "Usage: gearyard [OPTIONS]\n\nOptions:\n";
+  size_t width = 0;
+  for (const OptionHelp& o : kOptionHelp) width = std::max(width, std::string_view(o.option).size());
+  for (const OptionHelp& o : kOptionHelp) {
+    text += "  " + std::string(o.option) + std::string(width + 2 - std::string_view(o.option).size(), ' ') +
+            o.meaning + "\n";
+  }
+  return text;
 }

@@ -21,9 +21,18 @@ struct Options {
   std::string ads = "sometimes"; // whether a stand-in rewarded video is ready: always, never, sometimes
   bool debugOverlay = false;     // the SDK testers and frame-rate displays
   std::optional<uint32_t> seed;  // fixes every random draw, so a scripted run repeats exactly
+  bool devKeys = false;          // F8 (erase the save), Z, J and K; F4 pauses without it too
+  std::optional<uint32_t> monkey;  // random play from this seed, with invariants checked
+  bool help = false;             // print the options and stop
 
   static constexpr float kDefaultHeadlessSeconds = 3.0f;
 };
 
 // nullopt (with `error` set) for an unknown, incomplete or malformed argument.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+// What --help prints: every option with its meaning.
+std::string UsageText();
+
+// The largest width and height the renderer is sure to hold.
+inline constexpr int kMaxWindowSide = 4096;

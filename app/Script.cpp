@@ -1,19 +1,35 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace {
+
+// A script is a hand-written page of lines; anything longer is not one.
+constexpr size_t kMaxLineLength = 1000;
+// A day: later times or longer gestures would only stall the run.
+constexpr double kMaxSeconds = 24 * 3600;
+
+// What an error quotes of outside text: its start only.
+std::string Quote(const std::string& text) {
+  constexpr size_t kQuoted = 80;
+  return text.size() <= kQuoted ? text : text.substr(0, kQuoted) + "...";
+}
 
 std::optional<double> ParseNumber(const std::string& word) {
   double value = 0;
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  if (ec != std::errc() || ptr != end || value < 0) return std::nullopt;
+  // nan and inf parse, and would stall the player forever.
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 || value > kMaxSeconds) {
+    return std::nullopt;
+  }
   return value;
 }
 
-ScriptTarget ParseTarget(const std::string& word) {
+// "X,Y" is a point when both halves are numbers; a point that isn't finite is no target.
+std::optional<ScriptTarget> ParseTarget(const std::string& word) {
   const size_t comma = word.find(',');
   if (comma != std::string::npos) {
     float x = 0, y = 0;
@@ -21,10 +37,11 @@ ScriptTarget ParseTarget(const std::string& word) {
     auto rx = std::from_chars(word.data(), word.data() + comma, x);
     auto ry = std::from_chars(word.data() + comma + 1, end, y);
     if (rx.ec == std::errc() && rx.ptr == word.data() + comma && ry.ec == std::errc() && ry.ptr == end) {
-      return {engine::Vec2{x, y}, {}};
+      if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+      return ScriptTarget{engine::Vec2{x, y}, {}};
     }
   }
-  return {std::nullopt, word};
+  return ScriptTarget{std::nullopt, word};
 }
 
 std::optional<engine::Key> ParseKey(const std::string& word) {
@@ -48,18 +65,23 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
   while (std::getline(lines, raw)) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (raw.size() > kMaxLineLength) {
+      error = "script line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLineLength) +
+              " characters: " + Quote(raw);
+      return std::nullopt;
+    }
     std::istringstream in(raw);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
     if (words.empty() || words[0].starts_with('#')) continue;
 
     auto fail = [&](const std::string& why) {
-      error = "script line " + std::to_string(number) + ": " + why + ": " + raw;
+      error = "script line " + std::to_string(number) + ": " + why + ": " + Quote(raw);
       return std::nullopt;
     };
     if (words.size() < 3 || words[0] != "at") return fail("expected \"at SECONDS COMMAND\"");
     const auto at = ParseNumber(words[1]);
-    if (!at) return fail("bad time");
+    if (!at) return fail("bad time (0 to 86400 seconds)");
 
     ScriptCommand c;
     c.at = *at;
@@ -67,21 +89,25 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
     const std::string& verb = words[2];
     const size_t args = words.size() - 3;
     using Kind = ScriptCommand::Kind;
+    auto target = [&](const std::string& word, ScriptTarget& into) {
+      auto parsed = ParseTarget(word);
+      if (parsed) into = std::move(*parsed);
+      return parsed.has_value();
+    };
     if (verb == "tap" && args == 1) {
       c.kind = Kind::Tap;
-      c.from = ParseTarget(words[3]);
+      if (!target(words[3], c.from)) return fail("bad point");
     } else if (verb == "drag" && args == 3) {
       c.kind = Kind::Drag;
-      c.from = ParseTarget(words[3]);
-      c.to = ParseTarget(words[4]);
+      if (!target(words[3], c.from) || !target(words[4], c.to)) return fail("bad point");
       const auto d = ParseNumber(words[5]);
-      if (!d) return fail("bad duration");
+      if (!d) return fail("bad duration (0 to 86400 seconds)");
       c.duration = *d;
     } else if (verb == "hold" && args == 2) {
       c.kind = Kind::Hold;
-      c.from = ParseTarget(words[3]);
+      if (!target(words[3], c.from)) return fail("bad point");
       const auto d = ParseNumber(words[4]);
-      if (!d) return fail("bad duration");
+      if (!d) return fail("bad duration (0 to 86400 seconds)");
       c.duration = *d;
     } else if (verb == "key" && args == 1) {
       c.kind = Kind::Key;
@@ -109,7 +135,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHost host)
     : commands_(std::move(commands)), host_(std::move(host)) {}
 
-bool ScriptPlayer::BeforeFrame(double gameTime, engine::Input& input) {
+bool ScriptPlayer::BeforeFrame(double now, engine::Input& input) {
   if (!error_.empty()) return false;
   // A gesture in progress owns the pointer until it ends; later commands wait for it.
   if (gesture_) {
@@ -119,7 +145,7 @@ bool ScriptPlayer::BeforeFrame(double gameTime, engine::Input& input) {
       g.pressed = true;
       return true;
     }
-    const double t = g.duration > 0 ? (gameTime - g.start) / g.duration : 1.0;
+    const double t = g.duration > 0 ? (now - g.start) / g.duration : 1.0;
     if (t < 1.0) {
       input.PointerMove(engine::Vec2::Lerp(g.from, g.to, static_cast<float>(t)));
     } else {
@@ -128,21 +154,21 @@ bool ScriptPlayer::BeforeFrame(double gameTime, engine::Input& input) {
     }
     return true;
   }
-  while (next_ < commands_.size() && commands_[next_].at <= gameTime + 1e-9) {
+  while (next_ < commands_.size() && commands_[next_].at <= now + 1e-9) {
     const ScriptCommand& c = commands_[next_++];
-    if (!Start(c, gameTime, input)) return false;
+    if (!Start(c, now, input)) return false;
     if (gesture_) break;
   }
   return true;
 }
 
-bool ScriptPlayer::Start(const ScriptCommand& c, double gameTime, engine::Input& input) {
+bool ScriptPlayer::Start(const ScriptCommand& c, double now, engine::Input& input) {
   using Kind = ScriptCommand::Kind;
   auto locate = [&](const ScriptTarget& target) -> std::optional<engine::Vec2> {
     auto at = host_.locate(target);
     if (!at) {
       error_ = "script line " + std::to_string(c.line) + ": no active object at " +
-               (target.uiPoint ? "that point" : target.path);
+               (target.uiPoint ? "that point" : Quote(target.path));
     }
     return at;
   };
@@ -159,7 +185,7 @@ bool ScriptPlayer::Start(const ScriptCommand& c, double gameTime, engine::Input&
         to = *end;
       }
       // A tap holds for one frame so the press and the release land in different frames.
-      gesture_ = Gesture{*from, to, gameTime, c.kind == Kind::Tap ? 0.0 : c.duration, false};
+      gesture_ = Gesture{*from, to, now, c.kind == Kind::Tap ? 0.0 : c.duration, false};
       input.PointerMove(*from);
       input.PointerDown(*from);
       gesture_->pressed = true;

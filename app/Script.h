@@ -1,5 +1,6 @@
 #pragma once
-// Timed input read from a text file, one command a line, in seconds of game time:
+// Timed input read from a text file, one command a line, in seconds since the start, counted
+// in frames stepped (unscaled: a paused game's script goes on):
 //   at S tap TARGET | at S drag FROM TO DURATION | at S hold TARGET DURATION | at S key NAME
 //   at S screenshot FILE.png | at S pause | at S resume | at S quit
 // A TARGET is "X,Y" in UI units (origin at the screen centre, y up) or a scene path; a path
@@ -20,7 +21,7 @@ struct ScriptTarget {
 struct ScriptCommand {
   enum class Kind { Tap, Drag, Hold, Key, Screenshot, Pause, Resume, Quit };
   Kind kind = Kind::Quit;
-  double at = 0;  // game seconds
+  double at = 0;  // seconds since the start, unscaled
   int line = 0;
   ScriptTarget from, to;
   double duration = 0;
@@ -40,13 +41,14 @@ struct ScriptHost {
   std::function<void()> quit;
 };
 
-// Feeds the commands into the input as game time passes; call before every frame.
+// Feeds the commands into the input as time passes; call before every frame with the unscaled
+// time (engine::Time::unscaledTime).
 class ScriptPlayer {
  public:
   ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHost host);
 
   // Returns false once a command failed (its target could not be found); `error` says why.
-  bool BeforeFrame(double gameTime, engine::Input& input);
+  bool BeforeFrame(double now, engine::Input& input);
   const std::string& error() const { return error_; }
   bool finished() const { return next_ >= commands_.size() && !gesture_; }
 
@@ -56,7 +58,7 @@ class ScriptPlayer {
     double start = 0, duration = 0;
     bool pressed = false;
   };
-  bool Start(const ScriptCommand& command, double gameTime, engine::Input& input);
+  bool Start(const ScriptCommand& command, double now, engine::Input& input);
 
   std::vector<ScriptCommand> commands_;
   ScriptHost host_;

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
   if (!options) {
     engine::LogError("gearyard: " + error);
     return 2;
+  }
+  if (options->help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
   }
   return GameApp(std::move(*options)).Run();
 }

@@ -50,6 +50,9 @@ void EventDispatcher::DoEvent(IEventType type, const EventArgs& objs) {
       eh(objs);
     } catch (const std::exception& e) {
       engine::LogError("event " + std::to_string(static_cast<int>(type)) + " handler failed: " + e.what());
+    } catch (...) {
+      // Not every throw is a std::exception; the next handlers run all the same.
+      engine::LogError("event " + std::to_string(static_cast<int>(type)) + " handler failed: unknown exception");
     }
   }
 }

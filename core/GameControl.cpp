@@ -159,6 +159,8 @@ void GameControl::HandleDeveloperKeys() {
     } else {
       Running();
     }
+  } else if (!devKeys) {
+    return;
   } else if (input.GetKeyDown(Key::F8)) {
     SaveManager::DeleteAll();
   } else if (input.GetKeyDown(Key::Z)) {

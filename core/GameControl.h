@@ -36,6 +36,9 @@ class GameControl : public engine::Component {
   float radio = 0.0f;
   // Parent of pooled objects that are put aside or placed in the world.
   engine::GameObject* model = nullptr;
+  // F8 (erase the save), Z, J and K act only when set (the game's --dev-keys): one stray key
+  // press must not wipe a player's save. F4 pauses and resumes either way.
+  bool devKeys = false;
 
   // Ignores an absent handler; otherwise registers it (kept when `save`).
   virtual void AddEvent(IEventType type, eventHandlerObj eh, bool save);

@@ -5,11 +5,16 @@
 #include "engine/Resources.h"
 #include "engine/UiLabel.h"
 
-void Language::Start() {
+void Language::Start() { Apply(); }
+
+bool Language::Apply() {
   auto* label = gameObject().GetComponent<engine::UiLabel>();
-  if (!label) return;
+  if (!label) return false;
   // An id the table lacks leaves the label's text as it is.
-  if (auto it = GameData::LanguageData.find(id); it != GameData::LanguageData.end()) label->SetText(it->second);
+  const auto it = GameData::LanguageData.find(id);
+  if (it == GameData::LanguageData.end()) return false;
+  label->SetText(it->second);
+  return true;
 }
 
 void Language::LoadFields(const engine::LayoutFields& fields) { id = fields.Int("id", id); }

@@ -1,6 +1,7 @@
 #pragma once
 // The loading screen: a bar that empties at one unit per second from its starting fill,
-// whatever the table loading does; `ok` once it is empty.
+// whatever the table loading does; `ok` once it is empty. Its texts are shown before the
+// Language table is read, so it gives them their texts again once the table is there.
 #include "engine/Component.h"
 
 namespace engine {
@@ -21,5 +22,8 @@ class LoadPanel : public engine::Component {
   void LoadFields(const engine::LayoutFields& fields) override;
 
  private:
+  void ApplyLanguage();
+
   static inline LoadPanel* _instance = nullptr;
+  bool languageApplied_ = false;
 };

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,7 @@ struct Renderer::Impl {
   std::vector<Slot> slots;
   std::vector<int> freeSlots;
   std::vector<SDL_Vertex> vertices;  // reused by every DrawTriangles
+  std::vector<int> indices;          // likewise, for triangles cut smaller
   // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
   std::optional<SDL_Color> pendingClear;
   TextCache textCache{kTextCacheSize};
@@ -321,6 +323,64 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
   }
 }
 
+namespace {
+
+// SDL's software renderer works a pixel's texture coordinates out with 32-bit products of
+// the triangle's area (in its fixed point) and the vertices' texel coordinates. A
+// large, magnified triangle (a full-screen tint from a small sprite far into the atlas, at
+// 720x1280 already) overflows them and reads outside the texture: a crash inside SDL. Such
+// triangles are cut in halves, across their longest edge, until the products stay small; the
+// mapping is affine, so the halves draw the same picture.
+constexpr double kMaxAreaTimesTexel = double(1 << 27);
+
+double Texel(const SDL_Vertex& v, Vec2 texels) {
+  return std::max(std::abs(v.tex_coord.x * texels.x), std::abs(v.tex_coord.y * texels.y));
+}
+
+void Cut(std::vector<SDL_Vertex>& vertices, int a, int b, int c, Vec2 texels, int depth, std::vector<int>& out) {
+  const SDL_FPoint pa = vertices[a].position, pb = vertices[b].position, pc = vertices[c].position;
+  const double area2 = std::abs(double(pb.x - pa.x) * (pc.y - pa.y) - double(pb.y - pa.y) * (pc.x - pa.x));
+  const double texel = std::max({1.0, Texel(vertices[a], texels), Texel(vertices[b], texels),
+                                 Texel(vertices[c], texels)});
+  if (area2 * texel <= kMaxAreaTimesTexel || depth >= 24) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  auto length2 = [&](int i, int j) {
+    const SDL_FPoint p = vertices[i].position, q = vertices[j].position;
+    return double(p.x - q.x) * (p.x - q.x) + double(p.y - q.y) * (p.y - q.y);
+  };
+  // Turn the triangle so that a-b is its longest edge, keeping its winding.
+  const double ab = length2(a, b), bc = length2(b, c), ca = length2(c, a);
+  if (bc >= ab && bc >= ca) {
+    std::tie(a, b, c) = std::make_tuple(b, c, a);
+  } else if (ca >= ab && ca >= bc) {
+    std::tie(a, b, c) = std::make_tuple(c, a, b);
+  }
+  const SDL_Vertex va = vertices[a], vb = vertices[b];
+  auto mid8 = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((int{x} + int{y} + 1) / 2); };
+  vertices.push_back({{(va.position.x + vb.position.x) * 0.5f, (va.position.y + vb.position.y) * 0.5f},
+                      {mid8(va.color.r, vb.color.r), mid8(va.color.g, vb.color.g), mid8(va.color.b, vb.color.b),
+                       mid8(va.color.a, vb.color.a)},
+                      {(va.tex_coord.x + vb.tex_coord.x) * 0.5f, (va.tex_coord.y + vb.tex_coord.y) * 0.5f}});
+  const int m = static_cast<int>(vertices.size()) - 1;
+  Cut(vertices, a, m, c, texels, depth + 1, out);
+  Cut(vertices, m, b, c, texels, depth + 1, out);
+}
+
+// Every triangle of the batch, cut where it must be, as an index list into `vertices`.
+void CutLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int> indices, Vec2 texels,
+                                 std::vector<int>& out) {
+  out.clear();
+  const size_t count = indices.empty() ? vertices.size() : indices.size();
+  for (size_t i = 0; i + 2 < count; i += 3) {
+    auto at = [&](size_t k) { return indices.empty() ? static_cast<int>(k) : indices[k]; };
+    Cut(vertices, at(i), at(i + 1), at(i + 2), texels, 0, out);
+  }
+}
+
+}  // namespace
+
 void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
   SDL_Texture* sdlTexture = nullptr;
@@ -344,12 +404,18 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
     out[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     opaque = opaque && out[i].color.a == 255;
   }
+  // Only textured triangles overflow; plain colour ones (the whole 3D world) go as they are.
+  std::span<const int> drawn = indices;
+  if (sdlTexture) {
+    CutLargeTriangles(out, indices, TextureSize(texture), impl_->indices);
+    drawn = impl_->indices;
+  }
   // Blending makes the software renderer go through a scratch picture per triangle; opaque
   // colour needs none of it.
   const bool unblended = opaque && !sdlTexture;
   if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), static_cast<int>(out.size()),
-                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+                     drawn.empty() ? nullptr : drawn.data(), static_cast<int>(drawn.size()));
   if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -419,6 +485,12 @@ void Renderer::Present() {
   } else {
     SDL_RenderFlush(impl_->renderer);
   }
+}
+
+std::pair<int, int> Renderer::MaxPictureSize() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return {0, 0};
+  return {info.max_texture_width, info.max_texture_height};
 }
 
 void* Renderer::nativeRenderer() const { return impl_->renderer; }

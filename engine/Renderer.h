@@ -2,6 +2,7 @@
 // Draws textured quads and coloured triangles into a window or an offscreen picture, through
 // SDL's renderer (hardware where available, software otherwise). SDL stays behind this header.
 #include <memory>
+#include <utility>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,6 +67,9 @@ class Renderer {
   Image ReadPixels() const;
   bool SavePng(const std::string& path) const;
   void Present();
+
+  // The largest picture this renderer holds, width and height; 0 where it tells no limit.
+  std::pair<int, int> MaxPictureSize() const;
 
   // The SDL_Renderer* and SDL_Window* (nullptr offscreen) behind this renderer, for engine
   // backends that speak SDL themselves (the debug overlay).

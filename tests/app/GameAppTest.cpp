@@ -70,4 +70,35 @@ TEST(GameAppTest, AScreenshotThatCannotBeSavedFailsTheRun) {
   engine::SetLogToStderr(true);
 }
 
+// Each must stop at once with one error line naming the script, not read forever or run empty.
+TEST(GameAppTest, AScriptThatIsNoFileOrTooLargeIsRefused) {
+  engine::SetLogToStderr(false);
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("folder"));
+  {
+    std::ofstream big(dir.File("big.txt"));
+    const std::string line = "at 1 tap Buttons/AddCar\n";
+    for (size_t written = 0; written <= (1u << 20); written += line.size()) big << line;
+  }
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {{dir.File("folder"), "not a file"},
+                        {"/dev/zero", "not a file"},
+                        {dir.File("missing.txt"), "not a file"},
+                        {dir.File("big.txt"), "larger than"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine::CapturingSink log;
+    Options options = Headless(dir, 0.1f);
+    options.scriptPath = c.path;
+    EXPECT_EQ(GameApp(options).Run(), 1);
+    ASSERT_EQ(log.errorLines().size(), 1u);
+    EXPECT_TRUE(log.HasError(c.reason));
+    EXPECT_TRUE(log.HasError(c.path));
+  }
+  engine::SetLogToStderr(true);
+}
+
 }  // namespace

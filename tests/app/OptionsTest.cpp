@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +78,13 @@ TEST(OptionsTest, RejectsBadArgumentsWithOneClearReason) {
       {{"--seed", "7x"}, "whole number"},
       {{"--headless", "--window"}, "unknown argument --window"},
       {{"headless"}, "unknown argument headless"},
+      {{"--size", "6000x6000"}, "4096 a side"},
+      {{"--size", "4096x8192"}, "4096 a side"},
+      {{"--size", "4097x1000"}, "4096 a side"},
+      {{"--monkey"}, "--monkey needs a value"},
+      {{"--monkey", "x"}, "whole number"},
+      {{"--monkey", "-3"}, "whole number"},
+      {{"--monkey", "1", "--script", "a.txt"}, "give one of them"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -80,6 +94,79 @@ TEST(OptionsTest, RejectsBadArgumentsWithOneClearReason) {
     EXPECT_FALSE(Parse(c.args, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(OptionsTest, ReadsTheDeveloperMonkeyAndHelpSwitches) {
+  const auto plain = Parse({});
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->devKeys) << "the shipped game has no developer keys";
+  EXPECT_FALSE(plain->monkey);
+  EXPECT_FALSE(plain->help);
+  const auto options = Parse({"--dev-keys", "--monkey", "17", "--help", "--size", "4096x4096"});
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->devKeys);
+  EXPECT_EQ(options->monkey, 17u);
+  EXPECT_TRUE(options->help);
+  EXPECT_EQ(options->height, 4096);
+  EXPECT_TRUE(Parse({"-h"}).value_or(Options{}).help);
+}
+
+// The options the README's table lists, one per row, as "--name".
+std::vector<std::string> ReadmeOptions() {
+  std::ifstream in(GEARYARD_ASSET_DIR "/../README.md");
+  std::vector<std::string> names;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("## ")) inTable = line == "## Game options";
+    if (!inTable || !line.starts_with("| `--")) continue;
+    const size_t end = line.find_first_of(" `", 3);
+    names.push_back(line.substr(3, end - 3));
+  }
+  return names;
+}
+
+TEST(OptionsTest, HelpListsTheReadmesOptionsAndEachOneParses) {
+  const std::vector<std::string> readme = ReadmeOptions();
+  ASSERT_GE(readme.size(), 15u);
+  const std::string usage = UsageText();
+  std::vector<std::string> listed;
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("  --")) continue;
+    listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  EXPECT_EQ(listed, readme) << usage;
+  // Each one is an option the parser knows (given a value where it takes one).
+  const std::map<std::string, std::string> values = {
+      {"--size", "300x600"},      {"--seconds", "2"},      {"--screenshot", "a.png"}, {"--script", "s.txt"},
+      {"--dump-store", "s.json"}, {"--dump-scene", "x.json"}, {"--save", "s.db"},     {"--data", "assets"},
+      {"--lang", "en"},           {"--ads", "never"},      {"--seed", "3"},           {"--monkey", "3"}};
+  for (const std::string& name : listed) {
+    std::vector<std::string> args{name};
+    if (const auto it = values.find(name); it != values.end()) args.push_back(it->second);
+    std::string error;
+    EXPECT_TRUE(Parse(args, &error)) << name << ": " << error;
+  }
+}
+
+// The real program, as a user types it.
+TEST(OptionsTest, TheProgramPrintsItsOptionsForHelpAndExitsZero) {
+  const char* bin = std::getenv("GEARYARD_TEST_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  for (const char* flag : {"--help", "-h"}) {
+    SCOPED_TRACE(flag);
+    const std::string command = std::string(bin) + "/app/gearyard " + flag + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    EXPECT_NE(out.find("--dev-keys"), std::string::npos);
+    EXPECT_EQ(out.find("unknown argument"), std::string::npos);
   }
 }
 

@@ -53,12 +53,37 @@ TEST(ScriptParseTest, ABadLineNamesItsNumber) {
       {"at 1 fly A\n", "unknown command"},
       {"at 2 quit\nat 1 quit\n", "line 2"},
       {"at -1 quit\n", "bad time"},
+      // Numbers that never come due would stall the run for good.
+      {"at nan quit\n", "bad time"},
+      {"at inf quit\n", "bad time"},
+      {"at 1e300 quit\n", "bad time"},
+      {"at 1 hold A inf\n", "bad duration"},
+      {"at 1 hold A nan\n", "bad duration"},
+      {"at 1 drag A B inf\n", "bad duration"},
+      {"at 1 tap nan,4\n", "bad point"},
+      {"at 1 tap 4,inf\n", "bad point"},
+      {"at 1 drag A -inf,0 1\n", "bad point"},
+      {"at 1 hold nan,nan 1\n", "bad point"},
   };
   for (const BadLine& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " gave " << error;
   }
+}
+
+// A huge line is refused, and the error quotes only its start.
+TEST(ScriptParseTest, ALongLineIsRefusedAndQuotedShort) {
+  const std::string target(50'000, 'x');
+  for (const std::string& text : {"at 1 tap " + target + "\n", "at 1 fly " + target + "\n",
+                                  "at 1 tap " + std::string(900, 'y') + " extra\n"}) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(text, error));
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 200u) << error.substr(0, 200);
+  }
+  std::string error;
+  EXPECT_TRUE(ParseScript("at 1 tap " + std::string(900, 'z') + "\n", error)) << "a long path is still a path";
 }
 
 // Runs the player over frames of 1/60 s and records what reached the input.
@@ -127,6 +152,13 @@ TEST_F(ScriptPlayerTest, AppCommandsGoToTheHost) {
   EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
   EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
   EXPECT_TRUE(quit);
+}
+
+TEST_F(ScriptPlayerTest, AMissingLongTargetIsQuotedShort) {
+  ScriptPlayer player = Make("at 0 tap " + std::string(900, 'q') + "\n");
+  EXPECT_EQ(Step(player), "error");
+  EXPECT_NE(player.error().find("qqqq"), std::string::npos);
+  EXPECT_LT(player.error().size(), 200u);
 }
 
 TEST_F(ScriptPlayerTest, AMissingTargetStopsTheScript) {

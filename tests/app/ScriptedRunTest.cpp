@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <SDL_image.h>
@@ -9,6 +11,7 @@
 
 #include "app/GameApp.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "tests/engine/TempDir.h"
 
 namespace {
@@ -48,7 +51,8 @@ class ScriptedRunTest : public ::testing::Test {
   ScriptedRunTest() { engine::SetLogToStderr(false); }
   ~ScriptedRunTest() override { engine::SetLogToStderr(true); }
 
-  int Run(const std::string& script) {
+  // `adjust` changes the options before the run.
+  int Run(const std::string& script, const std::function<void(Options&)>& adjust = {}) {
     std::ofstream(dir.File("script.txt")) << script;
     Options options;
     options.headless = true;
@@ -57,6 +61,7 @@ class ScriptedRunTest : public ::testing::Test {
     options.dumpStorePath = dir.File("store.json");
     options.dumpScenePath = dir.File("scene.json");
     options.lang = "en";
+    if (adjust) adjust(options);
     return GameApp(options).Run();
   }
 
@@ -81,6 +86,16 @@ TEST_F(ScriptedRunTest, ShowsTheLoadingBarThenTheGarage) {
   EXPECT_GT(garageMiddle.b, garageMiddle.g);
   const Rgb garageBar = PixelAt(garage, 150, 841);
   EXPECT_LT(garageBar.g, 110) << "the loading bar is gone";
+}
+
+TEST_F(ScriptedRunTest, TheLoadingCaptionIsInTheChosenLanguage) {
+  ASSERT_EQ(Run("at 0.5 quit\n", [](Options& o) { o.lang = "zh"; }), 0);
+  const nlohmann::json scene = ReadJson(dir.File("scene.json"));
+  ASSERT_TRUE(scene.is_array());
+  const auto ui = std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
+  ASSERT_NE(ui, scene.end());
+  EXPECT_TRUE(HasWidget(*ui, "加载中...")) << "the bar runs 1.2 s, so the loading screen still shows";
+  EXPECT_FALSE(HasWidget(*ui, "Loading..."));
 }
 
 TEST_F(ScriptedRunTest, DumpsTheStoreAndTheSceneAtExit) {
@@ -126,6 +141,50 @@ TEST_F(ScriptedRunTest, TheGarageStartButtonOpensTheRaceAndTheCarDrivesOff) {
   EXPECT_LT(std::abs(roadAfter.r - roadAfter.b), 40) << "grey road where the car stood";
   const Rgb sky = PixelAt(road, 20, 140);
   EXPECT_GT(sky.b, sky.r) << "sky behind the road";
+}
+
+// The example of the README, word for word but for the file names. F4 stops game time; the
+// lines after it still come, by frames stepped.
+TEST_F(ScriptedRunTest, TheReadmeExampleScriptFinishesThoughF4StopsGameTime) {
+  const std::string load = dir.File("load.png");
+  const std::string garage = dir.File("garage.png");
+  const std::string script = "at 0.4 screenshot " + load +
+                             "\n"
+                             "at 3   tap Buttons/AddCar\n"
+                             "at 4   drag Buttons/MergeCar/Grid/1 Buttons/MergeCar/Grid/0 0.5\n"
+                             "at 5   hold 0,-300 1.5\n"
+                             "at 6   key F4\n"
+                             "at 7   pause\n"
+                             "at 8   resume\n"
+                             "at 9   screenshot " +
+                             garage + "\nat 9.1 quit\n";
+  // A cap, so a script stuck on frozen time fails here instead of running forever.
+  ASSERT_EQ(Run(script, [](Options& o) { o.seconds = 12.0f; }), 0);
+  EXPECT_TRUE(std::filesystem::exists(load));
+  EXPECT_TRUE(std::filesystem::exists(garage)) << "the lines after F4 ran";
+  EXPECT_NEAR(engine::Time::unscaledTime, 9.1, 0.05) << "the run ended on the script's quit";
+  // The hold runs to 6.5 and later lines wait for it, so F4 lands then.
+  EXPECT_NEAR(engine::Time::time, 6.5, 0.05) << "game time stood still from F4 on";
+}
+
+TEST_F(ScriptedRunTest, SecondsEndsARunThatF4Froze) {
+  ASSERT_EQ(Run("at 0.5 key F4\nat 100 quit\n", [](Options& o) { o.seconds = 1.0f; }), 0);
+  EXPECT_NEAR(engine::Time::unscaledTime, 1.0, 0.05);
+  EXPECT_NEAR(engine::Time::time, 0.5, 0.05);
+}
+
+// K adds 150 to the merge-bonus time; it is a developer key, off in the shipped game.
+TEST_F(ScriptedRunTest, DeveloperKeysActOnlyWithDevKeys) {
+  for (const bool devKeys : {false, true}) {
+    SCOPED_TRACE(devKeys);
+    std::filesystem::remove(dir.File("save.db"));
+    ASSERT_EQ(Run("at 2.5 key K\nat 3 quit\n", [&](Options& o) { o.devKeys = devKeys; }), 0);
+    int bonus = 0;
+    for (const auto& entry : ReadJson(dir.File("store.json"))) {
+      if (entry["key"] == "_getSynthesisTime") bonus = entry["value"].get<int>();
+    }
+    EXPECT_EQ(bonus, devKeys ? 150 : 0);
+  }
 }
 
 TEST_F(ScriptedRunTest, ABadScriptLineStopsTheRun) {

@@ -110,17 +110,27 @@ TEST_F(UiArtTest, FlagsAreTheirCityColourAndBadTextGetsGrey) {
   EXPECT_LT(std::abs(x.g - x.b), 30);
 }
 
+// Pixel by pixel; a plain loop, since GCC 12 at -O3 misreads the bounds of a byte-vector compare.
+bool SamePicture(const Image& a, const Image& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.at(x, y) != b.at(x, y)) return false;
+    }
+  }
+  return true;
+}
+
 TEST_F(UiArtTest, DigitsAndBannersDifferFromEachOther) {
-  std::set<std::vector<uint8_t>> seen;
-  auto bytes = [](const Image& image) {
-    const auto* p = reinterpret_cast<const uint8_t*>(image.data());
-    return std::vector<uint8_t>(p, p + image.width() * image.height() * 4);
-  };
-  for (int digit = 0; digit <= 9; ++digit)
-    seen.insert(bytes(Sprite("saiche_shuzi_" + std::to_string(digit)).image));
-  seen.insert(bytes(Sprite("title1").image));
-  seen.insert(bytes(Sprite("title2").image));
-  EXPECT_EQ(seen.size(), 12u);
+  std::vector<std::string> names;
+  for (int digit = 0; digit <= 9; ++digit) names.push_back("saiche_shuzi_" + std::to_string(digit));
+  names.push_back("title1");
+  names.push_back("title2");
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = i + 1; j < names.size(); ++j) {
+      EXPECT_FALSE(SamePicture(Sprite(names[i]).image, Sprite(names[j]).image)) << names[i] << " = " << names[j];
+    }
+  }
 }
 
 }  // namespace

@@ -254,6 +254,34 @@ TEST_F(EventDispatcherTest, FailingHandlerIsLoggedAndTheNextOneStillRuns) {
   EXPECT_TRUE(log.HasError("no panel"));
 }
 
+TEST_F(EventDispatcherTest, HandlersThrowingAnythingAreLoggedAndTheOthersStillRun) {
+  struct NotAnException {};
+  const std::vector<std::function<void()>> throws = {
+      [] { throw 7; },
+      [] { throw "a bare text"; },
+      [] { throw NotAnException{}; },
+      [] { throw std::string("a string"); },
+  };
+  for (size_t i = 0; i < throws.size(); ++i) {
+    SCOPED_TRACE(i);
+    journal.clear();
+    log.Clear();
+    Listener bad = Make("bad");
+    Listener kept = Make("kept");
+    bad.onCall = [&](const EventArgs&) { throws[i](); };
+    events.AddEvent(kVideo, bad.handler(), false);
+    events.AddEvent(kVideo, kept.handler(), false);
+    Raise(kVideo, {true});
+    EXPECT_THAT(journal, ElementsAre("bad", "kept"));
+    ASSERT_EQ(log.errorLines().size(), 1u);
+    EXPECT_TRUE(log.HasError("handler failed"));
+    // The raise unwound cleanly: the next one works as usual.
+    events.AddEvent(kVideo, kept.handler(), false);
+    Raise(kVideo, {true});
+    EXPECT_THAT(journal, ElementsAre("bad", "kept", "kept"));
+  }
+}
+
 TEST_F(EventDispatcherTest, HandlerWithoutAReceiverIsSkipped) {
   Listener a = Make("a");
   events.AddEvent(kResource, eventHandlerObj::Bind<&Listener::Handle>(static_cast<Listener*>(nullptr)), true);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST_F(GameControlTest, F4DuringLoadingSkipsToRunning) {
 }
 
 TEST_F(GameControlTest, DeveloperKeysEditThePlayerState) {
-  BootToRunning();
+  BootToRunning().devKeys = true;
   GameData& data = GameData::instance();
   data.setLevel(7);
   data.setGold(500);
@@ -109,8 +110,40 @@ TEST_F(GameControlTest, DeveloperKeysEditThePlayerState) {
   EXPECT_TRUE(store.All().empty());
 }
 
+// The shipped game: one stray key must not erase a save or reset the race level.
+TEST_F(GameControlTest, DeveloperKeysDoNothingUnlessSwitchedOn) {
+  GameControl& control = BootToRunning();
+  ASSERT_FALSE(control.devKeys) << "off by default";
+  GameData& data = GameData::instance();
+  data.setLevel(7);
+  data.setGold(500);
+  SaveManager::Save("lastSignInDay", 40);
+  auto stored = [this] {
+    std::vector<std::string> lines;
+    for (const engine::StoredValue& v : store.All()) {
+      lines.push_back(v.key + "=" + std::to_string(v.intValue) + "/" + std::to_string(v.floatValue) + "/" + v.text);
+    }
+    return lines;
+  };
+  for (Key key : {Key::F8, Key::Z, Key::J, Key::K}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    const auto before = stored();
+    engine().input().PressKey(key);
+    RunFrames(1);
+    EXPECT_EQ(stored(), before);
+  }
+  EXPECT_EQ(data.level(), 7);
+  EXPECT_EQ(SaveManager::LoadInt("lastSignInDay"), 40);
+  EXPECT_FALSE(store.All().empty());
+
+  engine().input().PressKey(Key::F4);
+  RunFrames(1);
+  EXPECT_EQ(control.gameState, GameState::Pause) << "F4 is the pause key for everyone";
+}
+
 TEST_F(GameControlTest, OnlyTheFirstKeyOfAFrameActs) {
   GameControl& control = BootToRunning();
+  control.devKeys = true;
   engine().input().PressKey(Key::F4);
   engine().input().PressKey(Key::K);
   RunFrames(1);

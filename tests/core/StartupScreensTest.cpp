@@ -9,6 +9,7 @@
 #include "core/Logo.h"
 #include "core/TransformHelper.h"
 #include "data/GameData.h"
+#include "engine/Time.h"
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
 #include "support/GameFixture.h"
@@ -166,6 +167,22 @@ TEST_F(StartupScreensTest, LanguageSpriteFollowsTheTextColumn) {
     EXPECT_EQ(ch.activeSelf(), column == 1);
     EXPECT_EQ(en.activeSelf(), column != 1);
   }
+}
+
+// The loading screen shows from the first frame, before the Language table is read.
+TEST_F(StartupScreensTest, TheLoadingCaptionTakesItsTextOnceTheTableIsRead) {
+  GameControl& control = CreateController();
+  control.languageid = 1;  // the Chinese column
+  BuildStartup(10.0f, Screens(0));
+  engine::GameObject& load = *scene().Find("UI Root/LoadPanel");
+  auto& caption = scene().CreateObject("Caption", &load).AddComponent<engine::UiLabel>();
+  caption.SetText("Loading...");
+  caption.gameObject().AddComponent<Language>().id = 115;
+  RunFrames(1);
+  EXPECT_EQ(caption.text(), "Loading...") << "nothing to read yet";
+  while (control.gameState != GameState::Running && engine::Time::frameCount < 60) RunFrames(1);
+  RunFrames(1);
+  EXPECT_EQ(caption.text(), "加载中...");
 }
 
 class TransformHelperTest : public GameFixture {};

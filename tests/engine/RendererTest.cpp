@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +125,31 @@ TEST_F(RendererTest, DrawTrianglesFillsTheTriangleWithItsColours) {
   const Image image = renderer->ReadPixels();
   EXPECT_EQ(image.at(20, 20), kGreen);
   EXPECT_EQ(image.at(100, 60), kBlack);  // beyond the long edge
+}
+
+// A full-screen quad from a few texels far into a large atlas, one corner a hair off the
+// pixel grid: SDL's software renderer overflowed on it and crashed, from 720x1280 up.
+TEST(RendererLargeTriangleTest, AMagnifiedFullScreenQuadDrawsItsTexels) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1000, 2000}, std::pair{1000, 4096}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    auto renderer = engine::Renderer::CreateOffscreen(w, h);
+    ASSERT_NE(renderer, nullptr);
+    const engine::TextureId atlas = renderer->CreateTexture(TwoTone(2048, 2048, kRed, kGreen));
+    const float W = static_cast<float>(w), H = static_cast<float>(h);
+    const Color white{1, 1, 1, 1};
+    // u 0.407 is left of the middle: the red half.
+    const engine::Vertex2D vertices[] = {{{W, H}, white, {0.40745684f, 0.9770239f}},
+                                         {{W, 0}, white, {0.40745684f, 0.9751945f}},
+                                         {{0, 3.0517578e-05f}, white, {0.4069963f, 0.9751945f}},
+                                         {{0, H}, white, {0.4069963f, 0.9770239f}}};
+    const int indices[] = {0, 1, 2, 0, 2, 3};
+    renderer->Clear({0, 0, 0, 1});
+    renderer->DrawTriangles(atlas, vertices, indices);
+    const Image image = renderer->ReadPixels();
+    for (const auto& [x, y] : {std::pair{w / 2, h / 2}, std::pair{5, 5}, std::pair{w - 5, h - 5}, std::pair{5, h - 5}}) {
+      EXPECT_EQ(image.at(x, y), kRed) << x << "," << y;
+    }
+  }
 }
 
 TEST_F(RendererTest, DrawsLatinAndChineseTextWithAnOutline) {
