@@ -156,7 +156,9 @@ void UICarPosition::GetGold() {
   if (income != shownIncome_) {
     shownIncome_ = income;
     // Gold like every other amount: the coin beside the label, no dollar sign.
-    show->SetText("+" + ValueTools::long2show(income));
+    std::string text = "+";
+    text += ValueTools::long2show(income);
+    show->SetText(text);
   }
   engine::GameObject& label = show->gameObject();
   label.SetActive(true);

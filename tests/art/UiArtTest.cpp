@@ -111,10 +111,10 @@ TEST_F(UiArtTest, FlagsAreTheirCityColourAndBadTextGetsGrey) {
 }
 
 TEST_F(UiArtTest, DigitsAndBannersDifferFromEachOther) {
-  std::set<std::vector<uint8_t>> seen;
+  std::set<std::string> seen;
   auto bytes = [](const Image& image) {
-    const auto* p = reinterpret_cast<const uint8_t*>(image.data());
-    return std::vector<uint8_t>(p, p + image.width() * image.height() * 4);
+    const auto* p = reinterpret_cast<const char*>(image.data());
+    return std::string(p, p + image.width() * image.height() * 4);
   };
   for (int digit = 0; digit <= 9; ++digit)
     seen.insert(bytes(Sprite("saiche_shuzi_" + std::to_string(digit)).image));
