@@ -29,6 +29,7 @@
 #include "garage/MainPanel.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
+#include "race/CrossData.h"
 #include "race/Cross.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
@@ -216,7 +217,7 @@ class RaceScene {
         random_ = engine::MersenneRandom(seed);
         GameData::instance().setLevel(level);
         control_->Init();
-        const std::vector<CrossData>& road = control_->crossPoints;
+        const auto& road = control_->crossPoints;
         traffic.clear();
         for (const CrossData& record : road) traffic.push_back(TrafficOf(record.groupId));
         const float gateZ = control_->menObj->transform().position().z;

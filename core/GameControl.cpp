@@ -1,13 +1,12 @@
 #include "core/GameControl.h"
 
-#include <cmath>
 #include <string>
 
 #include "core/DataCheck.h"
 #include "core/GameTables.h"
 #include "core/LoadErrorScreen.h"
 #include "core/LanguageText.h"
-#include "core/ObjectPool.h"
+#include "core/RaceLink.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
@@ -16,13 +15,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
-#include "race/Car.h"
-#include "race/Cross.h"
-#include "race/GamePanel.h"
 #include "services/JavaGuard.h"
 #include "services/NotificationManager.h"
 #include "services/publisher/TallyhopAPI.h"
@@ -30,6 +24,7 @@
 GameControl::GameControl() = default;
 
 GameControl::~GameControl() {
+  GameData::goldListeners.Remove(goldHandle_);
   if (_instance == this) _instance = nullptr;
 }
 
@@ -45,6 +40,9 @@ void GameControl::Awake() {
   _instance = this;
   model = gameObject().FindChild("Models");
   events = std::make_unique<EventDispatcher>();
+  // updateResouce carries nothing; one shared empty payload keeps the gold setter allocation-free.
+  static const EventArgs kNoArgs;
+  goldHandle_ = GameData::goldListeners.Add([this] { SendEvent(IEventType::updateResouce, kNoArgs); });
 
   engine::Display& display = engine::Engine::Current().display();
   display.SetTargetFrameRate(60);
@@ -70,7 +68,7 @@ void GameControl::Start() {
 
 void GameControl::Update() {
   StepLoading();
-  FollowCar();
+  if (race_) race_->FollowCar(*this);
   HandleDeveloperKeys();
 }
 
@@ -88,7 +86,7 @@ void GameControl::ClearEvent(IEventType type, bool isAll) { events->ClearEvent(t
 void GameControl::Pause() {
   engine::Time::timeScale = 0.0f;
   gameState = GameState::Pause;
-  if (GamePanel* panel = GamePanel::instance()) panel->GamePause();
+  if (race_) race_->GamePause();
 }
 
 void GameControl::Running() {
@@ -194,138 +192,32 @@ void GameControl::OnApplicationQuit() {
   GuardJavaCall("SendLoginJsonDataEvent", [] { TallyhopAPI::ReportLoginEvent(TallyhopAPI::loginAction::logout); });
 }
 
-// --- The race road ---
-
-namespace {
-
-engine::Color CityColour(size_t column) {
-  return HtmlColourOrBlack(Field(GameData::CitysData.at(GameData::instance().level()), column));
-}
-
-void Paint(engine::GameObject* tile, std::string_view part, engine::Color colour) {
-  engine::GameObject* half = tile->FindChild(part);
-  if (auto* paint = half ? half->GetComponent<engine::MeshRenderer>() : nullptr) paint->colorOverride = colour;
-}
-
-}  // namespace
-
-void GameControl::FollowCar() {
-  const Car* car = Car::instance;
-  if (!car || car->win || !menObj) return;
-  Refresh();
-  if (plane) plane->transform().SetPosition({0, 0, car->transform().position().z});
-}
+// --- The race road: the race's logic, reached through its link ---
 
 void GameControl::Init() {
-  for (CrossData& cross : crossPoints) cross.Hide();
-  crossPoints.clear();
-  const std::vector<Row>& rows = GameData::levelData.at(GameData::instance().level());
-  crossPoints.reserve(64);
-  int b = 0;
-  for (const Row& row : rows) {
-    const std::vector<std::string_view> counts = SplitOn(Field(row, LevelCol::crossCounts), "_");
-    const size_t pick = counts.size() == 1 ? 0 : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(counts.size())));
-    const int count = ParseInt(counts[pick]).value();
-    if (count < 1) {
-      b += 4;
-      continue;
-    }
-    const std::vector<std::string_view> groups = SplitOn(Field(row, LevelCol::carGroups), "_");
-    for (int i = 0; i < count; ++i) {
-      const size_t g = groups.size() == 1 ? 0 : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(groups.size())));
-      CrossData& cross = crossPoints.emplace_back();
-      cross.randomModel = i == 0;
-      cross.point = {0, 0, Cross::baseDistance + static_cast<float>(b + i) * crossWidth};
-      cross.groupId = ParseInt(groups[g]).value();
-      cross.index = b + i;
-    }
-    b += count + 4;
-  }
-  // The gate stands one slot after the last crossroad slot, plus lengthen.
-  menObj->SetActive(true);
-  menObj->transform().SetPosition({0, 0.11f, Cross::baseDistance + static_cast<float>(b - 4) * crossWidth + lengthen});
-  const engine::Vec3 gate = menObj->transform().position();
-  if (!crossPoints.empty()) {
-    crossPoints.back().showcoin = true;
-    crossPoints.back().menp = gate;
-  }
-  for (CrossData& cross : crossPoints) cross.endDistance = engine::Vec3::Distance(cross.point, gate);
-  GamePanel::maxDistance = GetEndDistance();
-  if (reLiveEffect) reLiveEffect->SetActive(false);
-  engine::GameObject* ground = plane ? plane->FindChild("Plane") : nullptr;
-  engine::MeshRenderer* paint = ground ? ground->GetComponent<engine::MeshRenderer>() : nullptr;
-  if (paint) paint->colorOverride = CityColour(CityCol::firstGroundColour);
+  if (race_) race_->Init(*this);
 }
 
 void GameControl::Refresh() {
-  const float c = GetEndDistance();
-  for (CrossData& cross : crossPoints) {
-    const float ahead = c - cross.endDistance;
-    const bool inWindow = ahead >= 0 ? ahead <= 30.0f : -ahead < 15.0f;
-    if (inWindow) {
-      cross.Show();
-    } else {
-      cross.Hide();
-    }
-  }
+  if (race_) race_->Refresh(*this);
 }
 
 void GameControl::ClearCrossingsAt(float z) {
-  // Half the car's length plus half a traffic car's width, with some room to spare.
-  constexpr float kReach = 2.0f;
-  // A crossing is a run of crossroads in consecutive slots (one Level row): the one the car
-  // stands in and the first one that starts ahead of it are cleared whole.
-  bool startedAhead = false;
-  int lastIndex = 0;
-  bool clearing = false;
-  for (CrossData& cross : crossPoints) {
-    const bool newCrossing = !clearing || cross.index != lastIndex + 1;
-    if (newCrossing && clearing && startedAhead) break;
-    if (!clearing && cross.point.z < z - kReach) continue;
-    if (newCrossing) startedAhead = cross.point.z >= z + kReach;
-    clearing = true;
-    cross.noTraffic = true;
-    lastIndex = cross.index;
-  }
+  if (race_) race_->ClearCrossingsAt(*this, z);
 }
 
+float GameControl::GetEndDistance() const { return race_ ? race_->GetEndDistance(*this) : 0.0f; }
+
 void GameControl::LoadPlane() {
-  ObjectPool& pool = ObjectPool::GetInstance();
-  for (engine::GameObject* tile : planes) pool.RecycleObj(tile);
-  planes.clear();
-  carLastPostion = 0;
-  for (int j = 0; j < 23; ++j) {
-    engine::GameObject* tile = pool.GetObj("Plane");
-    if (!tile) return;
-    tile->transform().localScale = {1, 1, 1};
-    tile->transform().localPosition = {0, 0, -6.5f - 4 * crossWidth + 2 * crossWidth * static_cast<float>(j)};
-    planes.push_back(tile);
-  }
-  SetPlaneColor(CityColour(CityCol::firstGroundColour), CityColour(CityCol::secondGroundColour));
+  if (race_) race_->LoadPlane(*this);
 }
 
 void GameControl::RefreshPlane() {
-  const Car* car = Car::instance;
-  if (!car || planes.empty()) return;
-  const float z = car->transform().localPosition.z;
-  if (z - carLastPostion < 2 * crossWidth) return;
-  carLastPostion = z;
-  engine::GameObject* first = planes.front();
-  first->transform().localPosition = {0, 0, planes.back()->transform().localPosition.z + 2 * crossWidth};
-  planes.erase(planes.begin());
-  planes.push_back(first);
+  if (race_) race_->RefreshPlane(*this);
 }
 
 void GameControl::SetPlaneColor(engine::Color c1, engine::Color c2) {
-  for (engine::GameObject* tile : planes) {
-    Paint(tile, "A", c1);
-    Paint(tile, "B", c2);
-  }
+  if (race_) race_->SetPlaneColor(*this, c1, c2);
 }
 
 void GameControl::ChangePanelColor(engine::Color c1, engine::Color c2, float) { SetPlaneColor(c1, c2); }
-
-float GameControl::GetEndDistance() const {
-  if (!Car::instance || !menObj) return 0.0f;
-  return engine::Vec3::Distance(Car::instance->transform().position(), menObj->transform().position());
-}

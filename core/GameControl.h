@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
+#include "core/RecordList.h"
 #include "core/TableColumns.h"
+#include "engine/CallbackList.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
-#include "race/CrossData.h"
 
 namespace engine {
 class AssetRequest;
 class GameObject;
 }  // namespace engine
+class CrossData;
+class RaceLink;
 
 class TableCheck;
 
@@ -55,12 +58,14 @@ class GameControl : public engine::Component {
   void LoadFileInfo();
 
   // --- The race road: its crossroads, the end gate and the ground that follows the car ---
+  // The fields are the controller's; the operations forward to the race's road (RaceLink).
   engine::GameObject* menObj = nullptr;
   engine::GameObject* reLiveEffect = nullptr;
   engine::GameObject* plane = nullptr;
   // Extra distance between the last crossroad slot and the end gate.
   float lengthen = 0.0f;
-  std::vector<CrossData> crossPoints;
+  // Filled by the race's road, which knows the records in full.
+  RecordList<CrossData> crossPoints;
   // The tiled floor, first tile nearest the start; the race itself uses the one ground plane.
   std::vector<engine::GameObject*> planes;
   float carLastPostion = 0.0f;
@@ -84,6 +89,9 @@ class GameControl : public engine::Component {
   void SetPlaneColor(engine::Color c1, engine::Color c2);
   void ChangePanelColor(engine::Color c1, engine::Color c2, float t);
 
+  // Plugged in by the race when its components are registered; null leaves the road idle.
+  static void SetRaceLink(RaceLink* race) { race_ = race; }
+
   // True once the loading routine has stopped on a broken or missing file; loadError() is
   // the line that names it, also shown on screen.
   bool loadFailed() const { return loadFailed_; }
@@ -98,10 +106,10 @@ class GameControl : public engine::Component {
 
  private:
   static inline GameControl* _instance = nullptr;
+  static inline RaceLink* race_ = nullptr;
 
   void StepLoading();
   void HandleDeveloperKeys();
-  void FollowCar();
 
   int loadingFile_ = -1;  // index of the file being read, -1 when not loading
   std::shared_ptr<const engine::AssetRequest> request_;
@@ -109,4 +117,6 @@ class GameControl : public engine::Component {
   std::vector<std::string> texts_;  // one per file, sized once: the check views them
   bool loadFailed_ = false;
   std::string loadError_;
+  // The player state's gold changes, raised here as updateResouce.
+  engine::CallbackHandle goldHandle_ = 0;
 };

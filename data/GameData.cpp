@@ -1,12 +1,9 @@
 #include "data/GameData.h"
 
-#include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/ShopData.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
-#include "garage/MainPanel.h"
-#include "garage/NewCarPanel.h"
 
 #include <algorithm>
 #include <array>
@@ -18,9 +15,6 @@
 namespace {
 
 std::unique_ptr<GameData> g_instance;
-
-// updateResouce carries nothing; one shared empty payload keeps the gold setter allocation-free.
-const EventArgs kNoArgs;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -153,10 +147,7 @@ bool GameData::RecordMaxCarLevel(int v) {
   return true;
 }
 
-void GameData::CelebrateNewCar(int v) {
-  if (NewCarPanel* panel = NewCarPanel::instance()) panel->ButtonOpen(v);
-  if (MainPanel* garage = MainPanel::instance()) garage->OpenNewCarEffect();
-}
+void GameData::CelebrateNewCar(int v) { newCarListeners.Invoke(v); }
 
 void GameData::setMaxCarLevel(int v) {
   if (RecordMaxCarLevel(v)) CelebrateNewCar(v);
@@ -182,7 +173,7 @@ int64_t GameData::gold() {
 void GameData::setGold(int64_t v) {
   _gold = v < 0 ? 0 : v;
   SaveAsText("_gold", _gold);
-  if (GameControl* control = GameControl::GetInstance()) control->SendEvent(IEventType::updateResouce, kNoArgs);
+  goldListeners.Invoke();
 }
 
 float GameData::GetGoldModulus() {

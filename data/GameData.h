@@ -2,6 +2,7 @@
 // The one player state: race level, cars, gold, boosts, counters and flags, each backed by
 // its key in the save store so progress survives restarts. Also home of the data tables.
 #include "core/GameTables.h"
+#include "engine/CallbackList.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,9 +49,11 @@ class GameData {
   // and effect celebrate it.
   void setMaxCarLevel(int v);
   // The stored half of setMaxCarLevel: true when v is a new highest level (now stored and
-  // selected). CelebrateNewCar is the shown half.
+  // selected). CelebrateNewCar is the shown half: it tells newCarListeners.
   bool RecordMaxCarLevel(int v);
   static void CelebrateNewCar(int v);
+  // Told the new highest car level to celebrate; the garage subscribes when it is created.
+  static inline engine::CallbackList<int> newCarListeners;
   // A stored car level brought into the Shop table (logged and stored again when it was not).
   static int KeepCarLevel(std::string_view key, int value);
   // The same for a yard slot, where 0 (empty) is valid too and a negative level empties it.
@@ -60,8 +63,11 @@ class GameData {
   int selectCar();
   void setSelectCar(int v);
   int64_t gold();
-  // Negative amounts store 0; every change raises updateResouce.
+  // Negative amounts store 0; every change tells goldListeners (the controller raises
+  // updateResouce).
   void setGold(int64_t v);
+  // Told of every change of the balance; the controller subscribes when it is created.
+  static inline engine::CallbackList<> goldListeners;
   float GetGoldModulus();
   void setGetGoldModulus(float v);
   // Seconds left of the doubled-income boost.

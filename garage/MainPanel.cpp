@@ -24,6 +24,7 @@
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
 #include "garage/CarUpdatePanel.h"
+#include "garage/NewCarPanel.h"
 #include "garage/PanelServices.h"
 #include "garage/UICarPosition.h"
 #include "race/CameraControl.h"
@@ -100,6 +101,7 @@ void MainPanel::Awake() {
   if (GameControl* control = GameControl::GetInstance()) {
     control->AddEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this), true);
   }
+  newCarHandle_ = GameData::newCarListeners.Add([this](int level) { CelebrateNewCar(level); });
   grid = gameObject().Find("Buttons/MergeCar/Grid");
   InvokeRepeating("secondGetGold", 1.0f, 1.0f);
   if (GameData::Basic) {
@@ -114,6 +116,7 @@ void MainPanel::OnDestroy() {
   if (GameControl* control = GameControl::GetInstance()) {
     control->RemoveEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this));
   }
+  GameData::newCarListeners.Remove(std::exchange(newCarHandle_, 0));
   if (_instance == this) _instance = nullptr;
 }
 
@@ -261,6 +264,11 @@ void MainPanel::CountDownNewCarEffect(bool otherPanel) {
   } else if (newCarEffect) {
     newCarEffect->SetActive(!otherPanel);
   }
+}
+
+void MainPanel::CelebrateNewCar(int level) {
+  if (NewCarPanel* panel = NewCarPanel::instance()) panel->ButtonOpen(level);
+  OpenNewCarEffect();
 }
 
 void MainPanel::OpenNewCarEffect() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/EventTypes.h"
+#include "engine/CallbackList.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -111,10 +112,14 @@ class MainPanel : public engine::Component {
 
   void FirstRun();
   void CountDownNewCarEffect(bool otherPanel);
+  // What the player state tells the garage of a new highest car: the new-car panel and the
+  // effect.
+  void CelebrateNewCar(int level);
 
   // Texts last shown, so steady frames rebuild nothing.
   int64_t shownSecondGold_ = -1;
   int64_t shownNeedGold_ = -1;
   // A new highest car still to be celebrated, 0 when none.
   int pendingNewCar_ = 0;
+  engine::CallbackHandle newCarHandle_ = 0;
 };

@@ -29,6 +29,7 @@
 #include "race/CameraControl.h"
 #include "race/Car.h"
 #include "race/CarMove.h"
+#include "race/CrossData.h"
 #include "race/Emoji.h"
 #include "race/NPC.h"
 #include "services/JavaGuard.h"

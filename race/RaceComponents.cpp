@@ -1,5 +1,6 @@
 #include "race/RaceComponents.h"
 
+#include "core/GameControl.h"
 #include "engine/PhysicsComponents.h"
 #include "engine/Resources.h"
 #include "race/BlowDoor.h"
@@ -14,6 +15,7 @@
 #include "race/Emoji.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
+#include "race/RoadControl.h"
 
 void RegisterRaceComponents(engine::ComponentRegistry& registry) {
   engine::RegisterPhysicsComponents(registry);
@@ -29,4 +31,6 @@ void RegisterRaceComponents(engine::ComponentRegistry& registry) {
   registry.Register<BlowDoor>("BlowDoor");
   registry.Register<Emoji>("Emoji");
   registry.Register<GamePanel>("GamePanel");
+  // The controller's road operations are the race's.
+  GameControl::SetRaceLink(&RoadControl::Get());
 }

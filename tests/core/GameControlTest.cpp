@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/RaceLink.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/Time.h"
@@ -17,6 +20,94 @@ namespace {
 using engine::Key;
 
 class GameControlTest : public GameFixture {};
+
+// Records what the controller asks of the race.
+struct RaceLinkSpy final : RaceLink {
+  std::vector<std::string> calls;
+  const GameControl* seen = nullptr;
+  void Record(const GameControl& control, std::string call) {
+    seen = &control;
+    calls.push_back(std::move(call));
+  }
+  void Init(GameControl& control) override { Record(control, "Init"); }
+  void Refresh(GameControl& control) override { Record(control, "Refresh"); }
+  void ClearCrossingsAt(GameControl& control, float z) override {
+    Record(control, "ClearCrossingsAt " + std::to_string(static_cast<int>(z)));
+  }
+  float GetEndDistance(const GameControl& control) const override {
+    const_cast<RaceLinkSpy*>(this)->Record(control, "GetEndDistance");
+    return 12.5f;
+  }
+  void FollowCar(GameControl& control) override { Record(control, "FollowCar"); }
+  void LoadPlane(GameControl& control) override { Record(control, "LoadPlane"); }
+  void RefreshPlane(GameControl& control) override { Record(control, "RefreshPlane"); }
+  void SetPlaneColor(GameControl& control, engine::Color c1, engine::Color) override {
+    Record(control, "SetPlaneColor " + std::to_string(static_cast<int>(c1.r * 10)));
+  }
+  void GamePause() override { calls.push_back("GamePause"); }
+};
+
+class RaceLinkTest : public GameFixture {
+ protected:
+  ~RaceLinkTest() override { GameControl::SetRaceLink(nullptr); }
+  RaceLinkSpy race;
+};
+
+TEST_F(RaceLinkTest, TheRoadOperationsAndThePauseOverlayAreTheRacesThroughItsLink) {
+  GameControl& control = CreateController();
+  GameControl::SetRaceLink(&race);
+  control.Init();
+  control.Refresh();
+  control.ClearCrossingsAt(7.0f);
+  EXPECT_EQ(control.GetEndDistance(), 12.5f);
+  control.LoadPlane();
+  control.RefreshPlane();
+  control.SetPlaneColor({0.5f, 0, 0, 1}, {0, 0, 0, 1});
+  control.ChangePanelColor({0.3f, 0, 0, 1}, {0, 0, 0, 1}, 2.0f);
+  control.Pause();
+  EXPECT_EQ(race.calls, (std::vector<std::string>{"Init", "Refresh", "ClearCrossingsAt 7", "GetEndDistance",
+                                                  "LoadPlane", "RefreshPlane", "SetPlaneColor 5", "SetPlaneColor 3",
+                                                  "GamePause"}));
+  EXPECT_EQ(race.seen, &control);
+  EXPECT_EQ(control.gameState, GameState::Pause);
+  control.Running();
+}
+
+TEST_F(RaceLinkTest, EveryFrameTheRaceFollowsTheCar) {
+  CreateController();
+  GameControl::SetRaceLink(&race);
+  RunFrames(3);
+  EXPECT_EQ(std::count(race.calls.begin(), race.calls.end(), "FollowCar"), 3);
+}
+
+TEST_F(RaceLinkTest, WithoutARaceTheRoadIsIdleAndPauseStillFreezes) {
+  GameControl& control = CreateController();
+  control.Init();
+  control.Refresh();
+  control.ClearCrossingsAt(3.0f);
+  control.LoadPlane();
+  control.RefreshPlane();
+  EXPECT_EQ(control.GetEndDistance(), 0.0f);
+  EXPECT_TRUE(control.crossPoints.empty());
+  EXPECT_TRUE(control.planes.empty());
+  RunFrames(2);
+  control.Pause();
+  EXPECT_EQ(control.gameState, GameState::Pause);
+  EXPECT_EQ(engine::Time::timeScale, 0.0f);
+  control.Running();
+}
+
+TEST_F(GameControlTest, AGoneControllerHearsNoMoreGoldChanges) {
+  const size_t before = GameData::goldListeners.size();
+  GameControl& control = CreateController();
+  EXPECT_EQ(GameData::goldListeners.size(), before + 1);
+  scene().Destroy(&control.gameObject());
+  RunFrames(1);
+  EXPECT_EQ(GameControl::GetInstance(), nullptr);
+  EXPECT_EQ(GameData::goldListeners.size(), before);
+  GameData::instance().setGold(10);
+  EXPECT_EQ(SaveManager::LoadString("_gold"), "10");
+}
 
 TEST_F(GameControlTest, FixesTheDisplayWhenCreated) {
   GameControl& control = CreateController();

@@ -225,6 +225,37 @@ TEST_F(GameDataTest, NewHighestCarLevelIsSelectedAndStored) {
   EXPECT_EQ(SaveManager::LoadInt("_selectCar"), 5);
 }
 
+TEST_F(GameDataTest, OnlyANewHighestCarLevelIsToldToTheListeners) {
+  std::vector<int> told;
+  const engine::CallbackHandle handle = GameData::newCarListeners.Add([&told](int level) {
+    // Told after the level is stored and selected.
+    EXPECT_EQ(SaveManager::LoadInt("_maxCarLevel"), level);
+    EXPECT_EQ(GameData::instance().selectCar(), level);
+    told.push_back(level);
+  });
+  data().setMaxCarLevel(5);
+  for (int v : {5, 3, 0, -1}) data().setMaxCarLevel(v);
+  data().setMaxCarLevel(6);
+  EXPECT_FALSE(data().RecordMaxCarLevel(6)) << "already the highest";
+  EXPECT_TRUE(data().RecordMaxCarLevel(7));
+  EXPECT_THAT(told, ElementsAre(5, 6)) << "the stored half alone tells nobody";
+  GameData::CelebrateNewCar(7);
+  EXPECT_THAT(told, ElementsAre(5, 6, 7));
+  GameData::newCarListeners.Remove(handle);
+}
+
+TEST_F(GameDataTest, EveryGoldChangeIsToldToTheListeners) {
+  int told = 0;
+  const engine::CallbackHandle handle = GameData::goldListeners.Add([&told] { ++told; });
+  data().setGold(5);
+  data().setGold(5);
+  data().setGold(-3);
+  EXPECT_EQ(told, 3);
+  GameData::goldListeners.Remove(handle);
+  data().setGold(1);
+  EXPECT_EQ(told, 3);
+}
+
 TEST_F(GameDataTest, CarLevelNotAboveTheHighestChangesNothing) {
   data().setMaxCarLevel(5);
   data().setSelectCar(2);

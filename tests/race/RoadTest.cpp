@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "race/Car.h"
 #include "race/Cross.h"
+#include "race/CrossData.h"
 
 namespace {
 
