@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/AudioManager.h"
+#include "core/Feedback.h"
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
@@ -165,7 +166,7 @@ void MainPanel::updateResouce(const EventArgs&) {
   const int64_t gold = GameData::instance().gold();
   if (lastGoldValue != gold) {
     lastGoldValue = gold;
-    if (goldLabel) Replay(goldLabel->gameObject().GetComponent<engine::TweenScale>());
+    if (goldLabel) engine::Replay(goldLabel->gameObject().GetComponent<engine::TweenScale>());
   }
   if (goldLabel) goldLabel->SetText(ValueTools::long2show(gold));
   if (addCarButton) addCarButton->SetIsEnabled(gold >= getCarNeedGold);
@@ -278,7 +279,7 @@ void MainPanel::StartGame() {
   gameObject().SetActive(false);
   // A merge still playing ends before the race mounts the selected car from the stand.
   for (UICarPosition* slot : postionList) slot->FinishMerge();
-  PlayGarageSound("Music/ButtonClick");
+  PlayEffect("Music/ButtonClick");
   if (race) race->ButtonOpen();
   if (GameControl* control = GameControl::GetInstance()) control->Init();
   if (CrossWin::_instance && CrossWin::_instance->winEffect) CrossWin::_instance->winEffect->SetActive(false);
@@ -338,7 +339,7 @@ bool MainPanel::BuyCar(int carId, int64_t needGold, int64_t) {
     ShowNotice(kNoticeRefused);
     return false;
   }
-  PlayGarageSound("Music/BuyCar");
+  PlayEffect("Music/BuyCar");
   GameData& data = GameData::instance();
   {
     // The gold, the car and the counters are stored together or not at all.
