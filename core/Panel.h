@@ -13,6 +13,13 @@
 
 #include "core/EventTypes.h"
 #include "engine/Component.h"
+// What screens hold of their widgets.
+#include "engine/UiLabel.h"
+#include "engine/UiSprite.h"
+
+namespace engine {
+class GameObject;
+}
 
 class PanelCore : public engine::Component {
  public:

@@ -1,6 +1,7 @@
 #include "core/PopupPanel.h"
 
 #include "core/GameControl.h"
+#include "core/SaveManager.h"
 #include "engine/GameObject.h"
 #include "engine/TweenScale.h"
 
@@ -14,6 +15,7 @@ constexpr float kWideScreenScale = 0.76f;
 PopupCore::PopupCore() : closeCallback_([this] { TweenClose(); }) {
   RegisterMethod("ButtonClose", [this] { ButtonClose(); });
   RegisterMethod("TweenClose", [this] { TweenClose(); });
+  RegisterMethod("ButtonVideoGet", [this] { ButtonVideoGet(); });
 }
 
 void PopupCore::Awake() {
@@ -38,6 +40,20 @@ engine::TweenScale* PopupCore::Open() {
 
 void PopupCore::ButtonClose() {
   PlayClick();
+  Close();
+}
+
+void PopupCore::ButtonVideoGet() {
+  PlayClick();
+  RequestVideo(eventHandlerObj::Bind<&PopupCore::ReceiveVideoInfo>(this));
+}
+
+void PopupCore::ReceiveVideoInfo(const EventArgs& objs) {
+  if (!VideoEarned(objs)) return;
+  {
+    const auto transaction = SaveManager::Transaction();
+    PayVideo();
+  }
   Close();
 }
 

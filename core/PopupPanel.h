@@ -1,13 +1,14 @@
 #pragma once
 // A pop-up: hidden when it is created, its body `contents` scales open with its tween played
-// forward and shut with it played backwards, and the end of the closing tween hides it. A
-// pop-up writes what it shows on open (then Open()) and what a video pays:
+// forward and shut with it played backwards, and the end of the closing tween hides it. Its
+// video button asks for a rewarded video; a watched one pays and closes the panel, any other
+// answer leaves it open. A pop-up writes what it shows on open and what a video pays:
 //
 //   class GiftPanel : public PopupPanel<GiftPanel> {
 //    public:
-//     GiftPanel() { RegisterMethod("ButtonVideoGet", [this] { PlayClick(); AskForVideo(); }); }
 //     void ButtonOpen() { amountLab->SetText(...); Open(); }
-//     void ReceiveVideoInfo(const EventArgs& objs) { if (VideoEarned(objs)) { Pay(); Close(); } }
+//    protected:
+//     void PayVideo() override { AddGold(2 * amount); }
 //   };
 //
 // Its layout is the "Popup" template with its own widgets under "contents".
@@ -34,6 +35,10 @@ class PopupCore : public PanelCore {
   virtual void ButtonClose();
   // The end of the closing tween: drops its callback and hides the panel.
   virtual void TweenClose();
+  // The video button: the click sound, then a rewarded video answered in ReceiveVideoInfo.
+  void ButtonVideoGet();
+  // A watched video: PayVideo in one commit, then the closing tween; else nothing.
+  virtual void ReceiveVideoInfo(const EventArgs& objs);
 
   // Subclasses that override this must call it.
   void Awake() override;
@@ -46,6 +51,8 @@ class PopupCore : public PanelCore {
   // Plays the tween backwards towards TweenClose (at once without a tween). A second call
   // while closing adds no second callback.
   void Close();
+  // What a watched video pays.
+  virtual void PayVideo() {}
 
   // Panels that shrink to 0.76 on a screen at least 0.75 as wide as it is high (a tablet).
   bool scaleOnWideScreen = false;

@@ -5,7 +5,6 @@
 #include "core/Feedback.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
-#include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/TweenPosition.h"
@@ -88,20 +87,6 @@ void CarUpdatePanel::SlideCardsIn() {
     engine::GameObject* card = contents->FindChild(side);
     if (card) engine::Replay(card->GetComponent<engine::TweenPosition>());
   }
-}
-
-void CarUpdatePanel::ButtonGetUpLevelCar_Video() {
-  PlayClick();
-  AskForVideo();
-}
-
-void CarUpdatePanel::ReceiveVideoInfo(const EventArgs& objs) {
-  if (!VideoEarned(objs)) return;
-  {
-    const auto transaction = SaveManager::Transaction();
-    LevelUpCar();
-  }
-  Close();
 }
 
 void CarUpdatePanel::LevelUpCar() {

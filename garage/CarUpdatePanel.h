@@ -20,11 +20,15 @@ class CarUpdatePanel : public PopupPanel<CarUpdatePanel> {
   // Offers level carId + 1 for the car in `slot`; a top-level car has nothing to offer and
   // the panel stays closed.
   void ButtonOpen(int carId, UICarPosition* slot);
-  void ButtonGetUpLevelCar_Video();
-  void ReceiveVideoInfo(const EventArgs& objs);
+  // The video button, under its own name.
+  void ButtonGetUpLevelCar_Video() { ButtonVideoGet(); }
+  // What the video earns: the slot's car becomes level levelUpto.
   void LevelUpCar();
   // Keeps the car as bought.
   void ButtonFreeGet();
+
+ protected:
+  void PayVideo() override { LevelUpCar(); }
 
  private:
   void SlideCardsIn();

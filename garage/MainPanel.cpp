@@ -61,10 +61,6 @@ MainPanel::MainPanel() {
   RegisterMethod("GrowDeleteButton", [this] { GrowDeleteButton(); });
 }
 
-MainPanel::~MainPanel() {
-  if (_instance == this) _instance = nullptr;
-}
-
 void MainPanel::LoadFields(const engine::LayoutFields& fields) {
   Avatar = fields.Object("Avatar");
   levelLabel = fields.ComponentAt<engine::UiLabel>("levelLabel");
@@ -85,7 +81,7 @@ void MainPanel::LoadFields(const engine::LayoutFields& fields) {
 }
 
 void MainPanel::Awake() {
-  _instance = this;
+  Panel::Awake();
   if (playGoldTrans) {
     for (size_t i = 1; i <= playGoldTrans->childCount(); ++i) {
       if (engine::GameObject* coin = playGoldTrans->FindChild(std::to_string(i))) {
@@ -112,7 +108,7 @@ void MainPanel::OnDestroy() {
   if (GameControl* control = GameControl::GetInstance()) {
     control->RemoveEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this));
   }
-  if (_instance == this) _instance = nullptr;
+  Panel::OnDestroy();
 }
 
 void MainPanel::FirstRun() {

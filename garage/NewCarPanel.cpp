@@ -5,7 +5,6 @@
 #include "core/Feedback.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
-#include "core/SaveManager.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
@@ -20,8 +19,6 @@ namespace {
 constexpr int kCarNameTextBase = 2000;
 
 }  // namespace
-
-NewCarPanel::NewCarPanel() { RegisterMethod("ButtonVideoGet", [this] { ButtonVideoGet(); }); }
 
 void NewCarPanel::LoadFields(const engine::LayoutFields& fields) {
   effect = fields.Object("effect");
@@ -55,20 +52,6 @@ void NewCarPanel::Update() {
   if (!zhuan) return;
   z += engine::Time::deltaTime * zhuanSpeed;
   zhuan->transform().SetLocalEulerAngles({0, 0, z});
-}
-
-void NewCarPanel::ButtonVideoGet() {
-  PlayClick();
-  AskForVideo();
-}
-
-void NewCarPanel::ReceiveVideoInfo(const EventArgs& objs) {
-  if (!VideoEarned(objs)) return;
-  {
-    const auto transaction = SaveManager::Transaction();
-    GetDiamond();
-  }
-  ButtonClose();
 }
 
 void NewCarPanel::GetDiamond() {

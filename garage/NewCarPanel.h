@@ -5,15 +5,8 @@
 
 #include "core/PopupPanel.h"
 
-namespace engine {
-class UiLabel;
-class UiSprite;
-}  // namespace engine
-
 class NewCarPanel : public PopupPanel<NewCarPanel> {
  public:
-  NewCarPanel();
-
   engine::GameObject* effect = nullptr;
   engine::UiLabel* levelLab = nullptr;
   engine::UiLabel* nameLab = nullptr;
@@ -29,9 +22,7 @@ class NewCarPanel : public PopupPanel<NewCarPanel> {
   int32_t carLevel = 0;
 
   void ButtonOpen(int level);
-  void ButtonVideoGet();
-  void ReceiveVideoInfo(const EventArgs& objs);
-  // Pays the bonus (Shop column 11), in gold.
+  // Pays the bonus (Shop column 11), in gold: what the video earns.
   void GetDiamond();
   // Closes without a sound: the video's success closes it too.
   void ButtonClose() override;
@@ -41,4 +32,7 @@ class NewCarPanel : public PopupPanel<NewCarPanel> {
   // Fields: "effect", "levelLab", "nameLab", "carSpr", "infoLab", "addMoneyNum", "zhuan"
   // (object paths), "infoLanguageId", "zhuanSpeed".
   void LoadFields(const engine::LayoutFields& fields) override;
+
+ protected:
+  void PayVideo() override { GetDiamond(); }
 };

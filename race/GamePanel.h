@@ -9,11 +9,6 @@
 #include "core/Panel.h"
 #include "engine/CallbackList.h"
 
-namespace engine {
-class GameObject;
-class UiLabel;
-class UiSprite;
-}  // namespace engine
 class NPC;
 
 class GamePanel : public Panel<GamePanel> {

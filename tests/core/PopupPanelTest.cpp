@@ -23,25 +23,22 @@ namespace {
 // A pop-up written the way a new one is: only what it shows and what its video pays.
 class GiftPanel : public PopupPanel<GiftPanel> {
  public:
-  GiftPanel() {
-    RegisterMethod("ButtonVideoGet", [this] {
-      PlayClick();
-      AskForVideo();
-    });
-  }
-
   void ButtonOpen(bool wide) {
     scaleOnWideScreen = wide;
     Open();
   }
-  void ReceiveVideoInfo(const EventArgs& objs) {
+  // Counts every answer, then answers as every pop-up does.
+  void ReceiveVideoInfo(const EventArgs& objs) override {
     ++answers;
-    if (VideoEarned(objs)) ++paid;
+    PopupCore::ReceiveVideoInfo(objs);
   }
 
   // Counted outside the panel, so that a call reaching a destroyed panel still shows.
   static inline int answers = 0;
   static inline int paid = 0;
+
+ protected:
+  void PayVideo() override { ++paid; }
 };
 
 // A body with the open tween of the shipped pop-ups.
@@ -173,9 +170,10 @@ TEST_F(PopupPanelTest, ShrinksOnAWideScreenWhenItAsksTo) {
   }
 }
 
-TEST_F(PopupPanelTest, AVideoAnswerReachesThePanelOnce) {
+TEST_F(PopupPanelTest, AnUnwatchedVideoLeavesThePanelOpenAndAWatchedOnePaysOnceAndCloses) {
   GiftPanel& panel = Make();
   panel.ButtonOpen(false);
+  RunSeconds(0.5f);
   log.Clear();
   panel.CallMethod("ButtonVideoGet");
   EXPECT_EQ(Clicks(), 1);
@@ -185,11 +183,16 @@ TEST_F(PopupPanelTest, AVideoAnswerReachesThePanelOnce) {
   EXPECT_EQ(GiftPanel::paid, 0);
   AnswerVideo(true);
   EXPECT_EQ(GiftPanel::answers, 1) << "the handler was one-shot";
+  RunSeconds(0.5f);
+  EXPECT_TRUE(panel.gameObject().activeSelf());
 
-  panel.CallMethod("ButtonVideoGet");
+  panel.ButtonVideoGet();
   AnswerVideo(true);
   EXPECT_EQ(GiftPanel::answers, 2);
   EXPECT_EQ(GiftPanel::paid, 1);
+  EXPECT_EQ(Clicks(), 2) << "closing after a video makes no click";
+  RunSeconds(0.5f);
+  EXPECT_FALSE(panel.gameObject().activeSelf());
 }
 
 TEST_F(PopupPanelTest, APanelDestroyedWhileItWaitsForItsVideoHearsNothing) {
