@@ -26,6 +26,57 @@ Vec3 ReadVector(const nlohmann::json* v, Vec3 def) {
 
 constexpr int kMaxTemplateDepth = 16;
 
+// `node`'s components and children over `base`'s, as Resources::LoadFolder describes.
+nlohmann::json Extend(const nlohmann::json& base, const nlohmann::json& node) {
+  nlohmann::json out = base.is_object() ? base : nlohmann::json::object();
+  for (const auto& [key, value] : node.items()) {
+    if (key != "template" && key != "components" && key != "children") out[key] = value;
+  }
+  if (auto added = node.find("components"); added != node.end() && added->is_array()) {
+    nlohmann::json& components = out["components"];
+    if (!components.is_array()) components = nlohmann::json::array();
+    std::vector<bool> taken(components.size(), false);
+    const auto type = [](const nlohmann::json& c) {
+      return c.is_object() && c.contains("type") && c["type"].is_string() ? c["type"].get<std::string>() : "";
+    };
+    for (const auto& c : *added) {
+      size_t i = 0;
+      while (i < components.size() && (taken[i] || type(c).empty() || type(components[i]) != type(c))) ++i;
+      if (i == components.size()) {
+        components.push_back(c);
+        taken.push_back(true);
+        continue;
+      }
+      taken[i] = true;
+      for (const auto& [key, value] : c.items()) {
+        if (key != "fields") components[i][key] = value;
+      }
+      if (c.contains("fields") && c["fields"].is_object()) components[i]["fields"].update(c["fields"]);
+    }
+  }
+  if (auto added = node.find("children"); added != node.end() && added->is_array()) {
+    const nlohmann::json own = out.value("children", nlohmann::json::array());
+    const auto named = [](const nlohmann::json& list, const nlohmann::json& child) {
+      for (const auto& other : list) {
+        const bool same = other.is_object() && child.is_object() && other.contains("name") &&
+                          other["name"] == child.value("name", nlohmann::json());
+        if (same) return &other;
+      }
+      return static_cast<const nlohmann::json*>(nullptr);
+    };
+    nlohmann::json children = nlohmann::json::array();
+    for (const auto& child : own) {
+      if (!named(*added, child)) children.push_back(child);
+    }
+    for (const auto& child : *added) {
+      const nlohmann::json* theirs = named(own, child);
+      children.push_back(theirs ? Extend(*theirs, child) : child);
+    }
+    out["children"] = std::move(children);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool LayoutFields::Has(std::string_view key) const { return Field(values_, key) != nullptr; }
@@ -119,12 +170,26 @@ bool Resources::LoadFolder(const std::string& folder) {
     if (auto s = doc.find("scene"); s != doc.end() && s->is_array()) {
       for (auto& object : *s) scene_.push_back(object);
     }
+    if (auto s = doc.find("styles"); s != doc.end() && s->is_object()) {
+      for (auto& [name, fields] : s->items()) AddStyle(name, fields);
+    }
   }
   return true;
 }
 
 void Resources::AddTemplate(std::string name, nlohmann::json description) {
   templates_[std::move(name)] = std::move(description);
+  for (auto& [node, extended] : extended_) retired_.push_back(std::move(extended));
+  extended_.clear();
+}
+
+void Resources::AddStyle(std::string name, nlohmann::json fields) { styles_[std::move(name)] = std::move(fields); }
+
+const nlohmann::json& Resources::Extended(const nlohmann::json& node, const nlohmann::json& base) {
+  if (!node.contains("components") && !node.contains("children")) return base;
+  std::unique_ptr<nlohmann::json>& made = extended_[&node];
+  if (!made) made = std::make_unique<nlohmann::json>(Extend(base, node));
+  return *made;
 }
 
 bool Resources::HasTemplate(std::string_view name) const {
@@ -146,7 +211,9 @@ GameObject& Resources::Build(const nlohmann::json& description, Scene& scene, Ga
   std::vector<PendingFields> pending;
   Scene::BuildScope scope(scene);
   GameObject& object = BuildNode(description, scene, parent, pending, 0);
-  for (const PendingFields& p : pending) p.component->LoadFields(LayoutFields(*p.values, *p.owner));
+  for (const PendingFields& p : pending) {
+    p.component->LoadFields(LayoutFields(p.styled.is_null() ? *p.values : p.styled, *p.owner));
+  }
   return object;
 }
 
@@ -162,7 +229,9 @@ void Resources::BuildScene(Scene& scene) {
   std::vector<PendingFields> pending;
   Scene::BuildScope scope(scene);
   for (const auto& object : scene_) BuildNode(object, scene, nullptr, pending, 0);
-  for (const PendingFields& p : pending) p.component->LoadFields(LayoutFields(*p.values, *p.owner));
+  for (const PendingFields& p : pending) {
+    p.component->LoadFields(LayoutFields(p.styled.is_null() ? *p.values : p.styled, *p.owner));
+  }
 }
 
 GameObject& Resources::BuildNode(const nlohmann::json& d, Scene& scene, GameObject* parent,
@@ -171,7 +240,7 @@ GameObject& Resources::BuildNode(const nlohmann::json& d, Scene& scene, GameObje
   if (auto t = d.find("template"); t != d.end() && t->is_string() && depth < kMaxTemplateDepth) {
     auto it = templates_.find(t->get<std::string>());
     if (it != templates_.end()) {
-      GameObject& object = BuildNode(it->second, scene, parent, pending, depth + 1);
+      GameObject& object = BuildNode(Extended(d, it->second), scene, parent, pending, depth + 1);
       object.SetName(d.value("name", t->get<std::string>()));
       if (d.contains("position")) object.transform().localPosition = ReadVector(&d["position"], {});
       if (d.contains("rotation")) object.transform().SetLocalEulerAngles(ReadVector(&d["rotation"], {}));
@@ -201,7 +270,15 @@ GameObject& Resources::BuildNode(const nlohmann::json& d, Scene& scene, GameObje
       if (c.contains("enabled")) component->SetEnabled(c.value("enabled", true));
       static const nlohmann::json kNoFields = nlohmann::json::object();
       auto fields = c.find("fields");
-      pending.push_back({component, &object, fields != c.end() ? &*fields : &kNoFields});
+      pending.push_back({component, &object, fields != c.end() ? &*fields : &kNoFields, {}});
+      if (fields == c.end() || !fields->contains("textStyle") || !(*fields)["textStyle"].is_string()) continue;
+      const std::string style = (*fields)["textStyle"].get<std::string>();
+      if (auto s = styles_.find(style); s != styles_.end() && s->second.is_object()) {
+        pending.back().styled = s->second;
+        pending.back().styled.update(*fields);
+      } else {
+        LogError("layout: unknown style " + style + " on " + object.Path());
+      }
     }
   }
   // Inactive last, so the children above were built under an active parent state.

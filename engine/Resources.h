@@ -3,6 +3,7 @@
 // transforms, children and components with their set values. References to other objects
 // are relative paths, resolved once the whole tree is built.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,11 +70,20 @@ class Resources {
   explicit Resources(ComponentRegistry& registry) : registry_(registry) {}
 
   // Reads every *.json of a folder: "templates" entries add templates, a "scene" entry
-  // lists the scene's top-level objects. False (and an error line) on a broken file.
+  // lists the scene's top-level objects, "styles" entries add styles. False (and an error
+  // line) on a broken file.
+  //
+  // A node naming a "template" may extend it: its components go onto the template's root (one
+  // of a type the root already has sets its fields over that one's), its children join the
+  // template's children by name, recursively (a child of a new name is added after the
+  // template's own). A component whose fields name a "textStyle" takes that style's fields
+  // under its own.
   bool LoadFolder(const std::string& folder);
   // Adds or replaces a template.
   void AddTemplate(std::string name, nlohmann::json description);
   bool HasTemplate(std::string_view name) const;
+  // Adds or replaces a named set of component fields.
+  void AddStyle(std::string name, nlohmann::json fields);
 
   // A new object built from the template, under parent (nullptr: the scene root), or
   // nullptr when there is no such template.
@@ -91,13 +101,20 @@ class Resources {
     Component* component;
     GameObject* owner;
     const nlohmann::json* values;
+    nlohmann::json styled;  // the values over their style, when they name one
   };
+  // The template `base` as the node `node` extends it, made once per node.
+  const nlohmann::json& Extended(const nlohmann::json& node, const nlohmann::json& base);
   GameObject& BuildNode(const nlohmann::json& description, Scene& scene, GameObject* parent,
                         std::vector<PendingFields>& pending, int depth);
 
   ComponentRegistry& registry_;
   std::unordered_map<std::string, nlohmann::json> templates_;
   nlohmann::json scene_ = nlohmann::json::array();
+  std::unordered_map<std::string, nlohmann::json> styles_;
+  // Built objects point into these, so replaced templates retire them instead of freeing.
+  std::unordered_map<const nlohmann::json*, std::unique_ptr<nlohmann::json>> extended_;
+  std::vector<std::unique_ptr<nlohmann::json>> retired_;
 };
 
 }  // namespace engine
