@@ -15,6 +15,7 @@
 #include "engine/NullAudioBackend.h"
 #include "engine/Resources.h"
 #include "engine/TweenScale.h"
+#include "engine/UiButton.h"
 #include "services/SDKManager.h"
 #include "support/GameFixture.h"
 
@@ -203,6 +204,27 @@ TEST_F(PopupPanelTest, APanelDestroyedWhileItWaitsForItsVideoHearsNothing) {
   RunFrames(1);
   AnswerVideo(true);
   EXPECT_EQ(GiftPanel::answers, 0);
+}
+
+// The shipped pop-up template, extended with nothing but the panel and one widget of its own.
+TEST_F(PopupPanelTest, ANewPanelsLayoutNeedsOnlyItsOwnWidgets) {
+  ASSERT_TRUE(engine().resources().LoadFolder(std::string(GEARYARD_ASSET_DIR) + "/layouts"));
+  GiftPanel& panel = Make(R"({"name": "GiftPanel", "template": "Popup",
+    "components": [{"type": "GiftPanel"}],
+    "children": [{"name": "contents", "children": [
+      {"name": "Close", "template": "CloseButton", "position": [300, 300, 0]}]}]})");
+  EXPECT_EQ(panel.gameObject().name(), "GiftPanel");
+  ASSERT_NE(panel.contents, nullptr);
+  EXPECT_NE(panel.gameObject().FindChild("Dimmer"), nullptr);
+  EXPECT_NE(panel.contents->GetComponent<engine::TweenScale>(), nullptr) << "the open tween comes with the template";
+  panel.ButtonOpen(false);
+  RunSeconds(0.5f);
+  engine::GameObject* close = panel.contents->FindChild("Close");
+  ASSERT_NE(close, nullptr);
+  close->GetComponent<engine::UiButton>()->onClick.Invoke();
+  EXPECT_EQ(Clicks(), 1);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(panel.gameObject().activeSelf()) << "the template's close button reaches the panel";
 }
 
 TEST(PanelCoreTest, OnlyATrueFirstArgumentEarnsTheVideo) {
