@@ -140,7 +140,7 @@ class RaceScene {
       engine::UiRoot& root = ui.AddComponent<engine::UiRoot>();
       ui.AddComponent<engine::UiCamera>();
       root.SetAtlas(&atlas_);
-      for (const char* screen : {"MainPanel", "NewCarPanel", "CarUpdatePanel", "GamePanel", "NoticePanel"}) {
+      for (const char* screen : {"MainPanel", "GamePanel", "NewCarPanel", "CarUpdatePanel", "NoticePanel"}) {
         engine_.resources().Instantiate(screen, engine_.scene(), &ui);
       }
       if (graphics_) graphics_->AddLayer(&root);

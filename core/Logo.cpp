@@ -27,8 +27,9 @@ void Logo::CreateUI() {
     const std::string& name = AllUI[static_cast<size_t>(index)];
     if (!name.empty()) {
       if (engine::GameObject* screen = engine.resources().Instantiate(name, engine.scene(), uiRoot)) {
-        const auto* panel = screen->GetComponent<engine::UiWidget>();
-        const float depth = panel ? static_cast<float>(panel->depth) : 0.0f;
+        // Screens stack in the order made, all under the loading screen that hides them.
+        if (loadScreen && loadScreen->parent() == uiRoot) screen->SetSiblingIndex(loadScreen->GetSiblingIndex());
+        const float depth = static_cast<float>(screen->GetSiblingIndex());
         screen->transform().localPosition = {0, 0, 2000.0f - 1000.0f * depth};
         screen->transform().localScale = {1, 1, 1};
         screen->SetName(name);

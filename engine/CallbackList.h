@@ -1,7 +1,9 @@
 #pragma once
-// Callbacks raised together (button clicks, tween finishes). Adding returns a handle that
-// removes exactly that entry. Raising the list is safe against callbacks that add, remove or
-// clear entries meanwhile: removed ones stop at once, added ones run from the next raise.
+// Callbacks raised together (button clicks, tween finishes, SDK answers). Adding returns a
+// handle that removes exactly that entry; subscribing returns an owner that removes it when it
+// goes away, whichever of it and the list dies first. Raising the list is safe against
+// callbacks that add, remove or clear entries meanwhile: removed ones stop at once, added ones
+// run from the next raise.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,11 +19,60 @@ using CallbackHandle = uint64_t;
 
 template <class... Args>
 class CallbackList {
+  // Outlives the list for its subscriptions; holds nullptr once the list is gone.
+  using Anchor = std::shared_ptr<CallbackList*>;
+
  public:
   using Callback = std::function<void(Args...)>;
 
+  // Owns one entry: moving it moves the entry's ownership, destroying it removes the entry.
+  class Subscription {
+   public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept
+        : anchor_(std::move(other.anchor_)), handle_(std::exchange(other.handle_, 0)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+      if (this != &other) {
+        Reset();
+        anchor_ = std::move(other.anchor_);
+        handle_ = std::exchange(other.handle_, 0);
+      }
+      return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Whether the entry is still in a living list.
+    bool active() const { return anchor_ && *anchor_ && (*anchor_)->Contains(handle_); }
+    void Reset() {
+      if (anchor_ && *anchor_) (*anchor_)->Remove(handle_);
+      anchor_.reset();
+      handle_ = 0;
+    }
+
+   private:
+    friend class CallbackList;
+    Subscription(Anchor anchor, CallbackHandle handle) : anchor_(std::move(anchor)), handle_(handle) {}
+
+    Anchor anchor_;
+    CallbackHandle handle_ = 0;
+  };
+
+  CallbackList() = default;
+  // Entries are found by their list's address, so a list stays where it was made.
+  CallbackList(const CallbackList&) = delete;
+  CallbackList& operator=(const CallbackList&) = delete;
+  ~CallbackList() {
+    if (anchor_) *anchor_ = nullptr;
+  }
+
   // The same callable may be added twice; each addition is its own entry with its own handle.
   CallbackHandle Add(Callback callback);
+  [[nodiscard]] Subscription Subscribe(Callback callback) {
+    if (!anchor_) anchor_ = std::make_shared<CallbackList*>(this);
+    return Subscription(anchor_, Add(std::move(callback)));
+  }
   // False when the handle is not (or no longer) in this list.
   bool Remove(CallbackHandle handle);
   bool Contains(CallbackHandle handle) const { return Find(handle) != nullptr; }
@@ -44,6 +95,7 @@ class CallbackList {
   void Compact();
 
   static inline CallbackHandle nextHandle_ = 1;
+  Anchor anchor_;
   // Entries stay put while the vector grows, so a running callback is never moved.
   std::vector<std::unique_ptr<Entry>> entries_;
   size_t live_ = 0;
@@ -97,9 +149,12 @@ void CallbackList<Args...>::RemoveFirst() {
 
 template <class... Args>
 void CallbackList<Args...>::Clear() {
+  // Retired one by one, a compaction would erase entries under this very loop.
+  ++raising_;
   for (auto& e : entries_) {
     if (e->handle != 0) Retire(*e);
   }
+  if (--raising_ == 0 && retired_) Compact();
 }
 
 template <class... Args>

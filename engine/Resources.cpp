@@ -179,23 +179,73 @@ class LayoutCheck {
 // The templates a description uses, each once, in the order met.
 void TemplatesUsed(const nlohmann::json& d, std::vector<std::string>& used) {
   if (!d.is_object()) return;
-  if (const nlohmann::json* t = TemplateName(d)) {
-    used.push_back(t->get<std::string>());
-    return;  // a template node builds the template, not its own children
-  }
+  // A template node builds the template and, extending it, its own children too.
+  if (const nlohmann::json* t = TemplateName(d)) used.push_back(t->get<std::string>());
   if (const nlohmann::json* children = Field(d, "children"); children && children->is_array()) {
     for (const auto& child : *children) TemplatesUsed(child, used);
   }
 }
 
-// Objects a description builds when no template is expanded; a template node counts 0 here.
+// Objects a description builds when no template is expanded: a template node counts only the
+// children it adds (at most; one that replaces a template's child of its name adds none).
 int64_t OwnObjects(const nlohmann::json& d) {
-  if (!d.is_object() || TemplateName(d)) return 0;
-  int64_t count = 1;
+  if (!d.is_object()) return 0;
+  int64_t count = TemplateName(d) ? 0 : 1;
   if (const nlohmann::json* children = Field(d, "children"); children && children->is_array()) {
     for (const auto& child : *children) count += OwnObjects(child);
   }
   return count;
+}
+
+// `node`'s components and children over `base`'s, as Resources::LoadFolder describes.
+nlohmann::json Extend(const nlohmann::json& base, const nlohmann::json& node) {
+  nlohmann::json out = base.is_object() ? base : nlohmann::json::object();
+  for (const auto& [key, value] : node.items()) {
+    if (key != "template" && key != "components" && key != "children") out[key] = value;
+  }
+  if (auto added = node.find("components"); added != node.end() && added->is_array()) {
+    nlohmann::json& components = out["components"];
+    if (!components.is_array()) components = nlohmann::json::array();
+    std::vector<bool> taken(components.size(), false);
+    const auto type = [](const nlohmann::json& c) {
+      return c.is_object() && c.contains("type") && c["type"].is_string() ? c["type"].get<std::string>() : "";
+    };
+    for (const auto& c : *added) {
+      size_t i = 0;
+      while (i < components.size() && (taken[i] || type(c).empty() || type(components[i]) != type(c))) ++i;
+      if (i == components.size()) {
+        components.push_back(c);
+        taken.push_back(true);
+        continue;
+      }
+      taken[i] = true;
+      for (const auto& [key, value] : c.items()) {
+        if (key != "fields") components[i][key] = value;
+      }
+      if (c.contains("fields") && c["fields"].is_object()) components[i]["fields"].update(c["fields"]);
+    }
+  }
+  if (auto added = node.find("children"); added != node.end() && added->is_array()) {
+    const nlohmann::json own = out.value("children", nlohmann::json::array());
+    const auto named = [](const nlohmann::json& list, const nlohmann::json& child) {
+      for (const auto& other : list) {
+        const bool same = other.is_object() && child.is_object() && other.contains("name") &&
+                          other["name"] == child.value("name", nlohmann::json());
+        if (same) return &other;
+      }
+      return static_cast<const nlohmann::json*>(nullptr);
+    };
+    nlohmann::json children = nlohmann::json::array();
+    for (const auto& child : own) {
+      if (!named(*added, child)) children.push_back(child);
+    }
+    for (const auto& child : *added) {
+      const nlohmann::json* theirs = named(own, child);
+      children.push_back(theirs ? Extend(*theirs, child) : child);
+    }
+    out["children"] = std::move(children);
+  }
+  return out;
 }
 
 }  // namespace
@@ -310,6 +360,9 @@ bool Resources::AddFile(std::string_view text, const std::string& fileName) {
   if (auto s = doc.find("scene"); s != doc.end()) {
     for (auto& object : *s) scene_.push_back(std::move(object));
   }
+  if (auto s = doc.find("styles"); s != doc.end() && s->is_object()) {
+    for (auto& [name, fields] : s->items()) AddStyle(name, std::move(fields));
+  }
   return true;
 }
 
@@ -389,6 +442,17 @@ std::optional<std::string> Resources::CheckTemplateUse() const {
 
 void Resources::AddTemplate(std::string name, nlohmann::json description) {
   templates_[std::move(name)] = std::move(description);
+  for (auto& [node, extended] : extended_) retired_.push_back(std::move(extended));
+  extended_.clear();
+}
+
+void Resources::AddStyle(std::string name, nlohmann::json fields) { styles_[std::move(name)] = std::move(fields); }
+
+const nlohmann::json& Resources::Extended(const nlohmann::json& node, const nlohmann::json& base) {
+  if (!node.contains("components") && !node.contains("children")) return base;
+  std::unique_ptr<nlohmann::json>& made = extended_[&node];
+  if (!made) made = std::make_unique<nlohmann::json>(Extend(base, node));
+  return *made;
 }
 
 bool Resources::HasTemplate(std::string_view name) const {
@@ -412,7 +476,9 @@ GameObject& Resources::Build(const nlohmann::json& description, Scene& scene, Ga
   std::vector<PendingFields> pending;
   Scene::BuildScope scope(scene);
   GameObject& object = BuildNode(description, scene, parent, pending, 0);
-  for (const PendingFields& p : pending) p.component->LoadFields(LayoutFields(*p.values, *p.owner));
+  for (const PendingFields& p : pending) {
+    p.component->LoadFields(LayoutFields(p.styled.is_null() ? *p.values : p.styled, *p.owner));
+  }
   return object;
 }
 
@@ -428,7 +494,9 @@ void Resources::BuildScene(Scene& scene) {
   std::vector<PendingFields> pending;
   Scene::BuildScope scope(scene);
   for (const auto& object : scene_) BuildNode(object, scene, nullptr, pending, 0);
-  for (const PendingFields& p : pending) p.component->LoadFields(LayoutFields(*p.values, *p.owner));
+  for (const PendingFields& p : pending) {
+    p.component->LoadFields(LayoutFields(p.styled.is_null() ? *p.values : p.styled, *p.owner));
+  }
 }
 
 GameObject& Resources::BuildNode(const nlohmann::json& d, Scene& scene, GameObject* parent,
@@ -440,7 +508,7 @@ GameObject& Resources::BuildNode(const nlohmann::json& d, Scene& scene, GameObje
     const bool cycle = std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end();
     if (it != templates_.end() && !cycle && depth < kMaxTemplateDepth) {
       expanding_.push_back(name);
-      GameObject& object = BuildNode(it->second, scene, parent, pending, depth + 1);
+      GameObject& object = BuildNode(Extended(d, it->second), scene, parent, pending, depth + 1);
       expanding_.pop_back();
       object.SetName(StringOr(d, "name", name));
       if (Field(d, "position")) object.transform().localPosition = ReadVector(Field(d, "position"), {});
@@ -477,7 +545,17 @@ GameObject& Resources::BuildNode(const nlohmann::json& d, Scene& scene, GameObje
       if (Field(c, "enabled")) component->SetEnabled(BoolOr(c, "enabled", true));
       static const nlohmann::json kNoFields = nlohmann::json::object();
       const nlohmann::json* fields = Field(c, "fields");
-      pending.push_back({component, &object, fields && fields->is_object() ? fields : &kNoFields});
+      if (!fields || !fields->is_object()) fields = &kNoFields;
+      pending.push_back({component, &object, fields, {}});
+      const nlohmann::json* style = Field(*fields, "textStyle");
+      if (!style || !style->is_string()) continue;
+      const std::string styleName = style->get<std::string>();
+      if (auto s = styles_.find(styleName); s != styles_.end() && s->second.is_object()) {
+        pending.back().styled = s->second;
+        pending.back().styled.update(*fields);
+      } else {
+        LogError("layout: unknown style " + styleName + " on " + object.Path());
+      }
     }
   }
   // Inactive last, so the children above were built under an active parent state.

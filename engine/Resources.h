@@ -3,6 +3,7 @@
 // transforms, children and components with their set values. References to other objects
 // are relative paths, resolved once the whole tree is built.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,15 +71,23 @@ class Resources {
   explicit Resources(ComponentRegistry& registry) : registry_(registry) {}
 
   // Reads every *.json of a folder: "templates" entries add templates, a "scene" entry
-  // lists the scene's top-level objects. False (and an error line naming the file and the
-  // place in it) on a broken file: a field of the wrong type, objects nested too deep, a
-  // template that contains itself or expands to too many objects.
+  // lists the scene's top-level objects, "styles" entries add styles. False (and an error line
+  // naming the file and the place in it) on a broken file: a field of the wrong type, objects
+  // nested too deep, a template that contains itself or expands to too many objects.
+  //
+  // A node naming a "template" may extend it: its components go onto the template's root (one
+  // of a type the root already has sets its fields over that one's), its children join the
+  // template's children by name, recursively (a child of a new name is added after the
+  // template's own). A component whose fields name a "textStyle" takes that style's fields
+  // under its own.
   bool LoadFolder(const std::string& folder);
   // The same for one file's text already in memory; fileName is only for the error line.
   bool LoadText(std::string_view text, const std::string& fileName);
   // Adds or replaces a template.
   void AddTemplate(std::string name, nlohmann::json description);
   bool HasTemplate(std::string_view name) const;
+  // Adds or replaces a named set of component fields.
+  void AddStyle(std::string name, nlohmann::json fields);
 
   // A new object built from the template, under parent (nullptr: the scene root), or
   // nullptr when there is no such template.
@@ -96,7 +105,10 @@ class Resources {
     Component* component;
     GameObject* owner;
     const nlohmann::json* values;
+    nlohmann::json styled;  // the values over their style, when they name one
   };
+  // The template `base` as the node `node` extends it, made once per node.
+  const nlohmann::json& Extended(const nlohmann::json& node, const nlohmann::json& base);
   GameObject& BuildNode(const nlohmann::json& description, Scene& scene, GameObject* parent,
                         std::vector<PendingFields>& pending, int depth);
 
@@ -112,6 +124,10 @@ class Resources {
   std::vector<std::string> expanding_;
   int objectDepth_ = 0;
   nlohmann::json scene_ = nlohmann::json::array();
+  std::unordered_map<std::string, nlohmann::json> styles_;
+  // Built objects point into these, so replaced templates retire them instead of freeing.
+  std::unordered_map<const nlohmann::json*, std::unique_ptr<nlohmann::json>> extended_;
+  std::vector<std::unique_ptr<nlohmann::json>> retired_;
 };
 
 }  // namespace engine

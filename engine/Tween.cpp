@@ -115,4 +115,10 @@ void Tween::LoadFields(const LayoutFields& fields) {
   MethodCall::AddAll(fields, "onFinished", gameObject(), onFinished);
 }
 
+void Replay(Tween* tween) {
+  if (!tween) return;
+  tween->PlayForward();
+  tween->ResetToBeginning();
+}
+
 }  // namespace engine

@@ -60,4 +60,7 @@ class Tween : public AnimatedComponent {
   double startTime_ = 0.0;
 };
 
+// Rewinds `tween` to its start and plays it forward; nothing for nullptr.
+void Replay(Tween* tween);
+
 }  // namespace engine

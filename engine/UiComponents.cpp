@@ -14,6 +14,7 @@
 #include "engine/UiGrid.h"
 #include "engine/UiLabel.h"
 #include "engine/UiRoot.h"
+#include "engine/UiScreen.h"
 #include "engine/UiScrollList.h"
 #include "engine/UiSprite.h"
 #include "engine/UiTexture.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<UiRoot>("UiRoot");
   registry.Register<UiCamera>("UiCamera");
   registry.Register<UiWidget>("UiWidget");
+  registry.Register<UiScreen>("UiScreen");
   registry.Register<UiSprite>("UiSprite");
   registry.Register<UiTexture>("UiTexture");
   registry.Register<UiLabel>("UiLabel");

@@ -28,6 +28,7 @@ class UiRoot : public Component, public DrawLayer {
     UiAffine toUi;     // the widget's own units to UI units
     float alpha = 1;   // colour alpha × alpha, down the whole chain
     int order = 0;     // position in the tree walk
+    int screen = 0;    // the widget's screen in stacking order; 0 outside every screen
     std::optional<RectF> clip;  // UI units; only this part of the widget shows
   };
 
@@ -60,7 +61,8 @@ class UiRoot : public Component, public DrawLayer {
   // The same box in screen pixels (origin top left); empty for a hidden object.
   std::optional<RectF> ScreenRect(const GameObject* object) const;
 
-  // Every enabled widget of the shown objects, back to front. `out` is reused.
+  // Every enabled widget of the shown objects, back to front: by screen (UiScreen), then by
+  // depth, then in tree order. `out` is reused.
   void Collect(std::vector<Entry>& out) const;
 
   int drawOrder() const override { return kDrawOrder; }
@@ -71,7 +73,7 @@ class UiRoot : public Component, public DrawLayer {
 
  private:
   void Visit(const GameObject& parent, const UiAffine& parentToUi, float alpha, const std::optional<RectF>& clip,
-             int& order, std::vector<Entry>& out) const;
+             int& order, int screen, std::vector<Entry>& out) const;
 
   const SpriteAtlas* atlas_ = nullptr;
   std::vector<Entry> drawEntries_;

@@ -2,19 +2,16 @@
 
 #include <string>
 
-#include "core/GameControl.h"
+#include "core/Feedback.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
-#include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
 #include "engine/TweenPosition.h"
 #include "engine/TweenScale.h"
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
 #include "garage/MainPanel.h"
-#include "garage/PanelServices.h"
 #include "garage/UICarPosition.h"
 
 namespace {
@@ -23,10 +20,6 @@ namespace {
 constexpr int kCarNameTextBase = 2000;
 // "Watch a video to go up one level".
 constexpr int kVideoTextId = 608;
-
-eventHandlerObj VideoHandler(CarUpdatePanel* panel) {
-  return eventHandlerObj::Bind<&CarUpdatePanel::ReceiveVideoInfo>(panel);
-}
 
 void SetLabel(engine::GameObject& card, std::string_view path, const std::string& text) {
   engine::GameObject* o = card.Find(path);
@@ -61,28 +54,9 @@ std::string OnTwoLines(const std::string& text) {
 
 }  // namespace
 
-CarUpdatePanel::CarUpdatePanel() : closeCallback_([this] { TweenClose(); }) {
+CarUpdatePanel::CarUpdatePanel() {
   RegisterMethod("ButtonGetUpLevelCar_Video", [this] { ButtonGetUpLevelCar_Video(); });
   RegisterMethod("ButtonFreeGet", [this] { ButtonFreeGet(); });
-  RegisterMethod("ButtonClose", [this] { ButtonClose(); });
-}
-
-CarUpdatePanel::~CarUpdatePanel() {
-  if (_instance == this) _instance = nullptr;
-}
-
-void CarUpdatePanel::LoadFields(const engine::LayoutFields& fields) { contents = fields.Object("contents"); }
-
-void CarUpdatePanel::Awake() {
-  _instance = this;
-  gameObject().SetActive(false);
-}
-
-void CarUpdatePanel::OnDestroy() {
-  if (GameControl* control = GameControl::GetInstance()) {
-    control->RemoveEvent(IEventType::ReceiveVideoInfo, VideoHandler(this));
-  }
-  if (_instance == this) _instance = nullptr;
 }
 
 void CarUpdatePanel::ButtonOpen(int carId, UICarPosition* slot) {
@@ -95,16 +69,14 @@ void CarUpdatePanel::ButtonOpen(int carId, UICarPosition* slot) {
     FillCard(*card, side[0] == 'l' ? carId : levelUpto);
     if (auto* slide = card->GetComponent<engine::TweenPosition>()) card->transform().localPosition = slide->from;
   }
-  gameObject().SetActive(true);
   if (engine::GameObject* caption = contents ? contents->Find("Video/Label") : nullptr) {
     if (auto* label = caption->GetComponent<engine::UiLabel>()) {
       const std::string text = LanguageText(kVideoTextId);
       label->SetText(OnTwoLines(text.empty() ? label->text() : text));
     }
   }
-  auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr;
+  engine::TweenScale* open = Open();
   if (!open) return;
-  open->PlayForward();
   // The cards slide in once the panel has opened; one such callback is ever kept.
   if (open->onFinished.size() == 1) open->onFinished.RemoveFirst();
   open->onFinished.Add([this] { SlideCardsIn(); });
@@ -113,22 +85,8 @@ void CarUpdatePanel::ButtonOpen(int carId, UICarPosition* slot) {
 void CarUpdatePanel::SlideCardsIn() {
   for (const char* side : {"left", "right"}) {
     engine::GameObject* card = contents->FindChild(side);
-    if (card) Replay(card->GetComponent<engine::TweenPosition>());
+    if (card) engine::Replay(card->GetComponent<engine::TweenPosition>());
   }
-}
-
-void CarUpdatePanel::ButtonGetUpLevelCar_Video() {
-  PlayGarageSound("Music/ButtonClick");
-  AskForRewardedVideo(VideoHandler(this));
-}
-
-void CarUpdatePanel::ReceiveVideoInfo(const EventArgs& objs) {
-  if (!VideoEarned(objs)) return;
-  {
-    const auto transaction = SaveManager::Transaction();
-    LevelUpCar();
-  }
-  Close();
 }
 
 void CarUpdatePanel::LevelUpCar() {
@@ -140,29 +98,6 @@ void CarUpdatePanel::LevelUpCar() {
 }
 
 void CarUpdatePanel::ButtonFreeGet() {
-  PlayGarageSound("Music/BuyCar");
+  PlayEffect("Music/BuyCar");
   Close();
-}
-
-void CarUpdatePanel::ButtonClose() {
-  PlayGarageSound("Music/ButtonClick");
-  Close();
-}
-
-void CarUpdatePanel::Close() {
-  auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr;
-  if (!open) {
-    TweenClose();
-    return;
-  }
-  if (!open->onFinished.Contains(theButtonClickEvent)) theButtonClickEvent = open->onFinished.Add(closeCallback_);
-  open->PlayReverse();
-}
-
-void CarUpdatePanel::TweenClose() {
-  if (auto* open = contents ? contents->GetComponent<engine::TweenScale>() : nullptr) {
-    open->onFinished.Remove(theButtonClickEvent);
-  }
-  theButtonClickEvent = 0;
-  gameObject().SetActive(false);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/AudioManager.h"
+#include "core/Feedback.h"
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
@@ -64,10 +65,6 @@ MainPanel::MainPanel() {
   RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
 }
 
-MainPanel::~MainPanel() {
-  if (_instance == this) _instance = nullptr;
-}
-
 void MainPanel::LoadFields(const engine::LayoutFields& fields) {
   Avatar = fields.Object("Avatar");
   levelLabel = fields.ComponentAt<engine::UiLabel>("levelLabel");
@@ -88,7 +85,7 @@ void MainPanel::LoadFields(const engine::LayoutFields& fields) {
 }
 
 void MainPanel::Awake() {
-  _instance = this;
+  Panel::Awake();
   if (playGoldTrans) {
     for (size_t i = 1; i <= playGoldTrans->childCount(); ++i) {
       if (engine::GameObject* coin = playGoldTrans->FindChild(std::to_string(i))) {
@@ -117,7 +114,7 @@ void MainPanel::OnDestroy() {
     control->RemoveEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this));
   }
   GameData::newCarListeners.Remove(std::exchange(newCarHandle_, 0));
-  if (_instance == this) _instance = nullptr;
+  Panel::OnDestroy();
 }
 
 void MainPanel::FirstRun() {
@@ -171,7 +168,7 @@ void MainPanel::updateResouce(const EventArgs&) {
   const int64_t gold = GameData::instance().gold();
   if (lastGoldValue != gold) {
     lastGoldValue = gold;
-    if (goldLabel) Replay(goldLabel->gameObject().GetComponent<engine::TweenScale>());
+    if (goldLabel) engine::Replay(goldLabel->gameObject().GetComponent<engine::TweenScale>());
   }
   if (goldLabel) goldLabel->SetText(ValueTools::long2show(gold));
   if (addCarButton) addCarButton->SetIsEnabled(gold >= getCarNeedGold);
@@ -289,7 +286,7 @@ void MainPanel::StartGame() {
   gameObject().SetActive(false);
   // A merge still playing ends before the race mounts the selected car from the stand.
   for (UICarPosition* slot : postionList) slot->FinishMerge();
-  PlayGarageSound("Music/ButtonClick");
+  PlayEffect("Music/ButtonClick");
   if (race) race->ButtonOpen();
   if (GameControl* control = GameControl::GetInstance()) control->Init();
   if (CrossWin::_instance && CrossWin::_instance->winEffect) CrossWin::_instance->winEffect->SetActive(false);
@@ -349,7 +346,7 @@ bool MainPanel::BuyCar(int carId, int64_t needGold, int64_t) {
     ShowNotice(kNoticeRefused);
     return false;
   }
-  PlayGarageSound("Music/BuyCar");
+  PlayEffect("Music/BuyCar");
   GameData& data = GameData::instance();
   {
     // The gold, the car and the counters are stored together or not at all.

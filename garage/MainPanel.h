@@ -5,27 +5,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/EventTypes.h"
+#include "core/Panel.h"
 #include "engine/CallbackList.h"
-#include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace engine {
-class GameObject;
 class UiButton;
-class UiLabel;
-class UiSprite;
-}  // namespace engine
+}
 
 class UICarPosition;
 
-class MainPanel : public engine::Component {
+// Its instance is set when the screen is created, before any other object's first frame.
+class MainPanel : public Panel<MainPanel> {
  public:
   MainPanel();
-  ~MainPanel() override;
-
-  // Set when the screen is created, before any other object's first frame.
-  static MainPanel* instance() { return _instance; }
 
   // Parent of the selected car's model, its only child.
   engine::GameObject* Avatar = nullptr;
@@ -108,8 +101,6 @@ class MainPanel : public engine::Component {
   static constexpr int kUiLayer = 5;
 
  private:
-  static inline MainPanel* _instance = nullptr;
-
   void FirstRun();
   void CountDownNewCarEffect(bool otherPanel);
   // What the player state tells the garage of a new highest car: the new-car panel and the

@@ -3,25 +3,10 @@
 // gold for watching a rewarded video. Opened by the player state when a merge makes the car.
 #include <cstdint>
 
-#include "core/EventTypes.h"
-#include "engine/CallbackList.h"
-#include "engine/Component.h"
+#include "core/PopupPanel.h"
 
-namespace engine {
-class GameObject;
-class UiLabel;
-class UiSprite;
-}  // namespace engine
-
-class NewCarPanel : public engine::Component {
+class NewCarPanel : public PopupPanel<NewCarPanel> {
  public:
-  NewCarPanel();
-  ~NewCarPanel() override;
-
-  static NewCarPanel* instance() { return _instance; }
-
-  // The body; its scale tween opens the panel forward and closes it backward.
-  engine::GameObject* contents = nullptr;
   engine::GameObject* effect = nullptr;
   engine::UiLabel* levelLab = nullptr;
   engine::UiLabel* nameLab = nullptr;
@@ -35,23 +20,19 @@ class NewCarPanel : public engine::Component {
   float zhuanSpeed = 30.0f;  // degrees per second
   float z = 0.0f;
   int32_t carLevel = 0;
-  engine::CallbackHandle theButtonClickEvent = 0;
 
   void ButtonOpen(int level);
-  void ButtonVideoGet();
-  void ReceiveVideoInfo(const EventArgs& objs);
-  // Pays the bonus (Shop column 11), in gold.
+  // Pays the bonus (Shop column 11), in gold: what the video earns.
   void GetDiamond();
-  void ButtonClose();
-  void TweenClose();
+  // Closes without a sound: the video's success closes it too.
+  void ButtonClose() override;
+  void TweenClose() override;
 
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
-  // Fields: "contents", "effect", "levelLab", "nameLab", "carSpr", "infoLab", "addMoneyNum",
-  // "zhuan" (object paths), "infoLanguageId", "zhuanSpeed".
+  // Fields: "effect", "levelLab", "nameLab", "carSpr", "infoLab", "addMoneyNum", "zhuan"
+  // (object paths), "infoLanguageId", "zhuanSpeed".
   void LoadFields(const engine::LayoutFields& fields) override;
 
- private:
-  static inline NewCarPanel* _instance = nullptr;
+ protected:
+  void PayVideo() override { GetDiamond(); }
 };

@@ -2,10 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
-#include "garage/PanelServices.h"
 
 void PlayOnShow::Awake() { gameObject().GetComponentsInChildren(tweens_, true); }
 
 void PlayOnShow::OnEnable() {
-  for (engine::Tween* tween : tweens_) Replay(tween);
+  for (engine::Tween* tween : tweens_) engine::Replay(tween);
 }

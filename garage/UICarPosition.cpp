@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Feedback.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
@@ -126,11 +127,11 @@ void UICarPosition::Play() {
   engine::GameObject& sprite = car->gameObject();
   if (auto* fall = sprite.GetComponent<engine::TweenPosition>()) {
     sprite.transform().localPosition = fall->from;
-    Replay(fall);
+    engine::Replay(fall);
   }
   if (auto* fade = sprite.GetComponent<engine::TweenAlpha>()) {
     car->alpha = fade->from;
-    Replay(fade);
+    engine::Replay(fade);
   }
 }
 
@@ -164,8 +165,8 @@ void UICarPosition::GetGold() {
   engine::GameObject& label = show->gameObject();
   label.SetActive(true);
   show->alpha = 1.0f;
-  Replay(label.GetComponent<engine::TweenPosition>());
-  Replay(label.GetComponent<engine::TweenAlpha>());
+  engine::Replay(label.GetComponent<engine::TweenPosition>());
+  engine::Replay(label.GetComponent<engine::TweenAlpha>());
 }
 
 void UICarPosition::IncomeRiseEnd() {
@@ -276,7 +277,7 @@ void UICarPosition::OnDragCarItemEnd() {
 
 void UICarPosition::Sell(engine::GameObject& bin) {
   if (currentLevel == 0 || merging()) return;
-  PlayGarageSound("Music/BuyCar");
+  PlayEffect("Music/BuyCar");
   GameData& data = GameData::instance();
   {
     const auto transaction = SaveManager::Transaction();
@@ -310,7 +311,7 @@ void UICarPosition::Change(UICarPosition* other) {
       panel->Finger = nullptr;
     }
     // A merge that makes a new highest car is celebrated by the new-car panel instead.
-    if (GameData::instance().maxCarLevel() != l) PlayGarageSound("Music/Merge");
+    if (GameData::instance().maxCarLevel() != l) PlayEffect("Music/Merge");
     {
       // Both slots, the counters and a new highest car are stored now, as one: a game
       // stopped during the animation keeps the merged car.
@@ -356,7 +357,7 @@ void UICarPosition::upgrade() {
     object.SetParent(&gameObject(), false);
     object.transform().localScale = {0.9f, 0.9f, 0.9f};
     if (auto* slide = object.GetComponent<engine::TweenPosition>()) {
-      Replay(slide);
+      engine::Replay(slide);
       if (half == panel->leftCar) delay = slide->duration;
     }
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/AudioManager.h"
+#include "core/Feedback.h"
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/ObjectPool.h"
@@ -18,17 +18,8 @@
 #include "race/DestoySelf.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
-#include "services/SDKManager.h"
 
 namespace {
-
-void PlaySound(std::string_view path, bool lastStop) {
-  if (AudioManager* audio = AudioManager::instance()) audio->PlaySound(path, lastStop);
-}
-
-void Vibrate(int code) {
-  if (SDKManager* sdk = SDKManager::instance()) sdk->zhendong(code);
-}
 
 bool CameraHeld() { return CameraControl::instance && CameraControl::instance->stop; }
 
@@ -118,7 +109,7 @@ void Car::Update() {
   }
   Brake();
   if (currentSpeed > 0) LeaveSkidMark();
-  if (input.pointerPressed()) PlaySound("Music/shache", true);
+  if (input.pointerPressed()) PlayEffect("Music/shache");
 }
 
 void Car::MoveForward(float distance) {
@@ -163,7 +154,7 @@ engine::GameObject* Car::trail() const { return powerObj ? powerObj->FindChild("
 void Car::OpenPower() {
   power = true;
   maxSpeed = powerMaxSpeed;
-  PlaySound("Music/power", true);
+  PlayEffect("Music/power");
   Vibrate(3);
   if (powerObj) powerObj->SetActive(true);
   if (engine::GameObject* t = trail()) {
@@ -200,7 +191,7 @@ void Car::PlayBigPower() {
     blowObj->SetActive(false);
     blowObj->SetActive(true);
   }
-  PlaySound("Music/dazhao", true);
+  PlayEffect("Music/dazhao");
   Vibrate(4);
   std::vector<engine::Collider*>& hits = OverlapScratch();
   engine::Physics::OverlapSphere(transform().position(), 5.0f, hits);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/AudioManager.h"
+#include "core/Feedback.h"
 #include "core/GameControl.h"
 #include "engine/BoxCollider.h"
 #include "engine/Collider.h"
@@ -19,20 +19,11 @@
 #include "race/Cross.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
-#include "services/SDKManager.h"
 
 namespace {
 
 // Width, height and length of a car body in model units, along the road.
 constexpr engine::Vec3 kBodySize{1.0f, 0.9f, 2.0f};
-
-void PlaySound(std::string_view path) {
-  if (AudioManager* audio = AudioManager::instance()) audio->PlaySound(path, true);
-}
-
-void Vibrate(int code) {
-  if (SDKManager* sdk = SDKManager::instance()) sdk->zhendong(code);
-}
 
 }  // namespace
 
@@ -49,7 +40,7 @@ void CarMove::Start() {
 
 void CarMove::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject().name() != "diamond") return;
-  PlaySound("Music/goldpaopao");
+  PlayEffect("Music/goldpaopao");
   Car* car = Car::instance;
   if (car && car->diamondEffect && car->diamondEffect->childCount() > 0) {
     engine::GameObject* effect = car->diamondEffect->child(0);
@@ -79,7 +70,7 @@ void CarMove::OnTriggerEnter(engine::Collider& other) {
 
 void CarMove::OnTriggerExit(engine::Collider& other) {
   if (other.gameObject().name() != "Cross") return;
-  PlaySound("Music/win");
+  PlayEffect("Music/win");
   if (Car* car = Car::instance) car->ClosePower();
   GamePanel* panel = GamePanel::instance();
   if (panel && panel->nuqiSprite) panel->nuqiSprite->gameObject().SetActive(false);
@@ -119,6 +110,6 @@ void CarMove::OnCollisionEnter(const engine::Collision& collision) {
   car->status = 2;
   car->win = false;
   Vibrate(4);
-  PlaySound("Music/zhuang");
+  PlayEffect("Music/zhuang");
   if (GamePanel* panel = GamePanel::instance()) panel->GameEnd(false, 0);
 }

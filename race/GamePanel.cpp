@@ -25,7 +25,6 @@
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
 #include "garage/MainPanel.h"
-#include "garage/PanelServices.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
 #include "race/CarMove.h"
@@ -88,12 +87,6 @@ void ShowNumber(engine::GameObject* number, int level) {
   }
 }
 
-eventHandlerObj RevivalVideoHandler(GamePanel* panel) { return eventHandlerObj::Bind<&GamePanel::ReceiveVideoInfo>(panel); }
-
-eventHandlerObj RewardVideoHandler(GamePanel* panel) {
-  return eventHandlerObj::Bind<&GamePanel::ReceiveVideoRewardDiamondInfo>(panel);
-}
-
 }  // namespace
 
 GamePanel::GamePanel() {
@@ -106,10 +99,6 @@ GamePanel::GamePanel() {
   RegisterMethod("PauseButton", [] {
     if (GameControl* control = GameControl::GetInstance()) control->Pause();
   });
-}
-
-GamePanel::~GamePanel() {
-  if (_instance == this) _instance = nullptr;
 }
 
 void GamePanel::LoadFields(const engine::LayoutFields& fields) {
@@ -128,8 +117,6 @@ void GamePanel::LoadFields(const engine::LayoutFields& fields) {
   nuqiHint = fields.Object("nuqiHint");
 }
 
-void GamePanel::Awake() { _instance = this; }
-
 void GamePanel::Start() {
   SetLevel();
   SetFill(currentSchedule, 0);
@@ -138,14 +125,6 @@ void GamePanel::Start() {
   scatterFlwersModel = false;
   gameObject().SetActive(false);
   OnGameEndEvent.Add(&GamePanel::OnGameEventEvent);
-}
-
-void GamePanel::OnDestroy() {
-  if (GameControl* control = GameControl::GetInstance()) {
-    control->RemoveEvent(IEventType::ReceiveVideoInfo, RevivalVideoHandler(this));
-    control->RemoveEvent(IEventType::ReceiveVideoInfo, RewardVideoHandler(this));
-  }
-  if (_instance == this) _instance = nullptr;
 }
 
 void GamePanel::SetFill(engine::UiSprite* sprite, float amount) {
@@ -160,11 +139,11 @@ void GamePanel::ButtonOpen() {
 
   finger = gameObject().FindChild("TeachFingerTouch");
   if (finger && finger->childCount() >= 4) {
-    Replay(ComponentOn<engine::TweenScale>(finger->child(0)));
-    Replay(ComponentOn<engine::TweenScale>(finger->child(1)));
-    Replay(ComponentOn<engine::TweenAlpha>(finger->child(1)));
-    Replay(ComponentOn<engine::TweenColor>(finger->child(2)));
-    Replay(ComponentOn<engine::TweenColor>(finger->child(3)));
+    engine::Replay(ComponentOn<engine::TweenScale>(finger->child(0)));
+    engine::Replay(ComponentOn<engine::TweenScale>(finger->child(1)));
+    engine::Replay(ComponentOn<engine::TweenAlpha>(finger->child(1)));
+    engine::Replay(ComponentOn<engine::TweenColor>(finger->child(2)));
+    engine::Replay(ComponentOn<engine::TweenColor>(finger->child(3)));
     if (auto* caption = finger->child(2)->GetComponentInChildren<engine::UiLabel>(true)) caption->color = {1, 1, 1, 1};
     finger->child(0)->transform().localScale = {1, 1, 1};
   }
@@ -265,7 +244,7 @@ void GamePanel::OpenNuQi() {
   engine::TweenScale* pop = tweens[0];
   engine::TweenScale* pulse = tweens[1];
   if (pop->onFinished.size() == 1) pop->onFinished.RemoveFirst();
-  Replay(pop);
+  engine::Replay(pop);
   pop->onFinished.Add([pulse] {
     pulse->SetEnabled(true);
     pulse->ResetToBeginning();
@@ -382,15 +361,15 @@ void GamePanel::GameEnd(bool won, int winLevel) {
     }
     if (level) {
       if (level->onFinished.size() == 1) level->onFinished.RemoveFirst();
-      Replay(level);
+      engine::Replay(level);
       level->onFinished.Add([coin, amount] {
-        Replay(coin);
-        Replay(amount);
+        engine::Replay(coin);
+        engine::Replay(amount);
       });
     }
   } else {
     SetActive(failPart ? failPart->FindChild("ReliveButton") : nullptr, !onceRelive);
-    Replay(ComponentOn<engine::TweenPosition>(failPart ? failPart->FindChild("top") : nullptr));
+    engine::Replay(ComponentOn<engine::TweenPosition>(failPart ? failPart->FindChild("top") : nullptr));
     ++failCount;
   }
 
@@ -420,8 +399,8 @@ void GamePanel::ButtonGetRewardDiamond() {
 }
 
 void GamePanel::ButtonGetRewardDiamond_Video() {
-  PlayGarageSound("Music/ButtonClick");
-  AskForRewardedVideo(RewardVideoHandler(this));
+  PlayClick();
+  AskForVideo<&GamePanel::ReceiveVideoRewardDiamondInfo>();
 }
 
 void GamePanel::ReceiveVideoRewardDiamondInfo(const EventArgs& objs) {
@@ -432,7 +411,7 @@ void GamePanel::ReceiveVideoRewardDiamondInfo(const EventArgs& objs) {
   EndPanelButton();
 }
 
-void GamePanel::PlayRewardVideoAd() { AskForRewardedVideo(RevivalVideoHandler(this)); }
+void GamePanel::PlayRewardVideoAd() { AskForVideo(); }
 
 void GamePanel::ReceiveVideoInfo(const EventArgs& objs) {
   if (VideoEarned(objs)) Relive();
@@ -469,7 +448,7 @@ void GamePanel::ButtonFailReturn() {
 }
 
 void GamePanel::EndPanelButton() {
-  PlayGarageSound("Music/ButtonClick");
+  PlayClick();
   engine::Scene& scene = gameObject().scene();
   for (auto& [npc, bubble] : dic_npc_emoji) scene.Destroy(bubble);
   dic_npc_emoji.clear();

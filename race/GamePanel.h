@@ -6,23 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/EventTypes.h"
+#include "core/Panel.h"
 #include "engine/CallbackList.h"
-#include "engine/Component.h"
 
-namespace engine {
-class GameObject;
-class UiLabel;
-class UiSprite;
-}  // namespace engine
 class NPC;
 
-class GamePanel : public engine::Component {
+class GamePanel : public Panel<GamePanel> {
  public:
   GamePanel();
-  ~GamePanel() override;
-
-  static GamePanel* instance() { return _instance; }
 
   // Car-to-gate distance when the road was built: the progress bar's full length.
   static inline float maxDistance = 0.0f;
@@ -82,16 +73,12 @@ class GamePanel : public engine::Component {
   // Losses since the screen was made or since the last revival.
   int lossesSinceRevival() const { return failCount; }
 
-  void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
   // Fields: the references above by their names (object paths).
   void LoadFields(const engine::LayoutFields& fields) override;
 
  private:
-  static inline GamePanel* _instance = nullptr;
-
   engine::GameObject* NewBubble(NPC* npc, const char* sprite);
   void SetFill(engine::UiSprite* sprite, float amount);
 

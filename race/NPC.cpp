@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/AudioManager.h"
+#include "core/Feedback.h"
 #include "core/GameControl.h"
 #include "core/ObjectPool.h"
 #include "engine/Collision.h"
@@ -22,10 +22,6 @@ engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
   const engine::Vec3 gap = to - from;
   const float length = gap.Length();
   return length <= maxStep || length == 0.0f ? to : from + gap * (maxStep / length);
-}
-
-void PlaySound(std::string_view path, bool lastStop) {
-  if (AudioManager* audio = AudioManager::instance()) audio->PlaySound(path, lastStop);
 }
 
 }  // namespace
@@ -93,7 +89,7 @@ void NPC::Update() {
   } else if (headLight->activeSelf()) {
     GamePanel* panel = GamePanel::instance();
     if (car->currentSpeed <= car->showEmojiSpeed && panel && panel->ShowEmoji(this)) Invoke("DestroyEmoji", EmojiDestroyTime);
-    PlaySound("Music/mingdi1", false);
+    PlayEffect("Music/mingdi1", false);
     headLight->SetActive(false);
   }
 }

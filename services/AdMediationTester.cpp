@@ -52,7 +52,7 @@ void AdMediationTester::AndroidSDKInit() {
 bool AdMediationTester::RegisterCallBack() {
   SetAndroidID();
   if (!initFinished_.active()) {
-    initFinished_ = MediationSdk::Current().onInitFinished.Add(
+    initFinished_ = MediationSdk::Current().onInitFinished.Subscribe(
         [this](bool result, const std::string& msg) { OnMediationFinishInitCallBack(result, msg); });
   }
   return true;

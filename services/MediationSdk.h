@@ -2,14 +2,14 @@
 // The advertising mediation SDK as the game uses it: start-up, rewarded videos, the banner and
 // interstitial placements, and callbacks delivered on the main thread. The desktop attaches a
 // stand-in, the tests a scripted fake.
-#include "services/CallbackList.h"
+#include "engine/CallbackList.h"
 
 #include <string>
 
 class MediationSdk {
  public:
-  using InitFinished = CallbackList<bool, const std::string&>;  // success, message
-  using AdCallback = CallbackList<const std::string&, const std::string&>;
+  using InitFinished = engine::CallbackList<bool, const std::string&>;  // success, message
+  using AdCallback = engine::CallbackList<const std::string&, const std::string&>;
 
   virtual ~MediationSdk() = default;
 

@@ -26,9 +26,9 @@ void SDKManager::Init() {
     TallyhopAPI::TallyhopInit();
     InitAdMediation();
     if (!tallyhopInit_.active()) {
-      tallyhopInit_ = TallyhopAPI::OnSDKInitCompleteCallBack.Add(
+      tallyhopInit_ = TallyhopAPI::OnSDKInitCompleteCallBack.Subscribe(
           [this](const TallyhopSDK::Mode::LoginResult& r) { OnTallyhopInitComplete(r); });
-      tallyhopAdEnd_ = TallyhopAPI::OnLookLocalAdEndCallBack.Add(
+      tallyhopAdEnd_ = TallyhopAPI::OnLookLocalAdEndCallBack.Subscribe(
           [this](const TallyhopSDK::Mode::LookLocakAdResult& r) { OnTallyhopLookAdsComplete(r); });
     }
   } catch (const std::exception& e) {
@@ -61,15 +61,15 @@ bool SDKManager::RegisterCallBack() {
   if (initFinished_.active()) return true;
   MediationSdk& sdk = MediationSdk::Current();
   initFinished_ =
-      sdk.onInitFinished.Add([this](bool r, const std::string& m) { OnMediationFinishInitCallBack(r, m); });
-  rewardGiven_ = sdk.onRewardGiven.Add(
+      sdk.onInitFinished.Subscribe([this](bool r, const std::string& m) { OnMediationFinishInitCallBack(r, m); });
+  rewardGiven_ = sdk.onRewardGiven.Subscribe(
       [this](const std::string& p, const std::string& m) { OnMediationRewardGiven(p, m); });
-  willOpen_ = sdk.onWillOpen.Add(
+  willOpen_ = sdk.onWillOpen.Subscribe(
       [this](const std::string& r, const std::string& m) { OnMediationWillOpenAds(r, m); });
   clicked_ =
-      sdk.onClicked.Add([this](const std::string& r, const std::string& m) { OnMediationClickAds(r, m); });
+      sdk.onClicked.Subscribe([this](const std::string& r, const std::string& m) { OnMediationClickAds(r, m); });
   closed_ =
-      sdk.onClosed.Add([this](const std::string& r, const std::string& m) { OnMediationCloseAds(r, m); });
+      sdk.onClosed.Subscribe([this](const std::string& r, const std::string& m) { OnMediationCloseAds(r, m); });
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's static API to the publisher SDK: every operation becomes a static call on the
 // support or the report class, and the SDK's answers reach the two subscriber lists.
-#include "services/CallbackList.h"
+#include "engine/CallbackList.h"
 #include "services/publisher/LoginResult.h"
 #include "services/publisher/LookLocakAdResult.h"
 
@@ -44,8 +44,8 @@ class TallyhopAPI {
   static inline std::string RpAdsFunctionName = "SendVantixAdsJsonDataEvent";
 
   // The SDK's start-up or login answer, and the end of its full-screen video.
-  static inline CallbackList<const Mode::LoginResult&> OnSDKInitCompleteCallBack;
-  static inline CallbackList<const Mode::LookLocakAdResult&> OnLookLocalAdEndCallBack;
+  static inline engine::CallbackList<const Mode::LoginResult&> OnSDKInitCompleteCallBack;
+  static inline engine::CallbackList<const Mode::LookLocakAdResult&> OnLookLocalAdEndCallBack;
 
   // The wrapper; the first call creates it and the receiver object.
   static TallyhopCall& GetCall();

@@ -4,6 +4,7 @@
 #include "engine/Renderer.h"
 #include "engine/SpriteAtlas.h"
 #include "engine/UiLabel.h"
+#include "engine/UiScreen.h"
 #include "engine/UiSprite.h"
 #include "engine/UiTexture.h"
 
@@ -257,6 +258,32 @@ TEST_F(UiDrawTest, LongTextShrinksIntoItsBox) {
 
   label.SetShrinkToFit(false);
   EXPECT_GT(inkOutside(Draw(), 75, 25, inside), 0) << "without shrinking it runs over";
+}
+
+}  // namespace
+
+namespace {
+
+// Two screens: the first holds a high depth, the second a low one; the second still covers it.
+TEST_F(UiDrawTest, ScreensStackInTheirOrderWhateverTheDepthsWithin) {
+  engine::GameObject& lower = scene.CreateObject("Lower", &uiObject);
+  lower.AddComponent<engine::UiScreen>();
+  engine::GameObject& upper = scene.CreateObject("Upper", &uiObject);
+  upper.AddComponent<engine::UiScreen>();
+  UiSprite& red = Add<UiSprite>("red", {0, 0}, {400, 400}, &lower, 50);
+  red.color = Color::FromRgb(0xFF0000);
+  UiSprite& blue = Add<UiSprite>("blue", {200, 0}, {400, 400}, &upper, 0);
+  blue.color = Color::FromRgb(0x0000FF);
+  UiSprite& green = Add<UiSprite>("green", {-200, 0}, {400, 400}, &upper, 1);
+  green.color = Color::FromRgb(0x00FF00);
+  engine::Image image = Draw();
+  EXPECT_EQ(At(image, {100, 0}), kBlue) << "the later screen covers the earlier one's depth 50";
+  EXPECT_EQ(At(image, {-100, 0}), kGreen);
+  EXPECT_EQ(camera.Raycast(Screen({100, 0})), &blue.gameObject()) << "and is hit first";
+
+  lower.SetSiblingIndex(1);
+  image = Draw();
+  EXPECT_EQ(At(image, {100, 0}), kRed) << "moved last, the first screen is on top";
 }
 
 }  // namespace

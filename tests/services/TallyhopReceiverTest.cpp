@@ -20,9 +20,9 @@ class TallyhopReceiverTest : public ServicesFixture {
  protected:
   void SetUp() override {
     loginSubscription =
-        TallyhopAPI::OnSDKInitCompleteCallBack.Add([this](const LoginResult& r) { logins.push_back(r); });
+        TallyhopAPI::OnSDKInitCompleteCallBack.Subscribe([this](const LoginResult& r) { logins.push_back(r); });
     adSubscription =
-        TallyhopAPI::OnLookLocalAdEndCallBack.Add([this](const LookLocakAdResult& r) { ads.push_back(r); });
+        TallyhopAPI::OnLookLocalAdEndCallBack.Subscribe([this](const LookLocakAdResult& r) { ads.push_back(r); });
   }
 
   TallyhopReceiver& receiver() { return TallyhopReceiver::GetORCreateReceiver(); }

@@ -1,0 +1,81 @@
+#pragma once
+// What every screen with a static instance shares, so that a screen writes only its own
+// behaviour: the instance, set when it is created and cleared when it dies, the click sound,
+// and rewarded videos asked for with a one-shot handler that is removed when the screen dies.
+//
+//   class RaceScreen : public Panel<RaceScreen> {
+//     void ButtonVideo() { PlayClick(); AskForVideo(); }       // answers in ReceiveVideoInfo
+//     void ReceiveVideoInfo(const EventArgs& objs) { if (VideoEarned(objs)) Pay(); }
+//   };
+//
+// Pop-ups with a body that scales open and shut derive from PopupPanel (core/PopupPanel.h).
+#include <vector>
+
+#include "core/EventTypes.h"
+#include "engine/Component.h"
+// What screens hold of their widgets.
+#include "engine/UiLabel.h"
+#include "engine/UiSprite.h"
+
+namespace engine {
+class GameObject;
+}
+
+class PanelCore : public engine::Component {
+ public:
+  // Whether a video result event says the reward was earned.
+  static bool VideoEarned(const EventArgs& objs);
+
+  // Subclasses that override this must call it.
+  void OnDestroy() override;
+
+ protected:
+  // "Music/ButtonClick", cutting the effect still sounding.
+  static void PlayClick();
+  // Registers `handler` as a one-shot handler of the video result, then asks for a rewarded
+  // video (SDKManager.CallUpAd(1)).
+  void RequestVideo(eventHandlerObj handler);
+
+ private:
+  // Every handler ever asked with, removed from the event bus when the screen dies.
+  std::vector<eventHandlerObj> videoHandlers_;
+};
+
+// The static instance of `Derived` over `Core` (PanelCore, or PopupCore for pop-ups).
+template <class Derived, class Core = PanelCore>
+class Panel : public Core {
+ public:
+  static Derived* instance() { return _instance; }
+
+  ~Panel() override { Forget(); }
+  // Subclasses that override these must call them.
+  void Awake() override {
+    _instance = static_cast<Derived*>(this);
+    owner_ = this;
+    Core::Awake();
+  }
+  void OnDestroy() override {
+    Core::OnDestroy();
+    Forget();
+  }
+
+ protected:
+  // Asks for a rewarded video whose answer goes to `Handler` (by default ReceiveVideoInfo).
+  template <auto Handler>
+  void AskForVideo() {
+    this->RequestVideo(eventHandlerObj::Bind<Handler>(static_cast<Derived*>(this)));
+  }
+  void AskForVideo() { AskForVideo<&Derived::ReceiveVideoInfo>(); }
+
+  static inline Derived* _instance = nullptr;
+
+ private:
+  // Compared by this base's address: the derived part is gone by the time the destructor runs.
+  void Forget() {
+    if (owner_ != this) return;
+    owner_ = nullptr;
+    _instance = nullptr;
+  }
+
+  static inline const Panel* owner_ = nullptr;
+};
