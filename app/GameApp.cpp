@@ -1,12 +1,10 @@
 #include "app/GameApp.h"
 
 #include "app/Assets.h"
-#include "app/Components.h"
 #include "app/Dumps.h"
+#include "app/GameBoot.h"
 #include "core/GameControl.h"
-#include "core/SaveManager.h"
 #include "core/TableColumns.h"
-#include "data/GameData.h"
 #include "engine/AudioBackend.h"
 #include "engine/ImGuiLayer.h"
 #include "engine/Display.h"
@@ -16,12 +14,10 @@
 #include "engine/Log.h"
 #include "engine/MixerAudioBackend.h"
 #include "engine/NullAudioBackend.h"
-#include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/SqliteStore.h"
 #include "engine/Time.h"
-#include "engine/TweenSystem.h"
 #include "engine/UiCamera.h"
 #include "engine/UiRoot.h"
 #include "engine/Window.h"
@@ -44,17 +40,10 @@ GameApp::~GameApp() {
   engine::UiCamera::SetInputBlocker(nullptr);
   overlay_.reset();
   services_.reset();
-  physics_.reset();
-  tweens_.reset();
-  engine_.reset();
-  engine::SetAudio(nullptr);
-  engine::SetRandom(nullptr);
-  // The player state, tables and handlers were read from this run's store and scene; a later
-  // run in the same process (the tests) must not inherit them.
-  GameData::ResetInstance();
-  GameData::tables.Clear();
-  EventDispatcher::ResetPools();
-  SaveManager::Attach(nullptr);
+  // The scene, then every static the run left (player state, tables, handlers, instances): a
+  // later run in the same process (the tests) must not inherit them.
+  engine_ = nullptr;
+  boot_.reset();
 }
 
 namespace {
@@ -84,7 +73,6 @@ bool GameApp::SetUp() {
   const std::string savePath = options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath;
   store_ = engine::SqliteStore::Open(savePath);
   if (!store_) return false;
-  SaveManager::Attach(store_.get());
 
   std::unique_ptr<engine::Renderer> renderer;
   if (options_.headless) {
@@ -101,21 +89,21 @@ bool GameApp::SetUp() {
   world_ = std::make_unique<engine::WorldLayer>();
   graphics_->AddLayer(world_.get());
 
-  engine_ =
-      std::make_unique<engine::Engine>(*display_, options_.dataDir.empty() ? GEARYARD_ASSET_DIR : options_.dataDir);
-  tweens_ = std::make_unique<engine::TweenSystem>(*engine_);
-  physics_ = std::make_unique<engine::Physics>(*engine_);
-  engine_->AddSystem(graphics_.get());
   audio_ = options_.headless ? std::make_unique<engine::NullAudioBackend>() : engine::MixerAudioBackend::Open();
-  engine::SetAudio(audio_.get());
-  if (options_.seed) {
-    random_ = std::make_unique<engine::MersenneRandom>(*options_.seed);
-    engine::SetRandom(random_.get());
-  }
-  RegisterAllComponents(engine_->components());
+  if (options_.seed) random_ = std::make_unique<engine::MersenneRandom>(*options_.seed);
+  BootOptions boot;
+  if (!options_.dataDir.empty()) boot.assetRoot = options_.dataDir;
+  boot.display = display_.get();
+  boot.store = store_.get();
+  boot.random = random_.get();
+  boot.audio = audio_.get();
+  boot.physics = true;
+  boot_ = std::make_unique<GameBoot>(boot);
+  engine_ = &boot_->engine();
+  engine_->AddSystem(graphics_.get());
   if (!PrepareAssets(graphics_->renderer(), atlas_, engine_->assetRoot())) return false;
-  if (!engine_->resources().LoadFolder(engine_->assetRoot() + "/layouts")) return false;
-  engine_->resources().BuildScene(engine_->scene());
+  if (!boot_->LoadLayouts()) return false;
+  boot_->BuildScene();
   if (engine::UiRoot* ui = engine::UiRoot::Current()) {
     ui->SetAtlas(&atlas_);
     graphics_->AddLayer(ui);

@@ -12,18 +12,17 @@
 #include "engine/SpriteAtlas.h"
 
 class DesktopServices;
+class GameBoot;
 
 namespace engine {
 class AudioBackend;
 class ImGuiLayer;
-class Physics;
 class RandomSource;
 class Renderer;
 class Display;
 class Engine;
 class Graphics;
 class SqliteStore;
-class TweenSystem;
 class Window;
 class WorldLayer;
 }  // namespace engine
@@ -63,10 +62,10 @@ class GameApp {
   std::unique_ptr<engine::WorldLayer> world_;
   std::unique_ptr<engine::AudioBackend> audio_;
   engine::SpriteAtlas atlas_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::TweenSystem> tweens_;
-  std::unique_ptr<engine::Physics> physics_;
   std::unique_ptr<engine::RandomSource> random_;
+  // The engine with its systems and the scene; its end resets every static of the game.
+  std::unique_ptr<GameBoot> boot_;
+  engine::Engine* engine_ = nullptr;  // the boot's
   std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<engine::ImGuiLayer> overlay_;
   std::optional<ScriptPlayer> script_;

@@ -1,32 +1,21 @@
 // One garage frame with a full yard of twelve producing cars, headless at 540 × 1170: the logic
 // alone (slots, tweens, timers, labels; goal under 0.1 ms and no heap allocation once warm), and
 // the logic with drawing (the turning car model and every widget).
-#include "app/Components.h"
+#include "app/GameBoot.h"
 #include "art/GameArt.h"
 #include "bench/AllocCounter.h"
-#include "core/CoreComponents.h"
-#include "core/EventDispatcher.h"
-#include "core/GameControl.h"
-#include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/Audio.h"
-#include "engine/Camera.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
-#include "engine/MeshRenderer.h"
 #include "engine/SpriteAtlas.h"
-#include "engine/TweenSystem.h"
-#include "engine/UiCamera.h"
-#include "engine/UiComponents.h"
 #include "engine/UiRoot.h"
 #include "engine/WorldLayer.h"
-#include "garage/GarageComponents.h"
 #include "garage/MainPanel.h"
-#include "rewards/RewardsComponents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,29 +32,21 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct GarageScene {
   engine::HeadlessDisplay display{kWidth, kHeight};
   engine::MemoryStore store;
-  engine::Engine engine{display, GEARYARD_ASSET_DIR};
-  engine::TweenSystem tweens{engine};
+  GameBoot boot{[this] {
+    BootOptions options;
+    options.display = &display;
+    options.store = &store;
+    return options;
+  }()};
+  engine::Engine& engine = boot.engine();
   std::unique_ptr<engine::Graphics> graphics;
   engine::WorldLayer world;
   engine::SpriteAtlas atlas;
 
   explicit GarageScene(bool drawing) {
     engine::SetLogToStderr(false);
-    SaveManager::Attach(&store);
-    GameData::ResetInstance();
-    GameData::tables.Clear();
-    EventDispatcher::ResetPools();
-    ObjectPool::ResetInstance();
-    RegisterAllComponents(engine.components());
-    engine.resources().LoadFolder(std::string(GEARYARD_ASSET_DIR) + "/layouts");
-
-    {
-      engine::Scene::BuildScope scope(engine.scene());
-      engine::GameObject& control = engine.scene().CreateObject("GameControl");
-      engine.scene().CreateObject("Models", &control);
-      control.AddComponent<GameControl>();
-    }
-    for (int i = 0; i < 30 && GameControl::GetInstance()->gameState != GameState::Running; ++i) engine.Frame(kFrame);
+    boot.LoadLayouts();
+    boot.RunUntilLoaded(boot.CreateController());
 
     if (drawing) {
       graphics = std::make_unique<engine::Graphics>(engine::Renderer::CreateOffscreen(kWidth, kHeight));
@@ -80,24 +61,15 @@ struct GarageScene {
     for (int i = 0; i < 12; ++i) SaveManager::Save("UICarPosition_" + std::to_string(i), int32_t{5});
     SaveManager::Save("_maxCarLevel", int32_t{5});
     SaveManager::Save("_selectCar", int32_t{5});
-    {
-      engine::Scene::BuildScope scope(engine.scene());
-      engine::GameObject& ui = engine.scene().CreateObject("UI Root");
-      engine::UiRoot& root = ui.AddComponent<engine::UiRoot>();
-      ui.AddComponent<engine::UiCamera>();
-      root.SetAtlas(&atlas);
-      for (const char* screen : {"MainPanel", "NewCarPanel", "CarUpdatePanel", "NoticePanel"}) {
-        engine.resources().Instantiate(screen, engine.scene(), &ui);
-      }
-      if (graphics) graphics->AddLayer(&root);
-    }
+    // The scene file's screens but the race screen.
+    engine::GameObject& ui = *boot.CreateUi(&atlas, {"GamePanel"}).root;
+    if (graphics) graphics->AddLayer(ui.GetComponent<engine::UiRoot>());
     engine.Frame(kFrame);
     MainPanel::instance()->ButtonOpen();
   }
 
   ~GarageScene() {
     if (graphics) engine.RemoveSystem(graphics.get());
-    SaveManager::Attach(nullptr);
   }
 };
 

@@ -2,13 +2,11 @@
 // (goal under 1 ms and no heap allocation once warm), and the same frame drawn. "Busiest" is
 // worked out from the loaded Level table: of every level's roads, the road and car position
 // with the most crossroads inside the visibility window, ties going to more traffic.
-#include "app/Components.h"
+#include "app/GameBoot.h"
 #include "art/GameArt.h"
 #include "bench/AllocCounter.h"
-#include "core/EventDispatcher.h"
 #include "core/GameControl.h"
 #include "core/GameTables.h"
-#include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
@@ -18,12 +16,8 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
-#include "engine/Physics.h"
 #include "engine/Random.h"
-#include "engine/Scene.h"
 #include "engine/SpriteAtlas.h"
-#include "engine/TweenSystem.h"
-#include "engine/UiCamera.h"
 #include "engine/UiRoot.h"
 #include "engine/WorldLayer.h"
 #include "garage/MainPanel.h"
@@ -98,22 +92,9 @@ class RaceScene {
  public:
   explicit RaceScene(bool drawing) {
     engine::SetLogToStderr(false);
-    engine::SetRandom(&random_);
-    SaveManager::Attach(&store_);
-    GameData::ResetInstance();
-    GameData::tables.Clear();
-    EventDispatcher::ResetPools();
-    ObjectPool::ResetInstance();
-    NPC::collistionNPCs.clear();
-    RegisterAllComponents(engine_.components());
-    engine_.resources().LoadFolder(std::string(GEARYARD_ASSET_DIR) + "/layouts");
-    {
-      engine::Scene::BuildScope scope(engine_.scene());
-      engine::GameObject& object = engine_.scene().CreateObject("GameControl");
-      engine_.scene().CreateObject("Models", &object);
-      control_ = &object.AddComponent<GameControl>();
-    }
-    for (int i = 0; i < 30 && control_->gameState != GameState::Running; ++i) engine_.Frame(kFrame);
+    boot_.LoadLayouts();
+    control_ = &boot_.CreateController();
+    boot_.RunUntilLoaded(*control_);
 
     if (drawing) {
       graphics_ = std::make_unique<engine::Graphics>(engine::Renderer::CreateOffscreen(kWidth, kHeight));
@@ -128,23 +109,9 @@ class RaceScene {
     SaveManager::Save("UICarPosition_0", int32_t{1});
     SaveManager::Save("_maxCarLevel", int32_t{1});
     SaveManager::Save("_selectCar", int32_t{1});
-    {
-      engine::Scene::BuildScope scope(engine_.scene());
-      engine::GameObject* race = engine_.resources().Instantiate("Race", engine_.scene());
-      control_->menObj = race->Find("EndGate");
-      control_->plane = race->Find("Ground");
-      control_->reLiveEffect = race->Find("ReliveEffect");
-      control_->lengthen = 2.0f;
-      car_ = race->Find("Car")->GetComponent<Car>();
-      engine::GameObject& ui = engine_.scene().CreateObject("UI Root");
-      engine::UiRoot& root = ui.AddComponent<engine::UiRoot>();
-      ui.AddComponent<engine::UiCamera>();
-      root.SetAtlas(&atlas_);
-      for (const char* screen : {"MainPanel", "GamePanel", "NewCarPanel", "CarUpdatePanel", "NoticePanel"}) {
-        engine_.resources().Instantiate(screen, engine_.scene(), &ui);
-      }
-      if (graphics_) graphics_->AddLayer(&root);
-    }
+    car_ = boot_.BuildRace(*control_)->Find("Car")->GetComponent<Car>();
+    engine::GameObject& ui = *boot_.CreateUi(&atlas_).root;
+    if (graphics_) graphics_->AddLayer(ui.GetComponent<engine::UiRoot>());
     engine_.Frame(kFrame);
     MainPanel* garage = MainPanel::instance();
     if (!garage) return;
@@ -164,8 +131,6 @@ class RaceScene {
 
   ~RaceScene() {
     if (graphics_) engine_.RemoveSystem(graphics_.get());
-    SaveManager::Attach(nullptr);
-    engine::SetRandom(nullptr);
   }
 
   engine::Engine& engine() { return engine_; }
@@ -249,9 +214,15 @@ class RaceScene {
   engine::HeadlessDisplay display_{kWidth, kHeight};
   engine::MemoryStore store_;
   engine::MersenneRandom random_{1};
-  engine::Engine engine_{display_, GEARYARD_ASSET_DIR};
-  engine::TweenSystem tweens_{engine_};
-  engine::Physics physics_{engine_};
+  GameBoot boot_{[this] {
+    BootOptions options;
+    options.display = &display_;
+    options.store = &store_;
+    options.random = &random_;
+    options.physics = true;
+    return options;
+  }()};
+  engine::Engine& engine_ = boot_.engine();
   std::unique_ptr<engine::Graphics> graphics_;
   engine::WorldLayer world_;
   engine::SpriteAtlas atlas_;

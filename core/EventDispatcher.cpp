@@ -79,6 +79,14 @@ void EventDispatcher::ClearEvent(IEventType type, bool isAll) {
   if (eventPool.contains(type) || (isAll && savedPool.contains(type))) RemoveEvent(type);
 }
 
+size_t EventDispatcher::HandlerCount() {
+  size_t count = 0;
+  for (const Pool* pool : {&eventPool, &savedPool}) {
+    for (const auto& [type, handlers] : *pool) count += handlers.size();
+  }
+  return count;
+}
+
 void EventDispatcher::ResetPools() {
   eventPool.clear();
   savedPool.clear();

@@ -27,6 +27,8 @@ class EventDispatcher {
   // Empties both pools and the snapshot buffers; they outlive every dispatcher, so tests
   // start clean with this. Not while a raise is running.
   static void ResetPools();
+  // Every handler held, one-shot and kept, of every kind.
+  static size_t HandlerCount();
 
  private:
   using Handlers = std::vector<eventHandlerObj>;

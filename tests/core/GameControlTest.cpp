@@ -81,6 +81,7 @@ TEST_F(RaceLinkTest, EveryFrameTheRaceFollowsTheCar) {
 }
 
 TEST_F(RaceLinkTest, WithoutARaceTheRoadIsIdleAndPauseStillFreezes) {
+  GameControl::SetRaceLink(nullptr);  // the fixture registers the race's components, and so its link
   GameControl& control = CreateController();
   control.Init();
   control.Refresh();

@@ -4,21 +4,14 @@
 #include <fstream>
 #include <utility>
 
+#include "app/GameBoot.h"
 #include "art/GameArt.h"
-#include "core/AudioManager.h"
-#include "core/CoreComponents.h"
-#include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "data/ShopData.h"
 #include "engine/Audio.h"
 #include "engine/AudioClips.h"
-#include "engine/Camera.h"
 #include "engine/MeshLibrary.h"
-#include "engine/MeshRenderer.h"
-#include "engine/UiCamera.h"
 #include "engine/UiRoot.h"
-#include "garage/GarageComponents.h"
 #include "garage/MainPanel.h"
 #include "garage/UICarPosition.h"
 #include "services/SDKManager.h"
@@ -30,8 +23,6 @@ constexpr const char* kSounds[] = {"Music/bgm1", "Music/ButtonClick", "Music/Buy
 }  // namespace
 
 GarageFixture::GarageFixture() {
-  ObjectPool::ResetInstance();
-  ShopData::videoCarOffered = 0;
   engine::SetAudio(&audio);
   for (const char* path : kSounds) {
     engine::AudioClip clip;
@@ -41,34 +32,20 @@ GarageFixture::GarageFixture() {
   }
   // The car models are the same for every test; they are made once.
   if (!engine::MeshLibrary::Instance().Find("car_1")) PrepareGameMeshes(36);
-
-  engine::ComponentRegistry& registry = engine().components();
-  registry.Register<engine::Camera>("Camera");
-  registry.Register<engine::MeshRenderer>("MeshRenderer");
-  engine::RegisterAudioComponents(registry);
-  registry.Register<SDKManager>("SDKManager");
-  RegisterGarageComponents(registry);
-  EXPECT_TRUE(engine().resources().LoadFolder(std::string(GEARYARD_ASSET_DIR) + "/layouts"));
+  EXPECT_TRUE(boot().LoadLayouts());
 
   BootToRunning();
   std::ifstream file(std::string(GEARYARD_ASSET_DIR) + "/layouts/audio.json");
   engine().resources().Build(nlohmann::json::parse(file).at("scene").at(0), scene(), nullptr);
   scene().CreateObject("SDKManager").AddComponent<SDKManager>();
 
-  engine::Scene::BuildScope scope(scene());
-  engine::GameObject& ui = scene().CreateObject("UI Root");
-  ui.AddComponent<engine::UiRoot>();
-  ui.AddComponent<engine::UiCamera>();
-  // The garage first: every later sibling counts as a panel over it.
-  for (const char* screen : {"MainPanel", "NewCarPanel", "CarUpdatePanel", "NoticePanel"}) {
-    EXPECT_NE(engine().resources().Instantiate(screen, scene(), &ui), nullptr) << screen;
-  }
+  // The scene file's screens but the race screen: the garage alone, its Go button hiding it.
+  EXPECT_EQ(boot().CreateUi(nullptr, {"GamePanel"}).missing, std::vector<std::string>{});
 }
 
 GarageFixture::~GarageFixture() {
   engine::SetAudio(nullptr);
   engine::AudioClips::Shared().Clear();
-  ObjectPool::ResetInstance();
 }
 
 void GarageFixture::Seed(const std::vector<int>& levels, int64_t gold, int maxCarLevel) {

@@ -2,36 +2,18 @@
 
 #include <string>
 
-#include "core/ObjectPool.h"
+#include "app/GameBoot.h"
 #include "data/GameData.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/MeshRenderer.h"
 #include "race/Car.h"
-#include "race/NPC.h"
-#include "race/RaceComponents.h"
 
-RaceFixture::RaceFixture() {
-  ObjectPool::ResetInstance();
-  NPC::collistionNPCs.clear();
-  engine().components().Register<engine::Camera>("Camera");
-  engine().components().Register<engine::MeshRenderer>("MeshRenderer");
-  RegisterRaceComponents(engine().components());
-  engine().resources().LoadFolder(std::string(GEARYARD_ASSET_DIR) + "/layouts");
+RaceFixture::RaceFixture() : GameFixture(GEARYARD_ASSET_DIR, true) {
+  boot().LoadLayouts();
   control = &BootToRunning();
-  engine::GameObject* race = engine().resources().Instantiate("Race", scene());
-  control->menObj = race->Find("EndGate");
-  control->plane = race->Find("Ground");
-  control->reLiveEffect = race->Find("ReliveEffect");
-  control->lengthen = 2.0f;
+  engine::GameObject* race = boot().BuildRace(*control);
   car = race->Find("Car")->GetComponent<Car>();
   GameData::instance().setLevel(1);
   RunFrames(1);
-}
-
-RaceFixture::~RaceFixture() {
-  ObjectPool::ResetInstance();
-  NPC::collistionNPCs.clear();
 }
 
 void RaceFixture::SetLevelRows(std::initializer_list<std::pair<const char*, const char*>> rows) {

@@ -2,7 +2,6 @@
 // The real race headless: controller booted, race templates loaded, the car, camera rig,
 // end gate and ground built from the "Race" template and wired to the controller.
 #include "core/GameControl.h"
-#include "engine/Physics.h"
 #include "support/GameFixture.h"
 
 class Car;
@@ -11,7 +10,6 @@ class CrossData;
 class RaceFixture : public GameFixture {
  protected:
   RaceFixture();
-  ~RaceFixture() override;
 
   // Level 1's road becomes these rows of "count,groups".
   void SetLevelRows(std::initializer_list<std::pair<const char*, const char*>> rows);
@@ -21,7 +19,6 @@ class RaceFixture : public GameFixture {
   void SetCarType(int id, float speed);
   void PlaceCar(float z);
 
-  engine::Physics physics{engine()};
   GameControl* control = nullptr;
   Car* car = nullptr;
 };

@@ -1,55 +1,45 @@
 #include "support/GameFixture.h"
 
-#include "core/CoreComponents.h"
+#include "app/GameBoot.h"
 #include "core/GameControl.h"
-#include "core/SaveManager.h"
-#include "data/GameData.h"
-#include "engine/UiComponents.h"
-#include "rewards/RewardsComponents.h"
-#include "services/NotificationManager.h"
-#include "services/publisher/TallyhopAPI.h"
 
-GameFixture::GameFixture(const std::string& assetRoot)
-    : engine_(std::make_unique<engine::Engine>(display, assetRoot)),
-      tweens_(std::make_unique<engine::TweenSystem>(*engine_)),
-      runner_(*engine_) {
-  engine::SetLogToStderr(false);
-  engine::SetClock(&clock);
-  engine::SetRandom(&random);
-  SaveManager::Attach(&store);
-  GameData::ResetInstance();
-  EventDispatcher::ResetPools();
-  TallyhopSDK::API::TallyhopAPI::Reset();
-  NotificationManager::Reset();
-  engine::RegisterUiComponents(engine_->components());
-  RegisterCoreComponents(engine_->components());
-  RegisterRewardsComponents(engine_->components());
+namespace {
+
+BootOptions FixtureOptions(const std::string& assetRoot, engine::Display& display, engine::KeyValueStore& store,
+                           const engine::WallClock& clock, engine::RandomSource& random) {
+  BootOptions options;
+  options.assetRoot = assetRoot;
+  options.display = &display;
+  options.store = &store;
+  options.clock = &clock;
+  options.random = &random;
+  return options;
 }
 
+}  // namespace
+
+GameFixture::GameFixture(const std::string& assetRoot, bool physics)
+    : boot_([&] {
+        engine::SetLogToStderr(false);
+        BootOptions options = FixtureOptions(assetRoot, display, store, clock, random);
+        options.physics = physics;
+        return std::make_unique<GameBoot>(options);
+      }()),
+      runner_(boot_->engine()) {}
+
 GameFixture::~GameFixture() {
-  tweens_.reset();
-  engine_.reset();
-  GameData::ResetInstance();
-  GameData::tables.Clear();
-  EventDispatcher::ResetPools();
-  TallyhopSDK::API::TallyhopAPI::Reset();
-  NotificationManager::Reset();
-  SaveManager::Attach(nullptr);
-  engine::SetRandom(nullptr);
-  engine::SetClock(nullptr);
+  boot_.reset();
   engine::SetLogToStderr(true);
 }
 
-GameControl& GameFixture::CreateController() {
-  engine::Scene::BuildScope scope(scene());
-  engine::GameObject& object = scene().CreateObject("GameControl");
-  scene().CreateObject("Models", &object);
-  return object.AddComponent<GameControl>();
-}
+engine::Engine& GameFixture::engine() { return boot_->engine(); }
+
+GameBoot& GameFixture::boot() { return *boot_; }
+
+GameControl& GameFixture::CreateController() { return boot_->CreateController(); }
 
 GameControl& GameFixture::BootToRunning() {
   GameControl& control = CreateController();
-  for (int i = 0; i < 30 && control.gameState != GameState::Running; ++i) RunFrames(1);
-  EXPECT_EQ(control.gameState, GameState::Running) << "tables did not load";
+  EXPECT_TRUE(boot_->RunUntilLoaded(control)) << "tables did not load";
   return control;
 }

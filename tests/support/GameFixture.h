@@ -1,6 +1,7 @@
 #pragma once
-// Boots the engine headless with an in-memory store, a fixed clock and scripted random draws,
-// and a scene holding the controller, so tests drive the real game frame by frame.
+// Boots the game headless through the program's own start-up path (GameBoot) with an in-memory
+// store, a fixed clock and scripted random draws, so tests drive the real game frame by frame.
+// Every static the game keeps is reset before and after each test.
 #include <memory>
 #include <string>
 
@@ -12,14 +13,15 @@
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
 #include "engine/Random.h"
-#include "engine/TweenSystem.h"
 
+class GameBoot;
 class GameControl;
 
 class GameFixture : public ::testing::Test {
  protected:
-  // assetRoot holds Excel/ and layouts/; the shipped assets by default.
-  explicit GameFixture(const std::string& assetRoot = GEARYARD_ASSET_DIR);
+  // assetRoot holds Excel/ and layouts/; the shipped assets by default. `physics` adds the
+  // race's rigid bodies.
+  explicit GameFixture(const std::string& assetRoot = GEARYARD_ASSET_DIR, bool physics = false);
   ~GameFixture() override;
 
   // Creates the controller object ("GameControl" with its "Models" child).
@@ -30,8 +32,9 @@ class GameFixture : public ::testing::Test {
   void RunFrames(int frames) { runner_.RunFrames(frames); }
   void RunSeconds(float seconds) { runner_.RunSeconds(seconds); }
 
-  engine::Engine& engine() { return *engine_; }
-  engine::Scene& scene() { return engine_->scene(); }
+  engine::Engine& engine();
+  engine::Scene& scene() { return engine().scene(); }
+  GameBoot& boot();
 
   engine::HeadlessDisplay display{1080, 2340};
   engine::MemoryStore store;
@@ -40,7 +43,6 @@ class GameFixture : public ::testing::Test {
   engine::CapturingSink log;
 
  private:
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::TweenSystem> tweens_;
+  std::unique_ptr<GameBoot> boot_;
   engine::HeadlessRunner runner_;
 };
