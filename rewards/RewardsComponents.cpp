@@ -3,8 +3,10 @@
 #include "engine/Resources.h"
 #include "rewards/NoticePanel.h"
 #include "rewards/OfflineRewardPanel.h"
+#include "rewards/TimeSpeedPanel.h"
 
 void RegisterRewardsComponents(engine::ComponentRegistry& registry) {
   registry.Register<NoticePanel>("NoticePanel");
   registry.Register<OfflineRewardPanel>("OfflineRewardPanel");
+  registry.Register<TimeSpeedPanel>("TimeSpeedPanel");
 }
