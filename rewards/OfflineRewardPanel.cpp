@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "core/Feedback.h"
@@ -81,8 +82,7 @@ void OfflineRewardPanel::ButtonFreeGet() {
   if (paid_) return;
   paid_ = true;
   PlayEffect("Music/BuyCar");
-  GameData& data = GameData::instance();
-  data.setGold(data.gold() + goldNum);
+  PayGold(goldNum);
   Close();
   PlayGarageReward();
 }
@@ -91,8 +91,7 @@ void OfflineRewardPanel::ReceiveVideoInfo(const EventArgs& objs) {
   if (!VideoEarned(objs) || paid_) return;
   paid_ = true;
   PlayEffect("Music/BuyCar");
-  GameData& data = GameData::instance();
-  data.setGold(data.gold() + goldNum * 2);
+  PayGold(goldNum > std::numeric_limits<int64_t>::max() / 2 ? std::numeric_limits<int64_t>::max() : goldNum * 2);
   PlayGarageReward();
   ButtonClose();
 }

@@ -1,6 +1,7 @@
 #include "rewards/RewardsComponents.h"
 
 #include "engine/Resources.h"
+#include "rewards/AirDropPanel.h"
 #include "rewards/NoticePanel.h"
 #include "rewards/OfflineRewardPanel.h"
 #include "rewards/TimeSpeedPanel.h"
@@ -9,4 +10,5 @@ void RegisterRewardsComponents(engine::ComponentRegistry& registry) {
   registry.Register<NoticePanel>("NoticePanel");
   registry.Register<OfflineRewardPanel>("OfflineRewardPanel");
   registry.Register<TimeSpeedPanel>("TimeSpeedPanel");
+  registry.Register<AirDropPanel>("AirDropPanel");
 }
