@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "rewards/AirDropPanel.h"
+#include "rewards/GetBonusPanel.h"
 
 template <class Derived>
 void GlowPanel<Derived>::Update() {
@@ -21,3 +22,4 @@ void GlowPanel<Derived>::LoadGlow(const engine::LayoutFields& fields) {
 }
 
 template class GlowPanel<AirDropPanel>;
+template class GlowPanel<GetBonusPanel>;

@@ -2,6 +2,9 @@
 
 #include "engine/Resources.h"
 #include "rewards/AirDropPanel.h"
+#include "rewards/CardPanel.h"
+#include "rewards/GetBonusPanel.h"
+#include "rewards/GiftCardSprite.h"
 #include "rewards/NoticePanel.h"
 #include "rewards/OfflineRewardPanel.h"
 #include "rewards/TimeSpeedPanel.h"
@@ -11,4 +14,7 @@ void RegisterRewardsComponents(engine::ComponentRegistry& registry) {
   registry.Register<OfflineRewardPanel>("OfflineRewardPanel");
   registry.Register<TimeSpeedPanel>("TimeSpeedPanel");
   registry.Register<AirDropPanel>("AirDropPanel");
+  registry.Register<GetBonusPanel>("GetBonusPanel");
+  registry.Register<CardPanel>("CardPanel");
+  registry.Register<GiftCardSprite>("GiftCardSprite");
 }
