@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "rewards/AirDropPanel.h"
 #include "rewards/GetBonusPanel.h"
+#include "rewards/TurntableRewardPanel.h"
 
 template <class Derived>
 void GlowPanel<Derived>::Update() {
@@ -23,3 +24,4 @@ void GlowPanel<Derived>::LoadGlow(const engine::LayoutFields& fields) {
 
 template class GlowPanel<AirDropPanel>;
 template class GlowPanel<GetBonusPanel>;
+template class GlowPanel<TurntableRewardPanel>;

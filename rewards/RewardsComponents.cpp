@@ -8,6 +8,7 @@
 #include "rewards/NoticePanel.h"
 #include "rewards/OfflineRewardPanel.h"
 #include "rewards/TimeSpeedPanel.h"
+#include "rewards/TurntableRewardPanel.h"
 
 void RegisterRewardsComponents(engine::ComponentRegistry& registry) {
   registry.Register<NoticePanel>("NoticePanel");
@@ -17,4 +18,5 @@ void RegisterRewardsComponents(engine::ComponentRegistry& registry) {
   registry.Register<GetBonusPanel>("GetBonusPanel");
   registry.Register<CardPanel>("CardPanel");
   registry.Register<GiftCardSprite>("GiftCardSprite");
+  registry.Register<TurntableRewardPanel>("TurntableRewardPanel");
 }
