@@ -93,7 +93,11 @@ void TimeSpeedPanel::RefreshTime() {
   if (left > 0) {
     data.setGetGoldSpeedModulus(left - 1);
     if (MainPanel* garage = MainPanel::instance()) {
-      if (garage->upGoldLabel) garage->upGoldLabel->gameObject().SetActive(left - 1 > 0);
+      if (engine::UiLabel* indicator = garage->upGoldLabel) {
+        indicator->gameObject().SetActive(left - 1 > 0);
+        // The garage's indicator counts the boost down with it.
+        if (left - 1 > 0) indicator->SetText("x2 " + ValueTools::GetFormatTime(left - 1));
+      }
       garage->RefrehGoldSecond();
     }
   }

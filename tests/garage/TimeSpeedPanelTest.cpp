@@ -112,6 +112,7 @@ TEST_F(TimeSpeedPanelTest, TheBoostDoublesIncomeUntilItsLastSecond) {
   EXPECT_EQ(Boost(), 1);
   EXPECT_EQ(garage().secondGold, 2 * base);
   EXPECT_TRUE(IndicatorShown());
+  EXPECT_EQ(garage().upGoldLabel->text(), "x2 00:01");
   panel().RefreshTime();
   EXPECT_EQ(Boost(), 0);
   EXPECT_EQ(garage().secondGold, base);
