@@ -1,5 +1,6 @@
 #include "rewards/TimeSpeedPanel.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/Feedback.h"
@@ -80,7 +81,8 @@ void TimeSpeedPanel::ButtonVideoGet() { AskForVideo(); }
 void TimeSpeedPanel::ReceiveVideoInfo(const EventArgs& objs) {
   if (!VideoEarned(objs)) return;
   GameData& data = GameData::instance();
-  const int left = data.GetGoldSpeedModulus();
+  // A damaged negative store must not swallow the watched video's time.
+  const int left = std::max(0, data.GetGoldSpeedModulus());
   // No upper limit but the integer's own.
   const int room = std::numeric_limits<int>::max() - addTimeSecond;
   data.setGetGoldSpeedModulus(left > room ? std::numeric_limits<int>::max() : left + addTimeSecond);

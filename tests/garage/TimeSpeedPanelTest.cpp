@@ -95,6 +95,18 @@ TEST_F(TimeSpeedPanelTest, VideosStackWithoutLimitAndAFailedOneAddsNothing) {
   EXPECT_EQ(Lit(), 5);
 }
 
+TEST_F(TimeSpeedPanelTest, ADamagedNegativeBoostCountsAsNone) {
+  SaveManager::Save("_getGoldSpeedTime", int32_t{-1000});
+  GameData::instance().setGetGoldSpeedModulus(SaveManager::LoadInt("_getGoldSpeedTime"));
+  panel().RefreshTime();
+  EXPECT_EQ(panel().showTimeLab->text(), "00:00");
+  EXPECT_EQ(Lit(), 0);
+  EXPECT_EQ(garage().secondGold, base);
+  panel().ButtonVideoGet();
+  FinishVideo(true);
+  EXPECT_EQ(Boost(), 150);
+}
+
 TEST_F(TimeSpeedPanelTest, AVideoAnsweredAfterTheCloseStillAddsItsTime) {
   SetBoost(0);
   panel().ButtonOpen();
