@@ -73,8 +73,10 @@ struct GarageScene {
   }
 };
 
-void RunGarage(benchmark::State& state, bool drawing) {
+void RunGarage(benchmark::State& state, bool drawing, bool boost = false) {
   GarageScene scene(drawing);
+  // A boost that outlasts the run: doubled income, halved intervals, the countdown each second.
+  if (boost) GameData::instance().setGetGoldSpeedModulus(1000000);
   // Warm up over several payouts of every car: buffers, text textures, timers.
   for (int i = 0; i < 600; ++i) scene.engine.Frame(kFrame);
   uint64_t allocations = 0;
@@ -96,6 +98,9 @@ void RunGarage(benchmark::State& state, bool drawing) {
 
 void BM_GarageFrameLogic(benchmark::State& state) { RunGarage(state, false); }
 BENCHMARK(BM_GarageFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_GarageFrameLogicBoosted(benchmark::State& state) { RunGarage(state, false, true); }
+BENCHMARK(BM_GarageFrameLogicBoosted)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_GarageFrameWithDrawing(benchmark::State& state) { RunGarage(state, true); }
 BENCHMARK(BM_GarageFrameWithDrawing)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

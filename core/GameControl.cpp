@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "rewards/OfflineRewardPanel.h"
 #include "services/JavaGuard.h"
 #include "services/NotificationManager.h"
 #include "services/publisher/TallyhopAPI.h"
@@ -99,7 +100,9 @@ void GameControl::SaveOffLineTime() {
   SaveManager::Save("_lastOnlineTime", std::to_string(engine::Clock().NowMillis()));
 }
 
-void GameControl::refeshVideo(const EventArgs&) {}
+void GameControl::refeshVideo(const EventArgs&) {
+  if (OfflineRewardPanel* panel = OfflineRewardPanel::instance()) panel->refeshVideo();
+}
 
 void GameControl::LoadFileInfo() {
   GameData::tables.Clear();
@@ -175,6 +178,8 @@ void GameControl::HandleDeveloperKeys() {
 void GameControl::OnApplicationPause(bool paused) {
   if (!paused) {
     NotificationManager::CleanNotification();
+    if (!GameData::configData) return;
+    if (OfflineRewardPanel* panel = OfflineRewardPanel::instance()) panel->ButtonOpen();
     return;
   }
   SaveOffLineTime();

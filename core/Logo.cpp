@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/UiWidget.h"
+#include "rewards/OfflineRewardPanel.h"
 
 void Logo::Update() {
   const GameControl* control = GameControl::GetInstance();
@@ -48,6 +49,8 @@ void Logo::Init() {
   if (initDone_) return;
   initDone_ = true;
   OpenFirstScreen();
+  // It shows itself only when earnings are due.
+  if (OfflineRewardPanel* offline = OfflineRewardPanel::instance()) offline->ButtonOpen();
   if (AudioManager* audio = AudioManager::instance()) audio->DoStart();
   engine::Scene& scene = engine::Engine::Current().scene();
   if (loadScreen) scene.Destroy(loadScreen);

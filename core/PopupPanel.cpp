@@ -34,7 +34,12 @@ engine::TweenScale* PopupCore::Open() {
   }
   gameObject().SetActive(true);
   engine::TweenScale* open = openTween();
-  if (open) open->PlayForward();
+  if (open) {
+    // Opened again while it closes: the closing callback would hide it at the end of this opening.
+    open->onFinished.Remove(theButtonClickEvent);
+    theButtonClickEvent = 0;
+    open->PlayForward();
+  }
   return open;
 }
 

@@ -32,6 +32,8 @@
 #include "race/Emoji.h"
 #include "race/NPC.h"
 #include "services/JavaGuard.h"
+#include "rewards/GetBonusPanel.h"
+#include "rewards/GiftCardSprite.h"
 #include "services/SDKManager.h"
 #include "services/publisher/TallyhopAPI.h"
 
@@ -264,10 +266,12 @@ void GamePanel::RefreshGiftCard() {
   if (GameData::instance().gitfMoney() >= kCashCardLimit) havegift = false;
 }
 
-void GamePanel::GetNewGiftCard(engine::GameObject*) {
+void GamePanel::GetNewGiftCard(engine::GameObject* npc) {
   if (!havegift) return;
   havegift = false;
   GameData::instance().setHaveGigt(true);
+  engine::GameObject* card = gameObject().FindChild("GiftCard");
+  if (GiftCardSprite* sprite = card ? card->GetComponent<GiftCardSprite>() : nullptr) sprite->Init(npc);
 }
 
 void GamePanel::GamePause() { SetActive(gameObject().FindChild("Pause"), true); }
@@ -475,6 +479,10 @@ void GamePanel::ButtonClose() {
   SetActive(effect, false);
   gameObject().SetActive(false);
   if (MainPanel* garage = MainPanel::instance()) garage->ButtonOpen();
+  // A card picked up in a run that was not given up: its cash is offered over the garage.
+  if (GameData::instance().haveGigt()) {
+    if (GetBonusPanel* bonus = GetBonusPanel::instance()) bonus->ButtonOpen();
+  }
   if (SDKManager* sdk = SDKManager::instance()) sdk->CloseAd(2);
   // The road is taken down behind the garage (its traffic would drive on unseen); the start
   // button builds it again and shows its camera.

@@ -133,7 +133,15 @@ void SDKManager::ReceiveVideoInfo(std::string_view info) {
   }
 }
 
-void SDKManager::OnMediationFinishInitCallBack(bool result, const std::string&) { mediationInit = result; }
+void SDKManager::OnMediationFinishInitCallBack(bool result, const std::string&) {
+  mediationInit = result;
+  NoteVideoReady();
+}
+
+void SDKManager::NoteVideoReady() {
+  // The screens show their video buttons by this; a played video clears it.
+  if (MediationSdk::Current().IsRewardedVideoReady()) AdManager::instance().hasVideo = true;
+}
 
 void SDKManager::OnMediationRewardGiven(const std::string&, const std::string&) { ReceiveVideoInfo("1"); }
 
@@ -152,6 +160,7 @@ void SDKManager::OnMediationClickAds(const std::string&, const std::string&) {
 void SDKManager::OnMediationCloseAds(const std::string&, const std::string&) {
   // Closed without the reward: no result comes, but the next ask may show a video.
   videoAskedAt_.reset();
+  NoteVideoReady();
   GuardJavaCall("SendVantixAdsJsonDataEvent", [] {
     TallyhopAPI::ReportAdsEvent(TallyhopAPI::adsAction::onload, TallyhopAPI::adsEvent::play_ads_return);
   });

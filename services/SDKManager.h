@@ -42,6 +42,8 @@ class SDKManager : public engine::Component {
   void ShowRewardAd();
 
   void OnMediationFinishInitCallBack(bool result, const std::string& msg);
+  // Sets AdManager::hasVideo when the mediation SDK has a rewarded video ready.
+  void NoteVideoReady();
   void OnMediationRewardGiven(const std::string& placeId, const std::string& msg);
   void OnMediationWillOpenAds(const std::string& result, const std::string& msg);
   void OnMediationClickAds(const std::string& result, const std::string& msg);

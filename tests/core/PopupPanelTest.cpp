@@ -145,6 +145,22 @@ TEST_F(PopupPanelTest, ASecondCloseWhileClosingAddsNoSecondCallback) {
   EXPECT_TRUE(panel.gameObject().activeSelf()) << "no callback left from the last close hides the next opening";
 }
 
+// Coming back to the foreground reopens the offline panel, perhaps while it still shrinks.
+TEST_F(PopupPanelTest, ReopenedWhileClosingItStaysOpen) {
+  GiftPanel& panel = Make();
+  panel.ButtonOpen(false);
+  RunSeconds(0.5f);
+  panel.ButtonClose();
+  RunSeconds(0.1f);
+  panel.ButtonOpen(false);
+  RunSeconds(0.8f);
+  EXPECT_TRUE(panel.gameObject().activeSelf());
+  EXPECT_TRUE(OpenTween(panel).onFinished.empty());
+  panel.ButtonClose();
+  RunSeconds(0.5f);
+  EXPECT_FALSE(panel.gameObject().activeSelf());
+}
+
 TEST_F(PopupPanelTest, WithoutATweenItClosesAtOnce) {
   GiftPanel& panel = Make(R"({"components": [{"type": "GiftPanel"}], "children": [{"name": "contents"}]})");
   panel.ButtonOpen(false);

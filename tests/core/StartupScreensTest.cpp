@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,8 @@
 #include "core/Language.h"
 #include "core/LanguageSprite.h"
 #include "core/LoadPanel.h"
+#include "core/SaveManager.h"
+#include "core/TableColumns.h"
 #include "core/Logo.h"
 #include "core/TransformHelper.h"
 #include "data/GameData.h"
@@ -208,6 +212,32 @@ TEST_F(TransformHelperTest, AbsentParentOrChildDoesNothing) {
   TransformHelper::AddChild(&parent, nullptr, 3);
   TransformHelper::AddChild(nullptr, &parent, 3);
   EXPECT_EQ(parent.childCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// After the garage, start-up offers what was earned while the game was closed.
+TEST_F(StartupScreensTest, OpensTheOfflineEarningsWhenTheyAreDue) {
+  engine().resources().AddTemplate(
+      "OfflineRewardPanel", json{{"name", "x"}, {"components", json::array({json{{"type", "OfflineRewardPanel"}}})}});
+  BootToRunning();
+  const int minimum = FieldInt(*GameData::configData, ConfigCol::offlineMinMinutes);
+  const int64_t now = clock.NowMillis();
+  SaveManager::Save("_lastOnlineTime", std::to_string(now - int64_t{minimum} * 60000));
+  SaveManager::Save("_lastRewardOnlineTime", std::to_string(now - int64_t{minimum} * 60000));
+  std::vector<std::string> screens = Screens(1);
+  screens.push_back("OfflineRewardPanel");
+  BuildStartup(1.0f, screens);
+  RunFrames(30);
+  engine::GameObject* offline = scene().Find("UI Root/OfflineRewardPanel");
+  ASSERT_NE(offline, nullptr);
+  EXPECT_FALSE(offline->activeSelf()) << "hidden until the bar runs out";
+  RunFrames(40);
+  ASSERT_EQ(scene().Find("Logo"), nullptr);
+  EXPECT_TRUE(offline->activeSelf()) << "an empty garage's earnings: 0, still shown";
+  EXPECT_EQ(SaveManager::LoadString("_lastRewardOnlineTime"), std::to_string(now));
 }
 
 }  // namespace

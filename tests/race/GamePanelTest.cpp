@@ -25,7 +25,9 @@
 #include "engine/NullAudioBackend.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/TweenPosition.h"
 #include "engine/TweenScale.h"
+#include "engine/UIFollowTarget.h"
 #include "engine/UiCamera.h"
 #include "engine/UiLabel.h"
 #include "engine/UiRoot.h"
@@ -37,6 +39,7 @@
 #include "race/CrossWin.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
+#include "rewards/GetBonusPanel.h"
 #include "services/JavaCallRecorder.h"
 #include "services/SDKManager.h"
 #include "services/publisher/TallyhopAPI.h"
@@ -238,6 +241,61 @@ TEST_F(GamePanelTest, AGiftCardCanBeWonOncePerRunAndNotPastTheLimit) {
     panel->GetNewGiftCard(nullptr);
     EXPECT_FALSE(GameData::instance().haveGigt()) << "one card per run";
   }
+}
+
+TEST_F(GamePanelTest, AWonGiftCardPopsUpOverItsTrafficCarAndFliesAway) {
+  GameData::CitysData.at(1)[CityCol::cashCard] = "1";
+  GameData::instance().setGitfMoney(0.0f);
+  StartRun();
+  engine::GameObject* cardObject = Part("GiftCard");
+  ASSERT_NE(cardObject, nullptr);
+  EXPECT_FALSE(cardObject->activeSelf());
+  auto* follow = cardObject->GetComponent<engine::UIFollowTarget>();
+  auto* flight = cardObject->GetComponent<engine::TweenPosition>();
+  ASSERT_NE(follow, nullptr);
+  ASSERT_NE(flight, nullptr);
+  engine::GameObject& npc = scene().CreateObject("NPC_1");
+  npc.transform().SetPosition(car->transform().position() + engine::Vec3{0, 0, 12});
+
+  panel->GetNewGiftCard(&npc);
+  EXPECT_TRUE(cardObject->activeSelf());
+  EXPECT_EQ(follow->target, &npc);
+  EXPECT_TRUE(follow->enabled());
+  RunFrames(2);
+  const engine::Vec3 popped = cardObject->transform().localPosition;
+  RunSeconds(0.25f);
+  EXPECT_FALSE(follow->enabled()) << "the card stops following for its flight";
+  EXPECT_FLOAT_EQ(flight->duration, 0.2f);
+  EXPECT_NEAR(flight->from.x, popped.x, 40.0f);
+  RunSeconds(0.3f);
+  EXPECT_FLOAT_EQ(cardObject->transform().localPosition.x, flight->to.x);
+  EXPECT_FLOAT_EQ(cardObject->transform().localPosition.y, flight->to.y);
+  EXPECT_TRUE(cardObject->child(0)->activeSelf()) << "seen while it flies";
+}
+
+TEST_F(GamePanelTest, BackInTheGarageAWaitingGiftCardOffersItsBonus) {
+  {
+    engine::Scene::BuildScope scope(scene());
+    ASSERT_NE(engine().resources().Instantiate("GetBonusPanel", scene(), scene().Find("UI Root")), nullptr);
+  }
+  RunFrames(1);
+  GetBonusPanel* bonus = GetBonusPanel::instance();
+  ASSERT_NE(bonus, nullptr);
+  for (const bool waiting : {false, true}) {
+    GameData::instance().setHaveGigt(waiting);
+    StartRun();
+    Win();
+    panel->ButtonGetRewardDiamond();
+    EXPECT_EQ(bonus->gameObject().activeSelf(), waiting) << waiting;
+    bonus->ButtonClose();
+    RunSeconds(0.5f);
+  }
+  // A lost run given up loses its card, so nothing is offered.
+  GameData::instance().setHaveGigt(true);
+  StartRun();
+  Lose();
+  panel->ButtonFailReturn();
+  EXPECT_FALSE(bonus->gameObject().activeSelf());
 }
 
 TEST_F(GamePanelTest, BackInTheGarageNoRoadIsLeftRunning) {

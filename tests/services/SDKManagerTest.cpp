@@ -277,3 +277,27 @@ TEST_F(SDKManagerTest, CloseAdHidesTheBanner) {
 }
 
 }  // namespace
+
+namespace {
+
+// The offline panel shows its video button by this flag.
+TEST_F(SDKManagerTest, AReadyRewardedVideoIsNotedAtStartUpAndAfterEachVideo) {
+  for (const bool ready : {false, true}) {
+    SCOPED_TRACE(ready);
+    AdManager::instance().hasVideo = false;
+    mediation.videoReady = ready;
+    InitConfirmed();
+    EXPECT_EQ(AdManager::instance().hasVideo, ready);
+  }
+  AskingPanel panel;
+  panel.AskForVideo(*sdk);
+  mediation.videoReady = false;
+  mediation.PlayVideo(true);
+  EXPECT_FALSE(AdManager::instance().hasVideo) << "the shown video was used up";
+  mediation.videoReady = true;
+  panel.AskForVideo(*sdk);
+  mediation.PlayVideo(false);
+  EXPECT_TRUE(AdManager::instance().hasVideo) << "the next one is ready";
+}
+
+}  // namespace

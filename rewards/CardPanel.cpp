@@ -1,0 +1,52 @@
+#include "rewards/CardPanel.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/GameData.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/TweenAlpha.h"
+#include "rewards/FloatText.h"
+#include "rewards/NoticePanel.h"
+
+CardPanel::CardPanel() {
+  RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
+  RegisterMethod("ButtonGet", [this] { ButtonGet(); });
+}
+
+void CardPanel::LoadFields(const engine::LayoutFields& fields) {
+  money = fields.ComponentAt<engine::UiLabel>("money");
+  hint = fields.ComponentAt<engine::UiLabel>("hint");
+  if (hint) hintColor_ = hint->color;
+}
+
+void CardPanel::ButtonOpen() {
+  char text[64];
+  std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(GameData::instance().gitfMoney()));
+  if (money) money->SetText(text);
+  PlayClick();
+  Open();
+}
+
+void CardPanel::ButtonGet() {
+  const float balance = GameData::instance().gitfMoney();
+  if (balance >= kCashOut) {
+    if (NoticePanel* notice = NoticePanel::instance()) notice->Show("Congratulations! Please contact us");
+    return;
+  }
+  if (!hint) return;
+  // A close left it transparent black.
+  hint->color = hintColor_;
+  engine::Replay(hint->gameObject().GetComponent<engine::TweenAlpha>());
+  hint->SetText("Not enough $$, play and earn $" + FloatText(kCashOut - balance) + " or more");
+}
+
+void CardPanel::ButtonClose() {
+  if (hint) {
+    // Mid-fade too: the tween would bring it back.
+    if (auto* fade = hint->gameObject().GetComponent<engine::TweenAlpha>()) fade->SetEnabled(false);
+    hint->color = {0, 0, 0, 0};
+  }
+  Close();
+}

@@ -1,0 +1,18 @@
+#include "rewards/GarageReward.h"
+
+#include <limits>
+
+#include "data/GameData.h"
+#include "garage/MainPanel.h"
+
+void PlayGarageReward() {
+  MainPanel* garage = MainPanel::instance();
+  if (garage && garage->HasMethod("PlayReward")) garage->CallMethod("PlayReward");
+}
+
+void PayGold(int64_t amount) {
+  GameData& data = GameData::instance();
+  const int64_t gold = data.gold();
+  const int64_t room = std::numeric_limits<int64_t>::max() - (gold > 0 ? gold : 0);
+  data.setGold(gold + (amount > room ? room : amount));
+}
