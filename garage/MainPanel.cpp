@@ -17,10 +17,16 @@
 #include "data/GameData.h"
 #include "data/ShopData.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
 #include "engine/Time.h"
+#include "engine/TweenPosition.h"
 #include "engine/TweenScale.h"
+#include "engine/UiEventTrigger.h"
 #include "engine/UiButton.h"
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
@@ -61,6 +67,7 @@ MainPanel::MainPanel() {
   RegisterMethod("Button_GetCar", [this] { Button_GetCar(); });
   RegisterMethod("StartGame", [this] { StartGame(); });
   RegisterMethod("GrowDeleteButton", [this] { GrowDeleteButton(); });
+  RegisterMethod("DropGift", [this] { DropGift(); });
   // The start-up sequencer opens the garage by this name.
   RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
 }
@@ -101,6 +108,11 @@ void MainPanel::Awake() {
   newCarHandle_ = GameData::newCarListeners.Add([this](int level) { CelebrateNewCar(level); });
   grid = gameObject().Find("Buttons/MergeCar/Grid");
   InvokeRepeating("secondGetGold", 1.0f, 1.0f);
+  if (GameData::configData) {
+    // A missing or broken period would drop a gift every frame: no gifts then.
+    const float giftPeriod = static_cast<float>(FieldInt(*GameData::configData, ConfigCol::giftDropSeconds));
+    if (giftPeriod > 0.0f) InvokeRepeating("DropGift", giftPeriod, giftPeriod);
+  }
   if (GameData::Basic) {
     BuyCarAdLimit = FieldInt(*GameData::Basic, BasicCol::buyCarAdLimit);
     mergeADlimit = FieldInt(*GameData::Basic, BasicCol::mergeAdLimit);
@@ -386,4 +398,70 @@ void MainPanel::GrowDeleteButton() {
     if (auto* grow = deleteButton->gameObject().GetComponent<engine::TweenScale>()) grow->PlayForward();
     return;
   }
+}
+
+void MainPanel::DropGift() {
+  if (!gameObject().activeInHierarchy() || NoviceGuide || !grid) return;
+  std::vector<UICarPosition*> candidates;
+  for (UICarPosition* slot : postionList) {
+    if (slot->currentLevel == 0 && !slot->isdrop) candidates.push_back(slot);
+  }
+  if (candidates.empty()) return;
+  engine::GameObject* model = gameObject().FindChild("Gift");
+  if (!model) return;
+  int level = GameData::instance().maxCarLevel() - engine::Random().Range(kGiftOffsetMin, kGiftOffsetMax + 1);
+  if (level <= 0) level = 1;
+  UICarPosition* slot = candidates[static_cast<size_t>(engine::Random().Range(0, static_cast<int>(candidates.size())))];
+  engine::Engine& engine = engine::Engine::Current();
+  engine::GameObject* gift = engine.resources().Clone(*model, engine.scene(), &gameObject());
+  if (!gift) return;
+  slot->isdrop = true;
+  gift->SetActive(true);
+  gift->SetParent(grid, true);
+  engine::Transform& t = gift->transform();
+  const engine::Vec3 target = slot->transform().localPosition;
+  t.localScale = {0.5f, 1, 1};
+  t.localPosition = target + engine::Vec3{0, kGiftFallHeight, 0};
+  engine::TweenPosition& fall = engine::TweenPosition::Begin(*gift, kGiftFallSeconds, target);
+  fall.onFinished.Add([this, gift, slot, level] { GiftLanded(*gift, slot, level); });
+}
+
+void MainPanel::GiftLanded(engine::GameObject& gift, UICarPosition* slot, int level) {
+  gift.transform().localScale = {1, 1, 1};
+  engine::Sequence* wobble = nullptr;
+  if (gift.childCount() > 0) {
+    engine::GameObject& box = *gift.child(0);
+    wobble = &engine::Sequence::Create(box)
+                  .AppendInterval(2.0f)
+                  .Append(engine::LocalRotateTo(box, {0, 0, 30}, 0.3f))
+                  .Append(engine::LocalRotateTo(box, {0, 0, -15}, 0.5f))
+                  .Append(engine::LocalRotateTo(box, {0, 0, 0}, 0.8f))
+                  .SetLoops(-1)
+                  .Play();
+  }
+  auto* trigger = gift.GetComponent<engine::UiEventTrigger>();
+  if (!trigger) trigger = &gift.AddComponent<engine::UiEventTrigger>();
+  // Landing again (a replayed fall) must not stack a second opening.
+  trigger->onClick.Clear();
+  trigger->onClick.Add([this, &gift, slot, level, wobble] {
+    if (wobble) wobble->Kill(true);
+    OpenGift(gift, slot, level);
+  });
+}
+
+void MainPanel::OpenGift(engine::GameObject& gift, UICarPosition* slot, int level) {
+  // A second tap before the gift is gone opens nothing.
+  if (!slot->isdrop) return;
+  slot->isdrop = false;
+  slot->Set(level);
+  RefrehGoldSecond();
+  RefreshAddCarButton();
+  PlayEffect("Music/Merge");
+  if (mergeEffect) {
+    mergeEffect->SetParent(&slot->gameObject(), false);
+    mergeEffect->transform().localPosition = {0, 0, 0};
+    mergeEffect->SetActive(false);
+    mergeEffect->SetActive(true);
+  }
+  gift.scene().Destroy(&gift);
 }

@@ -88,6 +88,8 @@ class MainPanel : public Panel<MainPanel> {
   void StartGame();
   // Grows the bin while a car is being dragged (wired to the slots' drag start).
   void GrowDeleteButton();
+  // Every gift period: a free gift falls into a random empty slot, reserving it until opened.
+  void DropGift();
 
   void Awake() override;
   void FixedUpdate() override;
@@ -97,6 +99,11 @@ class MainPanel : public Panel<MainPanel> {
   void LoadFields(const engine::LayoutFields& fields) override;
 
   static constexpr float kNewCarEffectSeconds = 20.0f;
+  // Gifts hold a car this many levels (one drawn) below the highest car, at least level 1.
+  static constexpr int kGiftOffsetMin = 8;
+  static constexpr int kGiftOffsetMax = 9;
+  static constexpr float kGiftFallSeconds = 0.2f;
+  static constexpr float kGiftFallHeight = 1500.0f;
   // The layer of the interface, seen by the garage's model camera.
   static constexpr int kUiLayer = 5;
 
@@ -106,6 +113,9 @@ class MainPanel : public Panel<MainPanel> {
   // What the player state tells the garage of a new highest car: the new-car panel and the
   // effect.
   void CelebrateNewCar(int level);
+  // The gift has landed on `slot`: it wobbles and opens on a tap.
+  void GiftLanded(engine::GameObject& gift, UICarPosition* slot, int level);
+  void OpenGift(engine::GameObject& gift, UICarPosition* slot, int level);
 
   // Texts last shown, so steady frames rebuild nothing.
   int64_t shownSecondGold_ = -1;
