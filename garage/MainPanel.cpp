@@ -24,6 +24,7 @@
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
 #include "engine/Time.h"
+#include "engine/TweenColor.h"
 #include "engine/TweenPosition.h"
 #include "engine/TweenScale.h"
 #include "engine/UiEventTrigger.h"
@@ -134,6 +135,7 @@ void MainPanel::FirstRun() {
   SaveManager::Save("FirstOpen", int32_t{1});
   if (GameData::configData) GameData::instance().setGold(FieldInt(*GameData::configData, ConfigCol::startGold));
   GameData::Init();
+  GuideBuyCar();
 }
 
 void MainPanel::ButtonOpen() {
@@ -343,6 +345,12 @@ void MainPanel::Button_GetCar() {
     ShowNotice(kNoticeGuide);
     return;
   }
+  if (NoviceGuide && guideStep == 0) {
+    if (Finger) gameObject().scene().Destroy(Finger);
+    Finger = nullptr;
+    guideStep = 1;
+    GuidMergeVar();
+  }
   BuyCar(firstcarId, getCarNeedGold, 0);
 }
 
@@ -464,4 +472,71 @@ void MainPanel::OpenGift(engine::GameObject& gift, UICarPosition* slot, int leve
     mergeEffect->SetActive(true);
   }
   gift.scene().Destroy(&gift);
+}
+
+void MainPanel::GuideBuyCar() {
+  NoviceGuide = true;
+  guideStep = 0;
+  Finger = gameObject().Find("Buttons/HintFingerTouch");
+  if (Finger) Finger->SetActive(true);
+}
+
+void MainPanel::GuidMergeVar() {
+  if (!NoviceGuide) return;
+  grid = gameObject().Find("Buttons/MergeCar/Grid");
+  if (!grid || grid->childCount() < 2) return;
+  engine::GameObject* model = grid->FindChild("HintFingerDrag");
+  if (!model) return;
+  engine::Engine& engine = engine::Engine::Current();
+  Finger = engine.resources().Clone(*model, engine.scene(), grid);
+  if (!Finger) return;
+  Finger->transform().localPosition = grid->child(1)->transform().localPosition;
+  engine::GameObject* hand = Finger->FindChild("Finger");
+  if (auto* appear = hand ? hand->GetComponent<engine::TweenScale>() : nullptr) {
+    // The same tween plays backwards as the hand leaves; only its arrival starts the slide.
+    appear->onFinished.Add([this, appear] {
+      if (appear->playingForward()) SlideToLeft();
+    });
+  }
+  Finger->SetActive(true);
+}
+
+void MainPanel::SlideToLeft() {
+  if (!Finger) return;
+  if (engine::GameObject* ring = Finger->FindChild("circle")) {
+    ring->SetParent(grid, true);
+    circle_ = ring;
+  }
+  if (auto* slide = Finger->GetComponent<engine::TweenPosition>()) {
+    slide->onFinished.Clear();
+    slide->onFinished.Add([this] {
+      SlideOut();
+      if (circle_) gameObject().scene().Destroy(std::exchange(circle_, nullptr));
+    });
+    slide->ResetToBeginning();
+    slide->PlayForward();
+  }
+}
+
+void MainPanel::SlideOut() {
+  if (!Finger) return;
+  engine::GameObject* hand = Finger->FindChild("Finger");
+  if (!hand) return;
+  auto* fade = hand->GetComponent<engine::TweenColor>();
+  if (fade) {
+    fade->onFinished.Clear();
+    fade->onFinished.Add([this, fade] {
+      if (fade->playingForward()) return;
+      if (Finger) gameObject().scene().Destroy(std::exchange(Finger, nullptr));
+      GuidMergeVar();
+    });
+    fade->PlayReverse();
+  }
+  if (auto* appear = hand->GetComponent<engine::TweenScale>()) appear->PlayReverse();
+}
+
+void MainPanel::EndGuide() {
+  NoviceGuide = false;
+  if (Finger) gameObject().scene().Destroy(std::exchange(Finger, nullptr));
+  if (circle_) gameObject().scene().Destroy(std::exchange(circle_, nullptr));
 }

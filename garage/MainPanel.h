@@ -88,6 +88,14 @@ class MainPanel : public Panel<MainPanel> {
   void StartGame();
   // Grows the bin while a car is being dragged (wired to the slots' drag start).
   void GrowDeleteButton();
+  // The first-run guide: the hand on the quick-buy button (step 0), then the drag hint from
+  // slot "1" looping until the first merge (step 1).
+  void GuideBuyCar();
+  void GuidMergeVar();
+  void SlideToLeft();
+  void SlideOut();
+  // The first merge at step 1: the guide is over and its hint goes.
+  void EndGuide();
   // Every gift period: a free gift falls into a random empty slot, reserving it until opened.
   void DropGift();
 
@@ -120,6 +128,8 @@ class MainPanel : public Panel<MainPanel> {
   // Texts last shown, so steady frames rebuild nothing.
   int64_t shownSecondGold_ = -1;
   int64_t shownNeedGold_ = -1;
+  // The drag hint's ring, left under the grid where the drag begins while the hand slides.
+  engine::GameObject* circle_ = nullptr;
   // A new highest car still to be celebrated, 0 when none.
   int pendingNewCar_ = 0;
   engine::CallbackHandle newCarHandle_ = 0;
