@@ -2,6 +2,7 @@
 
 #include "engine/Resources.h"
 #include "garage/CarUpdatePanel.h"
+#include "garage/CustomToggel.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PlayOnShow.h"
@@ -13,4 +14,5 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<NewCarPanel>("NewCarPanel");
   registry.Register<CarUpdatePanel>("CarUpdatePanel");
   registry.Register<PlayOnShow>("PlayOnShow");
+  registry.Register<CustomToggel>("CustomToggel");
 }

@@ -32,6 +32,7 @@
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
 #include "garage/CarUpdatePanel.h"
+#include "garage/CustomToggel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PanelServices.h"
 #include "garage/UICarPosition.h"
@@ -69,6 +70,15 @@ MainPanel::MainPanel() {
   RegisterMethod("StartGame", [this] { StartGame(); });
   RegisterMethod("GrowDeleteButton", [this] { GrowDeleteButton(); });
   RegisterMethod("DropGift", [this] { DropGift(); });
+  RegisterMethod("OpenSetPanel", [this] { OpenSetPanel(); });
+  RegisterMethod("CloseSetPanel", [this] { CloseSetPanel(); });
+  // The settings switches' two events each.
+  RegisterMethod("SetMusicOn", [this] { SetMusic(true); });
+  RegisterMethod("SetMusicOff", [this] { SetMusic(false); });
+  RegisterMethod("SetYinXiaoOn", [this] { SetYinXiao(true); });
+  RegisterMethod("SetYinXiaoOff", [this] { SetYinXiao(false); });
+  RegisterMethod("SetZhendongOn", [this] { SetZhendong(true); });
+  RegisterMethod("SetZhendongOff", [this] { SetZhendong(false); });
   // The start-up sequencer opens the garage by this name.
   RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
 }
@@ -539,4 +549,48 @@ void MainPanel::EndGuide() {
   NoviceGuide = false;
   if (Finger) gameObject().scene().Destroy(std::exchange(Finger, nullptr));
   if (circle_) gameObject().scene().Destroy(std::exchange(circle_, nullptr));
+}
+
+void MainPanel::OpenSetPanel() {
+  PlayEffect("Music/ButtonClick");
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  engine::GameObject* panel = gameObject().FindChild("SetPanel");
+  if (!panel) return;
+  panel->SetActive(true);
+  static constexpr std::pair<const char*, const char*> kSwitches[] = {
+      {"music/Toggle", "set_music"}, {"yinxiao/Toggle", "set_yinxiao"}, {"zhendong/Toggle", "set_zhendong"}};
+  for (const auto& [path, key] : kSwitches) {
+    engine::GameObject* o = panel->Find(path);
+    if (auto* toggle = o ? o->GetComponent<CustomToggel>() : nullptr) toggle->Troggle2(SaveManager::LoadInt(key, 1) == 1);
+  }
+}
+
+void MainPanel::CloseSetPanel() {
+  PlayEffect("Music/ButtonClick");
+  if (engine::GameObject* panel = gameObject().FindChild("SetPanel")) panel->SetActive(false);
+}
+
+void MainPanel::SetMusic(bool open) {
+  PlayEffect("Music/ButtonClick");
+  SaveManager::Save("set_music", int32_t{open ? 1 : 0});
+  AudioManager* audio = AudioManager::instance();
+  if (!audio) return;
+  if (open) {
+    audio->PlayMusic("Music/bgm1");
+  } else {
+    audio->StopMusic();
+  }
+}
+
+void MainPanel::SetYinXiao(bool open) {
+  SaveManager::Save("set_yinxiao", int32_t{open ? 1 : 0});
+  PlayEffect("Music/ButtonClick");
+}
+
+void MainPanel::SetZhendong(bool open) {
+  PlayEffect("Music/ButtonClick");
+  SaveManager::Save("set_zhendong", int32_t{open ? 1 : 0});
 }

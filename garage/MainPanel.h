@@ -88,6 +88,14 @@ class MainPanel : public Panel<MainPanel> {
   void StartGame();
   // Grows the bin while a car is being dragged (wired to the slots' drag start).
   void GrowDeleteButton();
+  // The settings panel "SetPanel": three switches for music, sound effects and vibration,
+  // each stored at once as 1 (on) or 0 (off).
+  void OpenSetPanel();
+  void CloseSetPanel();
+  void SetMusic(bool open);
+  // Stores before its click, so switching sounds off is silent and switching them on is heard.
+  void SetYinXiao(bool open);
+  void SetZhendong(bool open);
   // The first-run guide: the hand on the quick-buy button (step 0), then the drag hint from
   // slot "1" looping until the first merge (step 1).
   void GuideBuyCar();
