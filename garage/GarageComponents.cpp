@@ -6,6 +6,7 @@
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PlayOnShow.h"
+#include "garage/ShopPanel.h"
 #include "garage/UICarPosition.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
@@ -15,4 +16,5 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<CarUpdatePanel>("CarUpdatePanel");
   registry.Register<PlayOnShow>("PlayOnShow");
   registry.Register<CustomToggel>("CustomToggel");
+  registry.Register<ShopPanel>("ShopPanel");
 }

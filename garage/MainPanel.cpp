@@ -35,6 +35,7 @@
 #include "garage/CustomToggel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PanelServices.h"
+#include "garage/ShopPanel.h"
 #include "garage/UICarPosition.h"
 #include "race/CameraControl.h"
 #include "race/CrossWin.h"
@@ -71,6 +72,7 @@ MainPanel::MainPanel() {
   RegisterMethod("GrowDeleteButton", [this] { GrowDeleteButton(); });
   RegisterMethod("DropGift", [this] { DropGift(); });
   RegisterMethod("OpenSetPanel", [this] { OpenSetPanel(); });
+  RegisterMethod("ButtonOpenShop", [this] { ButtonOpenShop(); });
   RegisterMethod("CloseSetPanel", [this] { CloseSetPanel(); });
   // The settings switches' two events each.
   RegisterMethod("SetMusicOn", [this] { SetMusic(true); });
@@ -127,6 +129,7 @@ void MainPanel::Awake() {
   if (GameData::Basic) {
     BuyCarAdLimit = FieldInt(*GameData::Basic, BasicCol::buyCarAdLimit);
     mergeADlimit = FieldInt(*GameData::Basic, BasicCol::mergeAdLimit);
+    GetCarADTimer = FieldFloat(*GameData::Basic, BasicCol::videoCarSeconds);
   }
   newCarEffect = gameObject().Find("Top/Car/effect");
   gameObject().SetActive(false);
@@ -137,6 +140,7 @@ void MainPanel::OnDestroy() {
     control->RemoveEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this));
   }
   GameData::newCarListeners.Remove(std::exchange(newCarHandle_, 0));
+  ShopData::videoCarOffered = 0;
   Panel::OnDestroy();
 }
 
@@ -274,7 +278,44 @@ void MainPanel::FixedUpdate() {
       smoke->SetActive(true);
     }
   }
+  CountDownVideoCar();
+  if (videoCar) {
+    if (ShopPanel* shop = ShopPanel::instance(); shop && shop->gameObject().activeSelf()) shop->TagVideoCar();
+  }
   CountDownNewCarEffect(other);
+}
+
+void MainPanel::CountDownVideoCar() {
+  if (GetCarADTimer <= 0.0f || videoCar || GameData::instance().maxCarLevel() < kVideoCarFromLevel) return;
+  GetCarADTimer -= engine::Time::fixedDeltaTime;
+  if (GetCarADTimer > 0.0f) return;
+  videoCar = true;
+  GetCarADTimer = GameData::Basic ? FieldFloat(*GameData::Basic, BasicCol::videoCarSeconds) : 0.0f;
+  TagVideoCar();
+}
+
+void MainPanel::TagVideoCar() {
+  videoCarId = GameData::instance().maxCarLevel() - kVideoCarBelowTop;
+  // The quick buy never offers the car the shop gives for a video.
+  ShopData::videoCarOffered = videoCarId;
+  if (engine::GameObject* red = gameObject().Find("Buttons/shop/red")) red->SetActive(true);
+  RefreshAddCarButton();
+}
+
+void MainPanel::BackTagVideoCar() {
+  videoCar = false;
+  ShopData::videoCarOffered = 0;
+  if (engine::GameObject* red = gameObject().Find("Buttons/shop/red")) red->SetActive(false);
+  RefreshAddCarButton();
+}
+
+void MainPanel::ButtonOpenShop() {
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  PlayEffect("Music/ButtonClick");
+  if (ShopPanel* shop = ShopPanel::instance()) shop->ButtonOpen();
 }
 
 void MainPanel::CountDownNewCarEffect(bool otherPanel) {

@@ -58,6 +58,11 @@ class MainPanel : public Panel<MainPanel> {
   int32_t guideStep = 0;
   engine::GameObject* Finger = nullptr;
   engine::GameObject* grid = nullptr;
+  // The car offered for a video in the shop: offered while `videoCar` is set; the next offer
+  // counts down only while the screen is shown and once the highest car reaches level 8.
+  bool videoCar = false;
+  int32_t videoCarId = 0;
+  float GetCarADTimer = 0.0f;
   // Start positions of the reward coins.
   std::vector<engine::Vec3> posList;
 
@@ -88,6 +93,10 @@ class MainPanel : public Panel<MainPanel> {
   void StartGame();
   // Grows the bin while a car is being dragged (wired to the slots' drag start).
   void GrowDeleteButton();
+  void TagVideoCar();
+  // The shop's video paid for the offered car: the offer ends and the next one counts down.
+  void BackTagVideoCar();
+  void ButtonOpenShop();
   // The settings panel "SetPanel": three switches for music, sound effects and vibration,
   // each stored at once as 1 (on) or 0 (off).
   void OpenSetPanel();
@@ -115,6 +124,8 @@ class MainPanel : public Panel<MainPanel> {
   void LoadFields(const engine::LayoutFields& fields) override;
 
   static constexpr float kNewCarEffectSeconds = 20.0f;
+  static constexpr int kVideoCarFromLevel = 8;
+  static constexpr int kVideoCarBelowTop = 4;
   // Gifts hold a car this many levels (one drawn) below the highest car, at least level 1.
   static constexpr int kGiftOffsetMin = 8;
   static constexpr int kGiftOffsetMax = 9;
@@ -126,6 +137,7 @@ class MainPanel : public Panel<MainPanel> {
  private:
   void FirstRun();
   void CountDownNewCarEffect(bool otherPanel);
+  void CountDownVideoCar();
   // What the player state tells the garage of a new highest car: the new-car panel and the
   // effect.
   void CelebrateNewCar(int level);

@@ -60,7 +60,7 @@ GarageFixture::GarageFixture() {
   ui.AddComponent<engine::UiRoot>();
   ui.AddComponent<engine::UiCamera>();
   // The garage first: every later sibling counts as a panel over it.
-  for (const char* screen : {"MainPanel", "NewCarPanel", "CarUpdatePanel", "NoticePanel"}) {
+  for (const char* screen : {"MainPanel", "NewCarPanel", "CarUpdatePanel", "ShopPanel", "NoticePanel"}) {
     EXPECT_NE(engine().resources().Instantiate(screen, scene(), &ui), nullptr) << screen;
   }
 }
