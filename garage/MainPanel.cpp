@@ -36,6 +36,7 @@
 #include "garage/NewCarPanel.h"
 #include "garage/PanelServices.h"
 #include "garage/ShopPanel.h"
+#include "garage/ShowCarPanel.h"
 #include "garage/UICarPosition.h"
 #include "race/CameraControl.h"
 #include "race/CrossWin.h"
@@ -73,6 +74,7 @@ MainPanel::MainPanel() {
   RegisterMethod("DropGift", [this] { DropGift(); });
   RegisterMethod("OpenSetPanel", [this] { OpenSetPanel(); });
   RegisterMethod("ButtonOpenShop", [this] { ButtonOpenShop(); });
+  RegisterMethod("OpenShowCarPanel", [this] { OpenShowCarPanel(); });
   RegisterMethod("CloseSetPanel", [this] { CloseSetPanel(); });
   // The settings switches' two events each.
   RegisterMethod("SetMusicOn", [this] { SetMusic(true); });
@@ -634,4 +636,13 @@ void MainPanel::SetYinXiao(bool open) {
 void MainPanel::SetZhendong(bool open) {
   PlayEffect("Music/ButtonClick");
   SaveManager::Save("set_zhendong", int32_t{open ? 1 : 0});
+}
+
+void MainPanel::OpenShowCarPanel() {
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  PlayEffect("Music/ButtonClick");
+  if (ShowCarPanel* gallery = ShowCarPanel::instance()) gallery->ButtonOpen(GameData::instance().selectCar());
 }

@@ -97,6 +97,8 @@ class MainPanel : public Panel<MainPanel> {
   // The shop's video paid for the offered car: the offer ends and the next one counts down.
   void BackTagVideoCar();
   void ButtonOpenShop();
+  // The gallery, centred on the selected car.
+  void OpenShowCarPanel();
   // The settings panel "SetPanel": three switches for music, sound effects and vibration,
   // each stored at once as 1 (on) or 0 (off).
   void OpenSetPanel();
