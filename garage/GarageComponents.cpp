@@ -8,6 +8,7 @@
 #include "garage/NewCarPanel.h"
 #include "garage/PlayOnShow.h"
 #include "garage/ShopPanel.h"
+#include "garage/SliderBar.h"
 #include "garage/ShowCarPanel.h"
 #include "garage/UICarPosition.h"
 
@@ -21,4 +22,5 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<ShopPanel>("ShopPanel");
   registry.Register<ShowCarPanel>("ShowCarPanel");
   registry.Register<DragRotate>("DragRotate");
+  registry.Register<SliderBar>("SliderBar");
 }
