@@ -2,9 +2,14 @@
 
 #include "engine/Resources.h"
 #include "garage/CarUpdatePanel.h"
+#include "garage/CustomToggel.h"
+#include "garage/DragRotate.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PlayOnShow.h"
+#include "garage/ShopPanel.h"
+#include "garage/SliderBar.h"
+#include "garage/ShowCarPanel.h"
 #include "garage/UICarPosition.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
@@ -13,4 +18,9 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<NewCarPanel>("NewCarPanel");
   registry.Register<CarUpdatePanel>("CarUpdatePanel");
   registry.Register<PlayOnShow>("PlayOnShow");
+  registry.Register<CustomToggel>("CustomToggel");
+  registry.Register<ShopPanel>("ShopPanel");
+  registry.Register<ShowCarPanel>("ShowCarPanel");
+  registry.Register<DragRotate>("DragRotate");
+  registry.Register<SliderBar>("SliderBar");
 }

@@ -17,16 +17,26 @@
 #include "data/GameData.h"
 #include "data/ShopData.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Sequence.h"
 #include "engine/Time.h"
+#include "engine/TweenColor.h"
+#include "engine/TweenPosition.h"
 #include "engine/TweenScale.h"
+#include "engine/UiEventTrigger.h"
 #include "engine/UiButton.h"
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
 #include "garage/CarUpdatePanel.h"
+#include "garage/CustomToggel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PanelServices.h"
+#include "garage/ShopPanel.h"
+#include "garage/ShowCarPanel.h"
 #include "garage/UICarPosition.h"
 #include "race/CameraControl.h"
 #include "race/CrossWin.h"
@@ -61,6 +71,18 @@ MainPanel::MainPanel() {
   RegisterMethod("Button_GetCar", [this] { Button_GetCar(); });
   RegisterMethod("StartGame", [this] { StartGame(); });
   RegisterMethod("GrowDeleteButton", [this] { GrowDeleteButton(); });
+  RegisterMethod("DropGift", [this] { DropGift(); });
+  RegisterMethod("OpenSetPanel", [this] { OpenSetPanel(); });
+  RegisterMethod("ButtonOpenShop", [this] { ButtonOpenShop(); });
+  RegisterMethod("OpenShowCarPanel", [this] { OpenShowCarPanel(); });
+  RegisterMethod("CloseSetPanel", [this] { CloseSetPanel(); });
+  // The settings switches' two events each.
+  RegisterMethod("SetMusicOn", [this] { SetMusic(true); });
+  RegisterMethod("SetMusicOff", [this] { SetMusic(false); });
+  RegisterMethod("SetYinXiaoOn", [this] { SetYinXiao(true); });
+  RegisterMethod("SetYinXiaoOff", [this] { SetYinXiao(false); });
+  RegisterMethod("SetZhendongOn", [this] { SetZhendong(true); });
+  RegisterMethod("SetZhendongOff", [this] { SetZhendong(false); });
   // The start-up sequencer opens the garage by this name.
   RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
 }
@@ -101,9 +123,15 @@ void MainPanel::Awake() {
   newCarHandle_ = GameData::newCarListeners.Add([this](int level) { CelebrateNewCar(level); });
   grid = gameObject().Find("Buttons/MergeCar/Grid");
   InvokeRepeating("secondGetGold", 1.0f, 1.0f);
+  if (GameData::configData) {
+    // A missing or broken period would drop a gift every frame: no gifts then.
+    const float giftPeriod = static_cast<float>(FieldInt(*GameData::configData, ConfigCol::giftDropSeconds));
+    if (giftPeriod > 0.0f) InvokeRepeating("DropGift", giftPeriod, giftPeriod);
+  }
   if (GameData::Basic) {
     BuyCarAdLimit = FieldInt(*GameData::Basic, BasicCol::buyCarAdLimit);
     mergeADlimit = FieldInt(*GameData::Basic, BasicCol::mergeAdLimit);
+    GetCarADTimer = FieldFloat(*GameData::Basic, BasicCol::videoCarSeconds);
   }
   newCarEffect = gameObject().Find("Top/Car/effect");
   gameObject().SetActive(false);
@@ -114,6 +142,7 @@ void MainPanel::OnDestroy() {
     control->RemoveEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this));
   }
   GameData::newCarListeners.Remove(std::exchange(newCarHandle_, 0));
+  ShopData::videoCarOffered = 0;
   Panel::OnDestroy();
 }
 
@@ -122,6 +151,7 @@ void MainPanel::FirstRun() {
   SaveManager::Save("FirstOpen", int32_t{1});
   if (GameData::configData) GameData::instance().setGold(FieldInt(*GameData::configData, ConfigCol::startGold));
   GameData::Init();
+  GuideBuyCar();
 }
 
 void MainPanel::ButtonOpen() {
@@ -250,7 +280,44 @@ void MainPanel::FixedUpdate() {
       smoke->SetActive(true);
     }
   }
+  CountDownVideoCar();
+  if (videoCar) {
+    if (ShopPanel* shop = ShopPanel::instance(); shop && shop->gameObject().activeSelf()) shop->TagVideoCar();
+  }
   CountDownNewCarEffect(other);
+}
+
+void MainPanel::CountDownVideoCar() {
+  if (GetCarADTimer <= 0.0f || videoCar || GameData::instance().maxCarLevel() < kVideoCarFromLevel) return;
+  GetCarADTimer -= engine::Time::fixedDeltaTime;
+  if (GetCarADTimer > 0.0f) return;
+  videoCar = true;
+  GetCarADTimer = GameData::Basic ? FieldFloat(*GameData::Basic, BasicCol::videoCarSeconds) : 0.0f;
+  TagVideoCar();
+}
+
+void MainPanel::TagVideoCar() {
+  videoCarId = GameData::instance().maxCarLevel() - kVideoCarBelowTop;
+  // The quick buy never offers the car the shop gives for a video.
+  ShopData::videoCarOffered = videoCarId;
+  if (engine::GameObject* red = gameObject().Find("Buttons/shop/red")) red->SetActive(true);
+  RefreshAddCarButton();
+}
+
+void MainPanel::BackTagVideoCar() {
+  videoCar = false;
+  ShopData::videoCarOffered = 0;
+  if (engine::GameObject* red = gameObject().Find("Buttons/shop/red")) red->SetActive(false);
+  RefreshAddCarButton();
+}
+
+void MainPanel::ButtonOpenShop() {
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  PlayEffect("Music/ButtonClick");
+  if (ShopPanel* shop = ShopPanel::instance()) shop->ButtonOpen();
 }
 
 void MainPanel::CountDownNewCarEffect(bool otherPanel) {
@@ -331,6 +398,12 @@ void MainPanel::Button_GetCar() {
     ShowNotice(kNoticeGuide);
     return;
   }
+  if (NoviceGuide && guideStep == 0) {
+    if (Finger) gameObject().scene().Destroy(Finger);
+    Finger = nullptr;
+    guideStep = 1;
+    GuidMergeVar();
+  }
   BuyCar(firstcarId, getCarNeedGold, 0);
 }
 
@@ -386,4 +459,190 @@ void MainPanel::GrowDeleteButton() {
     if (auto* grow = deleteButton->gameObject().GetComponent<engine::TweenScale>()) grow->PlayForward();
     return;
   }
+}
+
+void MainPanel::DropGift() {
+  if (!gameObject().activeInHierarchy() || NoviceGuide || !grid) return;
+  std::vector<UICarPosition*> candidates;
+  for (UICarPosition* slot : postionList) {
+    if (slot->currentLevel == 0 && !slot->isdrop) candidates.push_back(slot);
+  }
+  if (candidates.empty()) return;
+  engine::GameObject* model = gameObject().FindChild("Gift");
+  if (!model) return;
+  int level = GameData::instance().maxCarLevel() - engine::Random().Range(kGiftOffsetMin, kGiftOffsetMax + 1);
+  if (level <= 0) level = 1;
+  UICarPosition* slot = candidates[static_cast<size_t>(engine::Random().Range(0, static_cast<int>(candidates.size())))];
+  engine::Engine& engine = engine::Engine::Current();
+  engine::GameObject* gift = engine.resources().Clone(*model, engine.scene(), &gameObject());
+  if (!gift) return;
+  slot->isdrop = true;
+  gift->SetActive(true);
+  gift->SetParent(grid, true);
+  engine::Transform& t = gift->transform();
+  const engine::Vec3 target = slot->transform().localPosition;
+  t.localScale = {0.5f, 1, 1};
+  t.localPosition = target + engine::Vec3{0, kGiftFallHeight, 0};
+  engine::TweenPosition& fall = engine::TweenPosition::Begin(*gift, kGiftFallSeconds, target);
+  fall.onFinished.Add([this, gift, slot, level] { GiftLanded(*gift, slot, level); });
+}
+
+void MainPanel::GiftLanded(engine::GameObject& gift, UICarPosition* slot, int level) {
+  gift.transform().localScale = {1, 1, 1};
+  engine::Sequence* wobble = nullptr;
+  if (gift.childCount() > 0) {
+    engine::GameObject& box = *gift.child(0);
+    wobble = &engine::Sequence::Create(box)
+                  .AppendInterval(2.0f)
+                  .Append(engine::LocalRotateTo(box, {0, 0, 30}, 0.3f))
+                  .Append(engine::LocalRotateTo(box, {0, 0, -15}, 0.5f))
+                  .Append(engine::LocalRotateTo(box, {0, 0, 0}, 0.8f))
+                  .SetLoops(-1)
+                  .Play();
+  }
+  auto* trigger = gift.GetComponent<engine::UiEventTrigger>();
+  if (!trigger) trigger = &gift.AddComponent<engine::UiEventTrigger>();
+  // Landing again (a replayed fall) must not stack a second opening.
+  trigger->onClick.Clear();
+  trigger->onClick.Add([this, &gift, slot, level, wobble] {
+    if (wobble) wobble->Kill(true);
+    OpenGift(gift, slot, level);
+  });
+}
+
+void MainPanel::OpenGift(engine::GameObject& gift, UICarPosition* slot, int level) {
+  // A second tap before the gift is gone opens nothing.
+  if (!slot->isdrop) return;
+  slot->isdrop = false;
+  slot->Set(level);
+  RefrehGoldSecond();
+  RefreshAddCarButton();
+  PlayEffect("Music/Merge");
+  if (mergeEffect) {
+    mergeEffect->SetParent(&slot->gameObject(), false);
+    mergeEffect->transform().localPosition = {0, 0, 0};
+    mergeEffect->SetActive(false);
+    mergeEffect->SetActive(true);
+  }
+  gift.scene().Destroy(&gift);
+}
+
+void MainPanel::GuideBuyCar() {
+  NoviceGuide = true;
+  guideStep = 0;
+  Finger = gameObject().Find("Buttons/HintFingerTouch");
+  if (Finger) Finger->SetActive(true);
+}
+
+void MainPanel::GuidMergeVar() {
+  if (!NoviceGuide) return;
+  grid = gameObject().Find("Buttons/MergeCar/Grid");
+  if (!grid || grid->childCount() < 2) return;
+  engine::GameObject* model = grid->FindChild("HintFingerDrag");
+  if (!model) return;
+  engine::Engine& engine = engine::Engine::Current();
+  Finger = engine.resources().Clone(*model, engine.scene(), grid);
+  if (!Finger) return;
+  Finger->transform().localPosition = grid->child(1)->transform().localPosition;
+  engine::GameObject* hand = Finger->FindChild("Finger");
+  if (auto* appear = hand ? hand->GetComponent<engine::TweenScale>() : nullptr) {
+    // The same tween plays backwards as the hand leaves; only its arrival starts the slide.
+    appear->onFinished.Add([this, appear] {
+      if (appear->playingForward()) SlideToLeft();
+    });
+  }
+  Finger->SetActive(true);
+}
+
+void MainPanel::SlideToLeft() {
+  if (!Finger) return;
+  if (engine::GameObject* ring = Finger->FindChild("circle")) {
+    ring->SetParent(grid, true);
+    circle_ = ring;
+  }
+  if (auto* slide = Finger->GetComponent<engine::TweenPosition>()) {
+    slide->onFinished.Clear();
+    slide->onFinished.Add([this] {
+      SlideOut();
+      if (circle_) gameObject().scene().Destroy(std::exchange(circle_, nullptr));
+    });
+    slide->ResetToBeginning();
+    slide->PlayForward();
+  }
+}
+
+void MainPanel::SlideOut() {
+  if (!Finger) return;
+  engine::GameObject* hand = Finger->FindChild("Finger");
+  if (!hand) return;
+  auto* fade = hand->GetComponent<engine::TweenColor>();
+  if (fade) {
+    fade->onFinished.Clear();
+    fade->onFinished.Add([this, fade] {
+      if (fade->playingForward()) return;
+      if (Finger) gameObject().scene().Destroy(std::exchange(Finger, nullptr));
+      GuidMergeVar();
+    });
+    fade->PlayReverse();
+  }
+  if (auto* appear = hand->GetComponent<engine::TweenScale>()) appear->PlayReverse();
+}
+
+void MainPanel::EndGuide() {
+  NoviceGuide = false;
+  if (Finger) gameObject().scene().Destroy(std::exchange(Finger, nullptr));
+  if (circle_) gameObject().scene().Destroy(std::exchange(circle_, nullptr));
+}
+
+void MainPanel::OpenSetPanel() {
+  PlayEffect("Music/ButtonClick");
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  engine::GameObject* panel = gameObject().FindChild("SetPanel");
+  if (!panel) return;
+  panel->SetActive(true);
+  static constexpr std::pair<const char*, const char*> kSwitches[] = {
+      {"music/Toggle", "set_music"}, {"yinxiao/Toggle", "set_yinxiao"}, {"zhendong/Toggle", "set_zhendong"}};
+  for (const auto& [path, key] : kSwitches) {
+    engine::GameObject* o = panel->Find(path);
+    if (auto* toggle = o ? o->GetComponent<CustomToggel>() : nullptr) toggle->Troggle2(SaveManager::LoadInt(key, 1) == 1);
+  }
+}
+
+void MainPanel::CloseSetPanel() {
+  PlayEffect("Music/ButtonClick");
+  if (engine::GameObject* panel = gameObject().FindChild("SetPanel")) panel->SetActive(false);
+}
+
+void MainPanel::SetMusic(bool open) {
+  PlayEffect("Music/ButtonClick");
+  SaveManager::Save("set_music", int32_t{open ? 1 : 0});
+  AudioManager* audio = AudioManager::instance();
+  if (!audio) return;
+  if (open) {
+    audio->PlayMusic("Music/bgm1");
+  } else {
+    audio->StopMusic();
+  }
+}
+
+void MainPanel::SetYinXiao(bool open) {
+  SaveManager::Save("set_yinxiao", int32_t{open ? 1 : 0});
+  PlayEffect("Music/ButtonClick");
+}
+
+void MainPanel::SetZhendong(bool open) {
+  PlayEffect("Music/ButtonClick");
+  SaveManager::Save("set_zhendong", int32_t{open ? 1 : 0});
+}
+
+void MainPanel::OpenShowCarPanel() {
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  PlayEffect("Music/ButtonClick");
+  if (ShowCarPanel* gallery = ShowCarPanel::instance()) gallery->ButtonOpen(GameData::instance().selectCar());
 }

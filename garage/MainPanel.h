@@ -58,6 +58,11 @@ class MainPanel : public Panel<MainPanel> {
   int32_t guideStep = 0;
   engine::GameObject* Finger = nullptr;
   engine::GameObject* grid = nullptr;
+  // The car offered for a video in the shop: offered while `videoCar` is set; the next offer
+  // counts down only while the screen is shown and once the highest car reaches level 8.
+  bool videoCar = false;
+  int32_t videoCarId = 0;
+  float GetCarADTimer = 0.0f;
   // Start positions of the reward coins.
   std::vector<engine::Vec3> posList;
 
@@ -88,6 +93,30 @@ class MainPanel : public Panel<MainPanel> {
   void StartGame();
   // Grows the bin while a car is being dragged (wired to the slots' drag start).
   void GrowDeleteButton();
+  void TagVideoCar();
+  // The shop's video paid for the offered car: the offer ends and the next one counts down.
+  void BackTagVideoCar();
+  void ButtonOpenShop();
+  // The gallery, centred on the selected car.
+  void OpenShowCarPanel();
+  // The settings panel "SetPanel": three switches for music, sound effects and vibration,
+  // each stored at once as 1 (on) or 0 (off).
+  void OpenSetPanel();
+  void CloseSetPanel();
+  void SetMusic(bool open);
+  // Stores before its click, so switching sounds off is silent and switching them on is heard.
+  void SetYinXiao(bool open);
+  void SetZhendong(bool open);
+  // The first-run guide: the hand on the quick-buy button (step 0), then the drag hint from
+  // slot "1" looping until the first merge (step 1).
+  void GuideBuyCar();
+  void GuidMergeVar();
+  void SlideToLeft();
+  void SlideOut();
+  // The first merge at step 1: the guide is over and its hint goes.
+  void EndGuide();
+  // Every gift period: a free gift falls into a random empty slot, reserving it until opened.
+  void DropGift();
 
   void Awake() override;
   void FixedUpdate() override;
@@ -97,19 +126,32 @@ class MainPanel : public Panel<MainPanel> {
   void LoadFields(const engine::LayoutFields& fields) override;
 
   static constexpr float kNewCarEffectSeconds = 20.0f;
+  static constexpr int kVideoCarFromLevel = 8;
+  static constexpr int kVideoCarBelowTop = 4;
+  // Gifts hold a car this many levels (one drawn) below the highest car, at least level 1.
+  static constexpr int kGiftOffsetMin = 8;
+  static constexpr int kGiftOffsetMax = 9;
+  static constexpr float kGiftFallSeconds = 0.2f;
+  static constexpr float kGiftFallHeight = 1500.0f;
   // The layer of the interface, seen by the garage's model camera.
   static constexpr int kUiLayer = 5;
 
  private:
   void FirstRun();
   void CountDownNewCarEffect(bool otherPanel);
+  void CountDownVideoCar();
   // What the player state tells the garage of a new highest car: the new-car panel and the
   // effect.
   void CelebrateNewCar(int level);
+  // The gift has landed on `slot`: it wobbles and opens on a tap.
+  void GiftLanded(engine::GameObject& gift, UICarPosition* slot, int level);
+  void OpenGift(engine::GameObject& gift, UICarPosition* slot, int level);
 
   // Texts last shown, so steady frames rebuild nothing.
   int64_t shownSecondGold_ = -1;
   int64_t shownNeedGold_ = -1;
+  // The drag hint's ring, left under the grid where the drag begins while the hand slides.
+  engine::GameObject* circle_ = nullptr;
   // A new highest car still to be celebrated, 0 when none.
   int pendingNewCar_ = 0;
   engine::CallbackHandle newCarHandle_ = 0;

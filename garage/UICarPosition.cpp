@@ -305,11 +305,7 @@ void UICarPosition::Change(UICarPosition* other) {
   }
   const bool guide = panel && panel->NoviceGuide;
   if (m == l) {
-    if (guide && panel->guideStep == 1) {
-      panel->NoviceGuide = false;
-      if (panel->Finger) gameObject().scene().Destroy(panel->Finger);
-      panel->Finger = nullptr;
-    }
+    if (guide && panel->guideStep == 1) panel->EndGuide();
     // A merge that makes a new highest car is celebrated by the new-car panel instead.
     if (GameData::instance().maxCarLevel() != l) PlayEffect("Music/Merge");
     {

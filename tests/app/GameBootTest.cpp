@@ -68,10 +68,18 @@ class GameBootTest : public ::testing::Test {
   GameBootTest() { engine::SetLogToStderr(false); }
   ~GameBootTest() override { engine::SetLogToStderr(true); }
 
-  // A headless run of the shipped game that goes from the garage into a race.
+  // A headless run of the shipped game that goes from the garage into a race. A new save's
+  // first session runs the guide, which holds the race back: the first run only makes the save.
   int RunIntoRace() {
+    if (!std::filesystem::exists(dir.File("save.db"))) {
+      std::ofstream(dir.File("script.txt")) << "at 2 quit\n";
+      if (const int failed = Run()) return failed;
+    }
     std::ofstream(dir.File("script.txt")) << "at 3 tap Buttons/Start\nat 3.5 tap GamePanel/StartPanel/StartButton\n"
                                              "at 4 quit\n";
+    return Run();
+  }
+  int Run() {
     Options options;
     options.headless = true;
     options.savePath = dir.File("save.db");

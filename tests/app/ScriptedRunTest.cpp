@@ -121,6 +121,9 @@ TEST_F(ScriptedRunTest, DumpsTheStoreAndTheSceneAtExit) {
 TEST_F(ScriptedRunTest, TheGarageStartButtonOpensTheRaceAndTheCarDrivesOff) {
   const std::string ready = dir.File("ready.png");
   const std::string road = dir.File("road.png");
+  // A new save's first session runs the guide, which holds the race back: start as a
+  // returning player.
+  ASSERT_EQ(Run("at 2 quit\n"), 0);
   ASSERT_EQ(Run("at 3 tap Buttons/Start\nat 3.4 screenshot " + ready +
                 "\nat 3.5 tap GamePanel/StartPanel/StartButton\nat 4.5 screenshot " + road + "\nat 4.5 quit\n"),
             0);

@@ -39,8 +39,9 @@ GarageFixture::GarageFixture() {
   engine().resources().Build(nlohmann::json::parse(file).at("scene").at(0), scene(), nullptr);
   scene().CreateObject("SDKManager").AddComponent<SDKManager>();
 
-  // The scene file's screens but the race screen: the garage alone, its Go button hiding it.
-  EXPECT_EQ(boot().CreateUi(nullptr, {"GamePanel"}).missing, std::vector<std::string>{});
+  // The scene file's screens but the race screen (the garage alone, its Go button hiding it)
+  // and the gallery, which its tests make once the store holds the player's cars.
+  EXPECT_EQ(boot().CreateUi(nullptr, {"GamePanel", "ShowCarPanel"}).missing, std::vector<std::string>{});
 }
 
 GarageFixture::~GarageFixture() {

@@ -1,0 +1,18 @@
+#include "garage/DragRotate.h"
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+
+void DragRotate::LoadFields(const engine::LayoutFields& fields) {
+  speed = fields.Vector("speed", speed);
+  _effect = fields.Object("_effect");
+  worldY = fields.Bool("worldY", worldY);
+}
+
+void DragRotate::Update() {
+  const engine::Vec3 turn = speed * engine::Time::deltaTime;
+  transform().Rotate(turn);
+  if (_effect) _effect->transform().Rotate(turn * -1.0f);
+  if (worldY) transform().SetEulerAngles({0, transform().eulerAngles().y, 0});
+}

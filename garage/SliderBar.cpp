@@ -1,0 +1,102 @@
+#include "garage/SliderBar.h"
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/TweenAlpha.h"
+#include "engine/TweenPosition.h"
+#include "engine/UiEventTrigger.h"
+#include "garage/MainPanel.h"
+#include "garage/PanelServices.h"
+
+namespace {
+
+constexpr int kNoticeGuide = 504;
+constexpr size_t kTogglingChildren = 4;
+
+}  // namespace
+
+SliderBar::SliderBar() {
+  RegisterMethod("Click", [this] { Click(); });
+  RegisterMethod("ReverseClick", [this] { ReverseClick(); });
+  RegisterMethod("OpenRed", [this] { OpenRed(); });
+  RegisterMethod("CloseRed", [this] { CloseRed(); });
+}
+
+void SliderBar::LoadFields(const engine::LayoutFields& fields) {
+  red = fields.Object("red");
+  tp = fields.ComponentAt<engine::TweenPosition>("tp");
+  ta = fields.ComponentAt<engine::TweenAlpha>("ta");
+  black = fields.ComponentAt<engine::UiEventTrigger>("black");
+}
+
+void SliderBar::Awake() {
+  _instance = this;
+  // The slide is the bar's own tween unless the layout names another.
+  if (!tp) tp = gameObject().GetComponent<engine::TweenPosition>();
+}
+
+void SliderBar::OnDestroy() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void SliderBar::Start() {
+  for (size_t i = 0; i < kTogglingChildren && i < gameObject().childCount(); ++i) {
+    if (auto* trigger = gameObject().child(i)->GetComponent<engine::UiEventTrigger>()) {
+      trigger->onClick.Add([this] { Click(); });
+    }
+  }
+  if (tp) {
+    tp->from = transform().localPosition;
+    tp->to = tp->from + engine::Vec3{kSlide, 0, 0};
+  }
+  if (ta) {
+    // The backdrop catches taps only while the menu is out, or its fade back is running.
+    ta->onFinished.Add([this] {
+      if (!open && black) black->gameObject().SetActive(false);
+    });
+  }
+}
+
+void SliderBar::Click() {
+  if (!canclick) return;
+  if (const MainPanel* garage = MainPanel::instance(); garage && garage->NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  if (open) {
+    open = false;
+    if (tp) {
+      tp->SetTweenFactor(1.0f);
+      tp->PlayReverse();
+    }
+    if (ta) {
+      ta->SetTweenFactor(1.0f);
+      ta->PlayReverse();
+    }
+    if (black) black->onClick.RemoveFirst();
+  } else {
+    open = true;
+    if (black) black->gameObject().SetActive(true);
+    if (tp) {
+      tp->SetTweenFactor(0.0f);
+      tp->PlayForward();
+    }
+    if (ta) {
+      ta->SetTweenFactor(0.0f);
+      ta->PlayForward();
+    }
+    if (black) black->onClick.Add([this] { Click(); });
+  }
+  canclick = false;
+  Invoke("ReverseClick", tp ? tp->duration : 0.0f);
+}
+
+void SliderBar::ReverseClick() { canclick = true; }
+
+void SliderBar::OpenRed() {
+  if (red) red->SetActive(true);
+}
+
+void SliderBar::CloseRed() {
+  if (red) red->SetActive(false);
+}

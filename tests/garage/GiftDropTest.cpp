@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "GarageFixture.h"
+#include "core/GameTables.h"
+#include "core/TableColumns.h"
+#include "data/GameData.h"
+#include "engine/GameObject.h"
+#include "engine/TweenPosition.h"
+#include "engine/UiEventTrigger.h"
+#include "engine/UiLabel.h"
+#include "engine/UiSprite.h"
+#include "garage/MainPanel.h"
+#include "garage/UICarPosition.h"
+#include "rewards/NoticePanel.h"
+
+namespace {
+
+constexpr const char* kGiftPath = "Buttons/MergeCar/Grid/Gift";
+
+class GiftDropTest : public GarageFixture {
+ protected:
+  float Period() const { return static_cast<float>(FieldInt(*GameData::configData, ConfigCol::giftDropSeconds)); }
+  // Runs the screen until the first gift has fallen and landed.
+  void RunToLandedGift() {
+    RunSeconds(Period() + 0.05f);
+    RunSeconds(MainPanel::kGiftFallSeconds + 0.1f);
+  }
+  engine::GameObject* Gift() { return garage().grid->FindChild("Gift"); }
+  std::vector<int> Reserved() {
+    std::vector<int> out;
+    for (size_t i = 0; i < garage().postionList.size(); ++i) {
+      if (garage().postionList[i]->isdrop) out.push_back(static_cast<int>(i));
+    }
+    return out;
+  }
+};
+
+bool NoticeShows(int id) {
+  const NoticePanel* notice = NoticePanel::instance();
+  return notice->gameObject().activeSelf() && notice->content->text() == GameData::LanguageData.at(id);
+}
+
+struct GiftCase {
+  int maxCarLevel;
+  int offset;
+  int expected;
+};
+
+class GiftLevelTest : public GiftDropTest, public ::testing::WithParamInterface<GiftCase> {};
+
+TEST_P(GiftLevelTest, TheGiftHoldsTheHighestCarLessEightOrNineAtLeastLevelOne) {
+  const GiftCase c = GetParam();
+  Seed({1}, 0, c.maxCarLevel);
+  OpenGarage();
+  // The offset draw, then the slot among the eleven free ones (index 3: slot 4).
+  random.PushInt(c.offset);
+  random.PushInt(3);
+  RunToLandedGift();
+  ASSERT_EQ(Reserved(), std::vector<int>{4});
+  ASSERT_NE(Gift(), nullptr);
+  EXPECT_EQ(Yard()[4], 0) << "a waiting gift is no car yet";
+  const int merges = Played("Music/Merge");
+  Tap(kGiftPath);
+  RunFrames(2);
+  EXPECT_EQ(Yard()[4], c.expected);
+  EXPECT_EQ(Played("Music/Merge"), merges + 1);
+  EXPECT_TRUE(Reserved().empty());
+  EXPECT_EQ(Gift(), nullptr) << "the opened gift is gone";
+  EXPECT_EQ(GameData::instance().maxCarLevel(), c.maxCarLevel) << "a gift makes no new highest car";
+  engine::GameObject* effect = Slot(4).gameObject().FindChild("mergeEffect");
+  ASSERT_NE(effect, nullptr) << "the merge effect plays on the gift's slot";
+  EXPECT_TRUE(effect->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GiftLevelTest,
+                         ::testing::Values(GiftCase{5, 8, 1}, GiftCase{5, 9, 1}, GiftCase{9, 9, 1},
+                                           GiftCase{10, 9, 1}, GiftCase{20, 8, 12}, GiftCase{20, 9, 11}));
+
+TEST_F(GiftDropTest, FallsFromAboveAndWobblesOnceLanded) {
+  Seed({1}, 0, 20);
+  OpenGarage();
+  RunSeconds(Period() + 0.02f);
+  engine::GameObject* gift = Gift();
+  ASSERT_NE(gift, nullptr);
+  EXPECT_GT(gift->transform().localPosition.y, Slot(1).transform().localPosition.y + 500.0f);
+  EXPECT_FLOAT_EQ(gift->transform().localScale.x, 0.5f);
+  RunSeconds(MainPanel::kGiftFallSeconds);
+  EXPECT_FLOAT_EQ(gift->transform().localScale.x, 1.0f);
+  EXPECT_NEAR(gift->transform().localPosition.y, Slot(1).transform().localPosition.y, 0.01f);
+  engine::GameObject& box = *gift->child(0);
+  const auto tilt = [&box] {
+    const float z = box.transform().localEulerAngles().z;
+    return z > 180.0f ? z - 360.0f : z;
+  };
+  // Records the tilt's range over `seconds`.
+  const auto range = [&](float seconds) {
+    float low = tilt(), high = tilt();
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+      RunSeconds(1.0f / 60.0f);
+      low = std::min(low, tilt());
+      high = std::max(high, tilt());
+    }
+    return std::pair{low, high};
+  };
+  const auto [waitLow, waitHigh] = range(1.8f);
+  EXPECT_NEAR(waitLow, 0.0f, 0.01f) << "it rests for 2 s first";
+  EXPECT_NEAR(waitHigh, 0.0f, 0.01f);
+  for (int loop = 0; loop < 2; ++loop) {
+    SCOPED_TRACE(loop);
+    const auto [low, high] = range(1.9f);
+    EXPECT_NEAR(high, 30.0f, 0.5f);
+    EXPECT_NEAR(low, -15.0f, 0.5f);
+    EXPECT_NEAR(tilt(), 0.0f, 0.5f) << "back upright";
+    range(1.8f);
+  }
+}
+
+TEST_F(GiftDropTest, AReservedSlotRefusesPurchasesAndDropsThenHoldsTheGiftsCar) {
+  // Every slot full but slot 5.
+  std::vector<int> yard(12, 2);
+  yard[5] = 0;
+  Seed(yard, 1'000'000'000'000, 20);
+  OpenGarage();
+  random.PushInt(9);
+  RunToLandedGift();
+  ASSERT_EQ(Reserved(), std::vector<int>{5});
+  const int64_t gold = Gold();
+  const int64_t income = garage().secondGold;
+
+  Tap("Buttons/AddCar");
+  EXPECT_TRUE(NoticeShows(502)) << NoticePanel::instance()->content->text();
+  EXPECT_EQ(Gold(), gold) << "nothing bought into the gift's slot";
+  EXPECT_EQ(Yard()[5], 0);
+
+  DragToSlot(0, 5);
+  RunSeconds(0.5f);
+  EXPECT_EQ(Yard()[0], 2) << "the dropped car goes back";
+  EXPECT_EQ(Yard()[5], 0);
+
+  Tap(kGiftPath);
+  RunFrames(1);
+  EXPECT_EQ(Yard()[5], 11);
+  EXPECT_FALSE(Slot(5).car->gameObject().GetComponent<engine::TweenPosition>()->enabled())
+      << "no arrival animation for a gift's car";
+  EXPECT_GT(garage().secondGold, income) << "the income counts the new car";
+}
+
+TEST_F(GiftDropTest, ASecondTapOpensNothingMore) {
+  Seed({1}, 0, 20);
+  OpenGarage();
+  RunToLandedGift();
+  const int merges = Played("Music/Merge");
+  // Two taps within one frame, before the gift is gone.
+  auto* trigger = Gift()->GetComponent<engine::UiEventTrigger>();
+  ASSERT_NE(trigger, nullptr);
+  trigger->onClick.Invoke();
+  trigger->onClick.Invoke();
+  RunFrames(2);
+  EXPECT_EQ(Gift(), nullptr);
+  EXPECT_EQ(Played("Music/Merge"), merges + 1);
+  EXPECT_EQ(Yard()[1], 12);
+}
+
+TEST_F(GiftDropTest, NoGiftWhileHiddenDuringTheGuideOrInAFullYard) {
+  Seed({1}, 0, 20);
+  OpenGarage();
+  garage().gameObject().SetActive(false);
+  RunSeconds(Period() + 1.0f);
+  garage().gameObject().SetActive(true);
+  EXPECT_TRUE(Reserved().empty()) << "a hidden screen skips the period";
+
+  garage().NoviceGuide = true;
+  RunSeconds(Period());
+  EXPECT_TRUE(Reserved().empty()) << "no gifts during the guide";
+  garage().NoviceGuide = false;
+
+  RunSeconds(Period());
+  EXPECT_EQ(Reserved().size(), 1u) << "the next period brings one";
+  RunSeconds(Period());
+  EXPECT_EQ(Reserved().size(), 2u) << "gifts wait side by side, one per slot";
+}
+
+TEST_F(GiftDropTest, AFullYardSkipsThePeriod) {
+  Seed(std::vector<int>(12, 3), 0, 20);
+  OpenGarage();
+  RunSeconds(Period() + 1.0f);
+  EXPECT_TRUE(Reserved().empty());
+  EXPECT_EQ(Gift(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GarageFixture.h"
+#include "core/GameTables.h"
+#include "data/GameData.h"
+#include "engine/GameObject.h"
+#include "engine/UiLabel.h"
+#include "garage/MainPanel.h"
+#include "garage/UICarPosition.h"
+#include "rewards/NoticePanel.h"
+
+namespace {
+
+class GuideTest : public GarageFixture {
+ protected:
+  bool NoticeShows(int id) {
+    const NoticePanel* notice = NoticePanel::instance();
+    return notice->gameObject().activeSelf() && notice->content->text() == GameData::LanguageData.at(id);
+  }
+  void HideNotice() { NoticePanel::instance()->gameObject().SetActive(false); }
+  engine::GameObject& Grid() { return Object("Buttons/MergeCar/Grid"); }
+  // The shown copies of the drag hint, and the rings left under the grid.
+  int Shown(const char* name) {
+    int n = 0;
+    for (size_t i = 0; i < Grid().childCount(); ++i) {
+      if (Grid().child(i)->name() == name && Grid().child(i)->activeSelf()) ++n;
+    }
+    return n;
+  }
+  // A new save: the garage's first opening starts the guide; the first purchase moves it on.
+  void ToStepOne() {
+    OpenGarage();
+    ASSERT_TRUE(garage().NoviceGuide);
+    Tap("Buttons/AddCar");
+    RunFrames(1);
+    ASSERT_EQ(garage().guideStep, 1);
+  }
+};
+
+TEST_F(GuideTest, ANewSaveShowsTheHandOnTheQuickBuyButton) {
+  OpenGarage();
+  EXPECT_TRUE(garage().NoviceGuide);
+  EXPECT_EQ(garage().guideStep, 0);
+  EXPECT_TRUE(Object("Buttons/HintFingerTouch").activeSelf());
+  EXPECT_EQ(Shown("HintFingerDrag"), 0);
+}
+
+TEST_F(GuideTest, AReturningPlayerGetsNoGuide) {
+  Seed({1}, 400, 1);
+  OpenGarage();
+  EXPECT_FALSE(garage().NoviceGuide);
+  EXPECT_FALSE(Object("Buttons/HintFingerTouch").activeSelf());
+  Tap("Buttons/AddCar");
+  RunSeconds(3.0f);
+  EXPECT_EQ(Shown("HintFingerDrag"), 0);
+}
+
+TEST_F(GuideTest, TheFirstPurchaseTakesTheHandAwayAndStartsTheDragHintOnSlotOne) {
+  ToStepOne();
+  EXPECT_EQ(garage().gameObject().Find("Buttons/HintFingerTouch"), nullptr) << "the hand object is gone";
+  std::vector<int> expected(12, 0);
+  expected[0] = 1;
+  expected[1] = 1;
+  EXPECT_EQ(Yard(), expected) << "the car was still bought, into the next free slot";
+  ASSERT_NE(garage().Finger, nullptr);
+  EXPECT_EQ(garage().Finger->parent(), &Grid());
+  EXPECT_TRUE(garage().Finger->activeSelf());
+  EXPECT_EQ(garage().Finger->transform().localPosition, Slot(1).transform().localPosition);
+}
+
+TEST_F(GuideTest, TheDragHintLoopsOneAtATimeUntilTheFirstMerge) {
+  ToStepOne();
+  engine::GameObject* first = garage().Finger;
+  bool ringSeen = false;
+  bool replaced = false;
+  for (int i = 0; i < 6 * 60; ++i) {
+    RunSeconds(1.0f / 60.0f);
+    ASSERT_LE(Shown("HintFingerDrag"), 1) << "never two hints";
+    ringSeen = ringSeen || Shown("circle") == 1;
+    replaced = replaced || garage().Finger != first;
+  }
+  EXPECT_TRUE(ringSeen) << "the ring stays where the drag begins while the hand slides";
+  EXPECT_TRUE(replaced) << "the hint starts again after it faded";
+  EXPECT_TRUE(garage().NoviceGuide);
+}
+
+TEST_F(GuideTest, StepOneRefusesAnotherPurchaseTheRaceAndEveryMoveButFromSlotOne) {
+  ToStepOne();
+  const int64_t gold = Gold();
+  Tap("Buttons/AddCar");
+  EXPECT_TRUE(NoticeShows(504));
+  EXPECT_EQ(Gold(), gold);
+  EXPECT_EQ(Yard()[2], 0);
+  HideNotice();
+
+  Tap("Buttons/Start");
+  EXPECT_TRUE(NoticeShows(504));
+  EXPECT_TRUE(garage().gameObject().activeSelf()) << "the garage stays";
+  HideNotice();
+
+  DragToSlot(0, 1);
+  RunSeconds(0.5f);
+  EXPECT_TRUE(NoticeShows(504)) << "only the car in slot 1 may be merged";
+  EXPECT_EQ(Yard()[0], 1);
+  EXPECT_EQ(Yard()[1], 1);
+  EXPECT_TRUE(garage().NoviceGuide);
+}
+
+class GuideMergeTest : public GuideTest, public ::testing::WithParamInterface<float> {};
+
+// Merges at several moments of the hint's loop: appearing, sliding (ring out), fading.
+TEST_P(GuideMergeTest, TheFirstMergeEndsTheGuideAndClearsTheHintWhereverItIs) {
+  ToStepOne();
+  RunSeconds(GetParam());
+  DragToSlot(1, 0);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(garage().NoviceGuide);
+  EXPECT_EQ(garage().Finger, nullptr);
+  RunSeconds(3.0f);
+  EXPECT_EQ(Shown("HintFingerDrag"), 0);
+  EXPECT_EQ(Shown("circle"), 0) << "no ring is left behind";
+  EXPECT_EQ(Yard()[0], 2);
+  // After the guide the quick buy works again (the new-car panel covers the button now).
+  GameData::instance().setGold(1'000'000);
+  garage().Button_GetCar();
+  EXPECT_NE(Yard()[1], 0);
+  EXPECT_FALSE(NoticeShows(504));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, GuideMergeTest, ::testing::Values(0.1f, 0.6f, 1.0f, 1.4f));
+
+}  // namespace

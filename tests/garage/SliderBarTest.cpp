@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "GarageFixture.h"
+#include "core/GameTables.h"
+#include "data/GameData.h"
+#include "engine/GameObject.h"
+#include "engine/TweenPosition.h"
+#include "engine/UiEventTrigger.h"
+#include "garage/MainPanel.h"
+#include "garage/ShopPanel.h"
+#include "garage/SliderBar.h"
+#include "rewards/NoticePanel.h"
+
+namespace {
+
+class SliderBarTest : public GarageFixture {
+ protected:
+  SliderBar& bar() { return *SliderBar::_instance; }
+  float X() { return Object("SliderBar").transform().localPosition.x; }
+  float Slide() { return bar().tp->duration; }
+  // Runs past the slide.
+  void Settle() { RunSeconds(Slide() + 0.1f); }
+};
+
+TEST_F(SliderBarTest, TheHandleSlidesTheMenuOutAndBack) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  const float closed = X();
+  EXPECT_FALSE(bar().open);
+  Tap("SliderBar/Handle");
+  EXPECT_TRUE(bar().open);
+  Settle();
+  EXPECT_NEAR(X(), closed + SliderBar::kSlide, 0.5f);
+  EXPECT_TRUE(Object("SliderBlack").activeSelf());
+  Tap("SliderBar/Handle");
+  EXPECT_FALSE(bar().open);
+  Settle();
+  EXPECT_NEAR(X(), closed, 0.5f);
+  EXPECT_FALSE(Object("SliderBlack").activeSelf()) << "the backdrop lets the yard be tapped again";
+}
+
+TEST_F(SliderBarTest, ASecondTapDuringTheSlideDoesNothing) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  Tap("SliderBar/Handle");
+  ASSERT_TRUE(bar().open);
+  EXPECT_FALSE(bar().canclick);
+  bar().Click();
+  EXPECT_TRUE(bar().open) << "ignored while sliding";
+  Settle();
+  EXPECT_TRUE(bar().canclick);
+  Tap("SliderBar/Handle");
+  EXPECT_FALSE(bar().open);
+}
+
+TEST_F(SliderBarTest, TheBackdropClosesAnOpenMenuAndKeepsNoCallback) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  Tap("SliderBar/Handle");
+  Settle();
+  auto& black = *Object("SliderBlack").GetComponent<engine::UiEventTrigger>();
+  black.onClick.Invoke();
+  EXPECT_FALSE(bar().open);
+  Settle();
+  EXPECT_TRUE(black.onClick.empty());
+  black.onClick.Invoke();
+  EXPECT_FALSE(bar().open) << "a later tap on the backdrop does nothing";
+}
+
+TEST_F(SliderBarTest, AnEntryOpensItsPanelAndClosesTheMenu) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  Tap("SliderBar/Handle");
+  Settle();
+  Tap("SliderBar/shop");
+  EXPECT_TRUE(ShopPanel::instance()->gameObject().activeSelf());
+  EXPECT_FALSE(bar().open);
+  Settle();
+  Tap("/UI Root/ShopPanel/contents/Close");
+  RunSeconds(0.5f);
+  Tap("SliderBar/Handle");
+  Settle();
+  Tap("SliderBar/set");
+  EXPECT_TRUE(Object("SetPanel").activeSelf());
+}
+
+TEST_F(SliderBarTest, DuringTheGuideTheMenuStaysShut) {
+  OpenGarage();
+  ASSERT_TRUE(garage().NoviceGuide);
+  const float closed = X();
+  Tap("SliderBar/Handle");
+  EXPECT_FALSE(bar().open);
+  Settle();
+  EXPECT_NEAR(X(), closed, 0.01f);
+  EXPECT_EQ(NoticePanel::instance()->content->text(), GameData::LanguageData.at(504));
+}
+
+TEST_F(SliderBarTest, TheRedBadge) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  EXPECT_FALSE(Object("SliderBar/Handle/red").activeSelf());
+  bar().OpenRed();
+  EXPECT_TRUE(Object("SliderBar/Handle/red").activeSelf());
+  bar().CloseRed();
+  EXPECT_FALSE(Object("SliderBar/Handle/red").activeSelf());
+}
+
+}  // namespace
