@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -329,43 +328,56 @@ namespace {
 // the triangle's area (in its fixed point) and the vertices' texel coordinates. A
 // large, magnified triangle (a full-screen tint from a small sprite far into the atlas, at
 // 720x1280 already) overflows them and reads outside the texture: a crash inside SDL. Such
-// triangles are cut in halves, across their longest edge, until the products stay small; the
-// mapping is affine, so the halves draw the same picture.
+// triangles are cut into an n-by-n grid of smaller ones until the products stay small; the
+// mapping is affine, so they draw the same picture. A grid, not repeated halving: halving leaves
+// vertices in the middle of a neighbour's edge, and such edges are drawn twice, a dark seam
+// across a tint.
 constexpr double kMaxAreaTimesTexel = double(1 << 27);
+constexpr int kMostCuts = 256;
 
 double Texel(const SDL_Vertex& v, Vec2 texels) {
   return std::max(std::abs(v.tex_coord.x * texels.x), std::abs(v.tex_coord.y * texels.y));
 }
 
-void Cut(std::vector<SDL_Vertex>& vertices, int a, int b, int c, Vec2 texels, int depth, std::vector<int>& out) {
+// The vertex at grid point (i, j) of triangle abc cut n ways: weights n - i - j, i, j over n.
+// Summed in one order whatever the triangle, so two triangles' shared edge gets equal points.
+SDL_Vertex GridVertex(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int i, int j, int n) {
+  const float wa = float(n - i - j), wb = float(i), wc = float(j), inv = 1.0f / float(n);
+  auto mix = [&](float x, float y, float z) { return (x * wa + y * wb + z * wc) * inv; };
+  auto mix8 = [&](Uint8 x, Uint8 y, Uint8 z) { return static_cast<Uint8>(std::lround(mix(x, y, z))); };
+  return {{mix(a.position.x, b.position.x, c.position.x), mix(a.position.y, b.position.y, c.position.y)},
+          {mix8(a.color.r, b.color.r, c.color.r), mix8(a.color.g, b.color.g, c.color.g),
+           mix8(a.color.b, b.color.b, c.color.b), mix8(a.color.a, b.color.a, c.color.a)},
+          {mix(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y)}};
+}
+
+void Cut(std::vector<SDL_Vertex>& vertices, int a, int b, int c, Vec2 texels, std::vector<int>& out) {
   const SDL_FPoint pa = vertices[a].position, pb = vertices[b].position, pc = vertices[c].position;
   const double area2 = std::abs(double(pb.x - pa.x) * (pc.y - pa.y) - double(pb.y - pa.y) * (pc.x - pa.x));
   const double texel = std::max({1.0, Texel(vertices[a], texels), Texel(vertices[b], texels),
                                  Texel(vertices[c], texels)});
-  if (area2 * texel <= kMaxAreaTimesTexel || depth >= 24) {
+  // Each of the n * n pieces has 1 / n^2 of the area; a power of two keeps the grid points exact.
+  int n = 1;
+  while (n < kMostCuts && area2 * texel > kMaxAreaTimesTexel * double(n) * double(n)) n *= 2;
+  if (n == 1) {
     out.insert(out.end(), {a, b, c});
     return;
   }
-  auto length2 = [&](int i, int j) {
-    const SDL_FPoint p = vertices[i].position, q = vertices[j].position;
-    return double(p.x - q.x) * (p.x - q.x) + double(p.y - q.y) * (p.y - q.y);
-  };
-  // Turn the triangle so that a-b is its longest edge, keeping its winding.
-  const double ab = length2(a, b), bc = length2(b, c), ca = length2(c, a);
-  if (bc >= ab && bc >= ca) {
-    std::tie(a, b, c) = std::make_tuple(b, c, a);
-  } else if (ca >= ab && ca >= bc) {
-    std::tie(a, b, c) = std::make_tuple(c, a, b);
+  const SDL_Vertex va = vertices[a], vb = vertices[b], vc = vertices[c];
+  const int first = static_cast<int>(vertices.size());
+  // Row j holds n - j + 1 points; the index of (i, j) counts the rows before it.
+  auto at = [&](int i, int j) { return first + j * (n + 1) - j * (j - 1) / 2 + i; };
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i + j <= n; ++i) vertices.push_back(GridVertex(va, vb, vc, i, j, n));
   }
-  const SDL_Vertex va = vertices[a], vb = vertices[b];
-  auto mid8 = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((int{x} + int{y} + 1) / 2); };
-  vertices.push_back({{(va.position.x + vb.position.x) * 0.5f, (va.position.y + vb.position.y) * 0.5f},
-                      {mid8(va.color.r, vb.color.r), mid8(va.color.g, vb.color.g), mid8(va.color.b, vb.color.b),
-                       mid8(va.color.a, vb.color.a)},
-                      {(va.tex_coord.x + vb.tex_coord.x) * 0.5f, (va.tex_coord.y + vb.tex_coord.y) * 0.5f}});
-  const int m = static_cast<int>(vertices.size()) - 1;
-  Cut(vertices, a, m, c, texels, depth + 1, out);
-  Cut(vertices, m, b, c, texels, depth + 1, out);
+  // Every piece of one orientation, then every piece of the other: SDL takes two triangles in a
+  // row that make a rectangle for a copy of a texture rectangle, which misreads a few texels.
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i + j < n; ++i) out.insert(out.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
+  }
+  for (int j = 0; j + 1 < n; ++j) {
+    for (int i = 0; i + j + 1 < n; ++i) out.insert(out.end(), {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+  }
 }
 
 // Every triangle of the batch, cut where it must be, as an index list into `vertices`.
@@ -375,7 +387,7 @@ void CutLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int> i
   const size_t count = indices.empty() ? vertices.size() : indices.size();
   for (size_t i = 0; i + 2 < count; i += 3) {
     auto at = [&](size_t k) { return indices.empty() ? static_cast<int>(k) : indices[k]; };
-    Cut(vertices, at(i), at(i + 1), at(i + 2), texels, 0, out);
+    Cut(vertices, at(i), at(i + 1), at(i + 2), texels, out);
   }
 }
 
