@@ -6,11 +6,11 @@
 #include "core/GameControl.h"
 #include "core/TableColumns.h"
 #include "engine/AudioBackend.h"
-#include "engine/ImGuiLayer.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
 #include "engine/Graphics.h"
+#include "engine/ImGuiLayer.h"
 #include "engine/Log.h"
 #include "engine/MixerAudioBackend.h"
 #include "engine/NullAudioBackend.h"
@@ -70,7 +70,8 @@ int GameApp::Run() {
 
 bool GameApp::SetUp() {
   if (!LoadScript()) return false;
-  const std::string savePath = options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath;
+  const std::string savePath =
+      options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath;
   store_ = engine::SqliteStore::Open(savePath);
   if (!store_) return false;
 
@@ -89,7 +90,8 @@ bool GameApp::SetUp() {
   world_ = std::make_unique<engine::WorldLayer>();
   graphics_->AddLayer(world_.get());
 
-  audio_ = options_.headless ? std::make_unique<engine::NullAudioBackend>() : engine::MixerAudioBackend::Open();
+  audio_ =
+      options_.headless ? std::make_unique<engine::NullAudioBackend>() : engine::MixerAudioBackend::Open();
   if (options_.seed) random_ = std::make_unique<engine::MersenneRandom>(*options_.seed);
   BootOptions boot;
   if (!options_.dataDir.empty()) boot.assetRoot = options_.dataDir;
@@ -111,10 +113,12 @@ bool GameApp::SetUp() {
   ChooseLanguage();
   if (GameControl* control = GameControl::GetInstance()) control->devKeys = options_.devKeys;
 
-  services_ = std::make_unique<DesktopServices>(*engine_, ParseAdReadiness(options_.ads).value_or(AdReadiness::Sometimes),
-                                                DesktopJavaBridge::FolderOf(savePath));
+  services_ = std::make_unique<DesktopServices>(
+      *engine_, ParseAdReadiness(options_.ads).value_or(AdReadiness::Sometimes),
+      DesktopJavaBridge::FolderOf(savePath));
   if (options_.debugOverlay) {
-    overlay_ = std::make_unique<engine::ImGuiLayer>(engine::ImGuiLayer::kCjkFont, 25.0f, DebugOverlayGlyphs());
+    overlay_ =
+        std::make_unique<engine::ImGuiLayer>(engine::ImGuiLayer::kCjkFont, 25.0f, DebugOverlayGlyphs());
     graphics_->AddLayer(overlay_.get());
     CreateDebugOverlays(engine_->scene());
   }
@@ -160,8 +164,8 @@ bool GameApp::LoadScript() {
   in.read(text.data(), kMaxScriptBytes + 1);
   text.resize(static_cast<size_t>(in.gcount()));
   if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
-    engine::LogError("script " + options_.scriptPath + " is larger than " + std::to_string(kMaxScriptBytes >> 20) +
-                     " MB");
+    engine::LogError("script " + options_.scriptPath + " is larger than " +
+                     std::to_string(kMaxScriptBytes >> 20) + " MB");
     return false;
   }
   std::string error;
@@ -211,7 +215,8 @@ std::optional<engine::Vec2> GameApp::Locate(const ScriptTarget& target) const {
       if (!object->activeInHierarchy()) continue;
       const std::string path = object->Path();
       if (path == target.path || path.ends_with("/" + target.path)) {
-        if (auto rect = ui->ScreenRect(object)) return engine::Vec2{rect->x + rect->w / 2, rect->y + rect->h / 2};
+        if (auto rect = ui->ScreenRect(object))
+          return engine::Vec2{rect->x + rect->w / 2, rect->y + rect->h / 2};
       }
     }
     for (size_t i = object->childCount(); i-- > 0;) stack.push_back(object->child(i));
@@ -286,8 +291,8 @@ bool GameApp::Finish() {
   bool ok = !scriptFailed_ && !DataBroken();
   if (monkey_) {
     engine::LogInfo("monkey: " + std::to_string(monkey_->actions()) + " actions, invariants checked after " +
-                    std::to_string(monkey_->checks()) + " frames, " + std::to_string(monkey_->broken().size()) +
-                    " broken");
+                    std::to_string(monkey_->checks()) + " frames, " +
+                    std::to_string(monkey_->broken().size()) + " broken");
     for (const std::string& line : monkey_->broken()) engine::LogError("monkey: " + line);
   }
   if (!options_.screenshotPath.empty()) {

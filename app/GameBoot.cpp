@@ -152,14 +152,16 @@ engine::GameObject* GameBoot::BuildRace(GameControl& control) {
   // The controller's road fields as the scene file sets them: scene paths into the race.
   const nlohmann::json fields = SceneFields(assetRoot_, "GameControl");
   auto object = [&](const char* key) -> engine::GameObject* {
-    const std::string path = fields.contains(key) && fields[key].is_string() ? fields[key].get<std::string>() : "";
+    const std::string path =
+        fields.contains(key) && fields[key].is_string() ? fields[key].get<std::string>() : "";
     if (path.empty()) return nullptr;
     return scene.Find(std::string_view(path).substr(path.front() == '/' ? 1 : 0));
   };
   control.menObj = object("menObj");
   control.plane = object("plane");
   control.reLiveEffect = object("reLiveEffect");
-  if (fields.contains("lengthen") && fields["lengthen"].is_number()) control.lengthen = fields["lengthen"].get<float>();
+  if (fields.contains("lengthen") && fields["lengthen"].is_number())
+    control.lengthen = fields["lengthen"].get<float>();
   return race;
 }
 
@@ -170,6 +172,7 @@ std::vector<std::string> GameBoot::SceneScreens(const std::string& assetRoot) {
     engine::LogError(assetRoot + "/layouts/scene.json: no start-up screen list");
     return screens;
   }
-  for (const nlohmann::json& name : fields["AllUI"]) screens.push_back(name.is_string() ? name.get<std::string>() : "");
+  for (const nlohmann::json& name : fields["AllUI"])
+    screens.push_back(name.is_string() ? name.get<std::string>() : "");
   return screens;
 }

@@ -34,10 +34,10 @@ struct BootOptions {
   std::string assetRoot = GEARYARD_ASSET_DIR;
   // Not owned; they must outlive the boot. The display is required.
   engine::Display* display = nullptr;
-  engine::KeyValueStore* store = nullptr;  // nullptr: the save store's own stand-in
+  engine::KeyValueStore* store = nullptr;    // nullptr: the save store's own stand-in
   const engine::WallClock* clock = nullptr;  // nullptr: the system clock
-  engine::RandomSource* random = nullptr;  // nullptr: the default draws
-  engine::AudioBackend* audio = nullptr;  // nullptr: no sound
+  engine::RandomSource* random = nullptr;    // nullptr: the default draws
+  engine::AudioBackend* audio = nullptr;     // nullptr: no sound
   // The race's rigid bodies; the garage alone does without.
   bool physics = false;
 };

@@ -16,7 +16,9 @@
 
 Monkey::Monkey(uint32_t seed, MonkeyHost host) : random_(seed), host_(std::move(host)) {}
 
-double Monkey::Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+double Monkey::Uniform(double low, double high) {
+  return std::uniform_real_distribution<double>(low, high)(random_);
+}
 
 engine::Vec2 Monkey::RandomPoint() {
   const engine::Vec2 size = host_.screen();
@@ -86,7 +88,8 @@ void Monkey::StartAction(double now, engine::Input& input) {
 
 void Monkey::AfterFrame(double now) {
   ++checks_;
-  for (std::string& failure : CheckGame(engine::Engine::Exists() ? &engine::Engine::Current().scene() : nullptr)) {
+  for (std::string& failure :
+       CheckGame(engine::Engine::Exists() ? &engine::Engine::Current().scene() : nullptr)) {
     // One report per kind (the text up to its colon), at its first break.
     const std::string kind = failure.substr(0, failure.find(':'));
     if (std::find(brokenKinds_.begin(), brokenKinds_.end(), kind) != brokenKinds_.end()) continue;
@@ -108,8 +111,8 @@ std::vector<std::string> Monkey::CheckGame(engine::Scene* scene) {
   int64_t stored = 0;
   const auto [end, error] = std::from_chars(storedGold.data(), storedGold.data() + storedGold.size(), stored);
   if (error != std::errc() || end != storedGold.data() + storedGold.size() || stored != gold) {
-    failures.push_back("stored gold differs: \"" + storedGold.substr(0, 40) + "\" stored, " + std::to_string(gold) +
-                       " in play");
+    failures.push_back("stored gold differs: \"" + storedGold.substr(0, 40) + "\" stored, " +
+                       std::to_string(gold) + " in play");
   }
 
   const int highest = data.maxCarLevel();
@@ -152,7 +155,8 @@ std::vector<engine::Vec2> Monkey::PressableCentres(engine::Scene& scene, const e
     if (object != &scene.root()) {
       if (!object->activeInHierarchy()) continue;
       if (object->GetComponent<engine::UiPointerHandler>() || object->GetComponent<UICarPosition>()) {
-        if (auto rect = ui.ScreenRect(object)) centres.push_back({rect->x + rect->w / 2, rect->y + rect->h / 2});
+        if (auto rect = ui.ScreenRect(object))
+          centres.push_back({rect->x + rect->w / 2, rect->y + rect->h / 2});
       }
     }
     for (size_t i = object->childCount(); i-- > 0;) stack.push_back(object->child(i));

@@ -22,26 +22,31 @@ struct OptionHelp {
 
 // The README's table of options, in the same order.
 constexpr OptionHelp kOptionHelp[] = {
-    {"--headless", "no window: draws into an offscreen picture and steps exactly 60 frames per second of game "
-                   "time, as fast as the machine allows"},
+    {"--headless",
+     "no window: draws into an offscreen picture and steps exactly 60 frames per second of game "
+     "time, as fast as the machine allows"},
     {"--size WxH", "window or picture size in pixels (default 540x1170, portrait; 64 to 4096 a side)"},
     {"--fullscreen", "full-screen window"},
     {"--seconds S", "stop after S seconds (headless default: 3, or the end of the script)"},
     {"--screenshot FILE.png", "save the last frame at exit"},
     {"--script FILE", "play timed input; works in the window too, for demos"},
     {"--dump-store FILE.json", "write every stored key with its kind and value at exit"},
-    {"--dump-scene FILE.json", "write the scene tree at exit: names, active flags, and for widgets their screen "
-                               "rectangle and text or sprite name"},
+    {"--dump-scene FILE.json",
+     "write the scene tree at exit: names, active flags, and for widgets their screen "
+     "rectangle and text or sprite name"},
     {"--save FILE", "the save store (default: $XDG_DATA_HOME/gearyard/save.db)"},
     {"--data DIR", "the asset folder holding Excel/ and layouts/ (default: the shipped assets/)"},
-    {"--lang zh|en", "Chinese (Language column 1) or English (column 2); by default the system locale decides"},
-    {"--ads always|never|sometimes", "whether the desktop stand-in for the advert SDK has a rewarded video ready "
-                                     "(default: sometimes)"},
+    {"--lang zh|en",
+     "Chinese (Language column 1) or English (column 2); by default the system locale decides"},
+    {"--ads always|never|sometimes",
+     "whether the desktop stand-in for the advert SDK has a rewarded video ready "
+     "(default: sometimes)"},
     {"--debug-overlay", "the SDK test panels and frame-rate displays"},
     {"--seed N", "fixes every random draw (traffic, gifts, bubbles), so a scripted run repeats exactly"},
     {"--dev-keys", "the developer keys F8 (erase the save), Z, J (race level 1) and K; F4 pauses without it"},
-    {"--monkey SEED", "random taps, drags, holds, F4 and pauses over the shown widgets for --seconds, checking the "
-                      "game's invariants every frame; non-zero exit when one broke"},
+    {"--monkey SEED",
+     "random taps, drags, holds, F4 and pauses over the shown widgets for --seconds, checking the "
+     "game's invariants every frame; non-zero exit when one broke"},
     {"--help", "print these options and exit"},
 };
 
@@ -53,8 +58,9 @@ bool ParseInt(std::string_view text, int& out) {
 
 bool ParseSize(std::string_view text, int& width, int& height) {
   const size_t x = text.find('x');
-  return x != std::string_view::npos && ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) &&
-         width >= kMinSide && height >= kMinSide && width <= kMaxSide && height <= kMaxSide;
+  return x != std::string_view::npos && ParseInt(text.substr(0, x), width) &&
+         ParseInt(text.substr(x + 1), height) && width >= kMinSide && height >= kMinSide &&
+         width <= kMaxSide && height <= kMaxSide;
 }
 
 bool ParseSeed(std::string_view text, uint32_t& out) {
@@ -95,8 +101,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (arg == "--size") {
       if (!value(text)) return std::nullopt;
       if (!ParseSize(text, options.width, options.height)) {
-        error = "--size wants WIDTHxHEIGHT in pixels, " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
-                " a side (the renderer holds no more), not " + text;
+        error = "--size wants WIDTHxHEIGHT in pixels, " + std::to_string(kMinSide) + " to " +
+                std::to_string(kMaxSide) + " a side (the renderer holds no more), not " + text;
         return std::nullopt;
       }
     } else if (arg == "--seconds") {

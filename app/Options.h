@@ -10,20 +10,20 @@ struct Options {
   int width = 540;  // pixels, portrait by default
   int height = 1170;
   bool fullscreen = false;
-  std::string screenshotPath;    // empty: no screenshot at exit
-  std::optional<float> seconds;  // run time; unset: until closed (window) or 3 s (headless)
-  std::string savePath;          // empty: the store in the user's data folder
-  std::string dataDir;           // empty: the shipped assets
-  std::string lang;              // "zh", "en", or empty: the system's language
-  std::string scriptPath;        // timed input to play (see Script.h)
-  std::string dumpStorePath;     // every stored key, written at exit
-  std::string dumpScenePath;     // the scene tree, written at exit
-  std::string ads = "sometimes"; // whether a stand-in rewarded video is ready: always, never, sometimes
-  bool debugOverlay = false;     // the SDK testers and frame-rate displays
-  std::optional<uint32_t> seed;  // fixes every random draw, so a scripted run repeats exactly
-  bool devKeys = false;          // F8 (erase the save), Z, J and K; F4 pauses without it too
+  std::string screenshotPath;      // empty: no screenshot at exit
+  std::optional<float> seconds;    // run time; unset: until closed (window) or 3 s (headless)
+  std::string savePath;            // empty: the store in the user's data folder
+  std::string dataDir;             // empty: the shipped assets
+  std::string lang;                // "zh", "en", or empty: the system's language
+  std::string scriptPath;          // timed input to play (see Script.h)
+  std::string dumpStorePath;       // every stored key, written at exit
+  std::string dumpScenePath;       // the scene tree, written at exit
+  std::string ads = "sometimes";   // whether a stand-in rewarded video is ready: always, never, sometimes
+  bool debugOverlay = false;       // the SDK testers and frame-rate displays
+  std::optional<uint32_t> seed;    // fixes every random draw, so a scripted run repeats exactly
+  bool devKeys = false;            // F8 (erase the save), Z, J and K; F4 pauses without it too
   std::optional<uint32_t> monkey;  // random play from this seed, with invariants checked
-  bool help = false;             // print the options and stop
+  bool help = false;               // print the options and stop
 
   static constexpr float kDefaultHeadlessSeconds = 3.0f;
 };

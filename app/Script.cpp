@@ -46,8 +46,8 @@ std::optional<ScriptTarget> ParseTarget(const std::string& word) {
 
 std::optional<engine::Key> ParseKey(const std::string& word) {
   static const std::pair<const char*, engine::Key> kKeys[] = {
-      {"F4", engine::Key::F4}, {"F8", engine::Key::F8}, {"Z", engine::Key::Z},
-      {"J", engine::Key::J},   {"K", engine::Key::K},   {"Escape", engine::Key::Escape},
+      {"F4", engine::Key::F4},      {"F8", engine::Key::F8}, {"Z", engine::Key::Z},
+      {"J", engine::Key::J},        {"K", engine::Key::K},   {"Escape", engine::Key::Escape},
       {"Space", engine::Key::Space}};
   for (const auto& [name, key] : kKeys) {
     if (word == name) return key;

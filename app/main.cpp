@@ -10,7 +10,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  std::signal(SIGXFSZ, SIG_IGN);  // a file size limit fails the write, like a full disk, instead of killing us
+  std::signal(SIGXFSZ,
+              SIG_IGN);  // a file size limit fails the write, like a full disk, instead of killing us
   std::string error;
   auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {

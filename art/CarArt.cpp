@@ -144,11 +144,11 @@ enum class Rims { Hubcap, Spokes, Sport, Gold, Neon };
 // How each tier dresses its cars, one row per tier as above; the rank within the tier adds
 // stripes, spoilers, exhausts and trim (see LookFor).
 struct TierLook {
-  float paintSaturation, paintValue;  // the paint's hue follows the level
-  Color accent;                       // used as it is when accentTurn < 0,
+  float paintSaturation, paintValue;                // the paint's hue follows the level
+  Color accent;                                     // used as it is when accentTurn < 0,
   float accentTurn, accentSaturation, accentValue;  // else the paint's hue turned by accentTurn
   Rims rims;
-  Color rim;         // unless rimIsAccent
+  Color rim;  // unless rimIsAccent
   bool rimIsAccent;
   bool alwaysSpoiler, bigWing;  // a spoiler from the first rank; a big wing from the third
   bool topRankExtras;           // four exhausts and painted rims from the sixth rank
@@ -157,25 +157,75 @@ struct TierLook {
 
 constexpr TierLook kTierLooks[kCarTierCount] = {
     // Compact: soft paint, white accents, hubcaps.
-    {.paintSaturation = 0.62f, .paintValue = 0.97f, .accent = kWhite, .accentTurn = -1, .accentSaturation = 0,
-     .accentValue = 0, .rims = Rims::Hubcap, .rim = kChrome, .rimIsAccent = false, .alwaysSpoiler = false,
-     .bigWing = false, .topRankExtras = true, .pods = false},
+    {.paintSaturation = 0.62f,
+     .paintValue = 0.97f,
+     .accent = kWhite,
+     .accentTurn = -1,
+     .accentSaturation = 0,
+     .accentValue = 0,
+     .rims = Rims::Hubcap,
+     .rim = kChrome,
+     .rimIsAccent = false,
+     .alwaysSpoiler = false,
+     .bigWing = false,
+     .topRankExtras = true,
+     .pods = false},
     // Sedan: white accents, spoked rims.
-    {.paintSaturation = 0.72f, .paintValue = 0.90f, .accent = kWhite, .accentTurn = -1, .accentSaturation = 0,
-     .accentValue = 0, .rims = Rims::Spokes, .rim = Color::FromRgb(0xC8CED8), .rimIsAccent = false,
-     .alwaysSpoiler = false, .bigWing = false, .topRankExtras = true, .pods = false},
+    {.paintSaturation = 0.72f,
+     .paintValue = 0.90f,
+     .accent = kWhite,
+     .accentTurn = -1,
+     .accentSaturation = 0,
+     .accentValue = 0,
+     .rims = Rims::Spokes,
+     .rim = Color::FromRgb(0xC8CED8),
+     .rimIsAccent = false,
+     .alwaysSpoiler = false,
+     .bigWing = false,
+     .topRankExtras = true,
+     .pods = false},
     // Sports: strong paint, carbon accents and rims.
-    {.paintSaturation = 0.86f, .paintValue = 0.93f, .accent = kCarbon, .accentTurn = -1, .accentSaturation = 0,
-     .accentValue = 0, .rims = Rims::Sport, .rim = kCarbon, .rimIsAccent = false, .alwaysSpoiler = false,
-     .bigWing = false, .topRankExtras = true, .pods = false},
+    {.paintSaturation = 0.86f,
+     .paintValue = 0.93f,
+     .accent = kCarbon,
+     .accentTurn = -1,
+     .accentSaturation = 0,
+     .accentValue = 0,
+     .rims = Rims::Sport,
+     .rim = kCarbon,
+     .rimIsAccent = false,
+     .alwaysSpoiler = false,
+     .bigWing = false,
+     .topRankExtras = true,
+     .pods = false},
     // Super: pale accents opposite the paint, gold rims, always a wing.
-    {.paintSaturation = 0.92f, .paintValue = 0.86f, .accent = kWhite, .accentTurn = 180.0f,
-     .accentSaturation = 0.25f, .accentValue = 1.0f, .rims = Rims::Gold, .rim = kGold, .rimIsAccent = false,
-     .alwaysSpoiler = true, .bigWing = true, .topRankExtras = false, .pods = false},
+    {.paintSaturation = 0.92f,
+     .paintValue = 0.86f,
+     .accent = kWhite,
+     .accentTurn = 180.0f,
+     .accentSaturation = 0.25f,
+     .accentValue = 1.0f,
+     .rims = Rims::Gold,
+     .rim = kGold,
+     .rimIsAccent = false,
+     .alwaysSpoiler = true,
+     .bigWing = true,
+     .topRankExtras = false,
+     .pods = false},
     // Hyper: dark paint with neon accents and rims, side pods.
-    {.paintSaturation = 0.78f, .paintValue = 0.52f, .accent = kWhite, .accentTurn = 150.0f,
-     .accentSaturation = 0.8f, .accentValue = 1.0f, .rims = Rims::Neon, .rim = kWhite, .rimIsAccent = true,
-     .alwaysSpoiler = true, .bigWing = true, .topRankExtras = false, .pods = true},
+    {.paintSaturation = 0.78f,
+     .paintValue = 0.52f,
+     .accent = kWhite,
+     .accentTurn = 150.0f,
+     .accentSaturation = 0.8f,
+     .accentValue = 1.0f,
+     .rims = Rims::Neon,
+     .rim = kWhite,
+     .rimIsAccent = true,
+     .alwaysSpoiler = true,
+     .bigWing = true,
+     .topRankExtras = false,
+     .pods = true},
 };
 
 // Everything that colours and decorates one car.

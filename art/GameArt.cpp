@@ -20,7 +20,8 @@ constexpr int kCarSpriteSize = 256;
 const std::vector<MeshRow>& MeshTable() {
   static const std::vector<MeshRow> table = [] {
     std::vector<MeshRow> all;
-    for (std::span<const MeshRow> part : {TrafficMeshRows(), PropMeshRows(), RaceMeshRows(), ShowroomMeshRows()})
+    for (std::span<const MeshRow> part :
+         {TrafficMeshRows(), PropMeshRows(), RaceMeshRows(), ShowroomMeshRows()})
       all.insert(all.end(), part.begin(), part.end());
     return all;
   }();

@@ -482,11 +482,11 @@ Image Logo() {
 std::span<const SpriteRow> IconSpriteRows() {
   // Money, then the icons, each outlined in ink, then the loading screen's emblem.
   static const SpriteRow rows[] = {
-      {"coin", Coin},  // gold: always ArtPalette::kGold with the kGoldRim rim
+      {"coin", Coin},             // gold: always ArtPalette::kGold with the kGoldRim rim
       {"coin_stack", CoinStack},  // a pile of coins, for big rewards
-      {"cashcard", CashCard},  // the green cash gift card
+      {"cashcard", CashCard},     // the green cash gift card
       {"icon_diamond", Diamond},
-      {"icon_shop", Shop},  // shop front with an awning
+      {"icon_shop", Shop},        // shop front with an awning
       {"icon_gallery", Gallery},  // the car gallery
       {"icon_settings", Settings},
       {"icon_music", Music},
@@ -503,15 +503,15 @@ std::span<const SpriteRow> IconSpriteRows() {
       {"icon_lock", Lock},
       {"icon_star", StarIcon},
       {"icon_video", Video},  // video camera: watch a video
-      {"icon_race", Race},  // chequered flag: start a race
+      {"icon_race", Race},    // chequered flag: start a race
       {"icon_check", Check},
       {"icon_back", Back},
-      {"icon_menu", Menu},  // three bars: the side menu
+      {"icon_menu", Menu},        // three bars: the side menu
       {"icon_upgrade", Upgrade},  // green arrow up
-      {"icon_hand", Hand},  // pointing finger for hints, tip at the top left
-      {"circle", Ring},  // glowing ring that marks a hint's target
-      {"badge_red", Badge},  // red dot with "!" for news on a button
-      {"logo", Logo},  // the loading screen emblem
+      {"icon_hand", Hand},        // pointing finger for hints, tip at the top left
+      {"circle", Ring},           // glowing ring that marks a hint's target
+      {"badge_red", Badge},       // red dot with "!" for news on a button
+      {"logo", Logo},             // the loading screen emblem
   };
   return rows;
 }

@@ -114,7 +114,8 @@ Mesh TrafficCar(int model) {
   const float middle = (source.boundsMax.z + source.boundsMin.z) * 0.5f;
   const Quat turn = Quat::Euler(0, -90, 0);
   MeshBuilder b;
-  b.Append(source, {turn * Vec3{0, -source.boundsMin.y * scale, -middle * scale}, turn, {scale, scale, scale}});
+  b.Append(source,
+           {turn * Vec3{0, -source.boundsMin.y * scale, -middle * scale}, turn, {scale, scale, scale}});
   return b.Build();
 }
 
@@ -149,8 +150,8 @@ Mesh Aura(Color outer, Color inner, int tips, float height) {
     const float a = 2 * kPi * i / tips;
     const Vec3 at{0.5f * std::cos(a), 0, 0.75f * std::sin(a)};
     const float tall = height * (i % 2 ? 0.7f : 1.0f);
-    b.Cylinder({at + Vec3{0, tall * 0.5f, 0}, Quat::Euler(0, 45, 0), {0.16f, tall, 0.16f}}, 4, i % 2 ? inner : outer,
-               inner, 0.0f);
+    b.Cylinder({at + Vec3{0, tall * 0.5f, 0}, Quat::Euler(0, 45, 0), {0.16f, tall, 0.16f}}, 4,
+               i % 2 ? inner : outer, inner, 0.0f);
   }
   return b.Build();
 }
@@ -168,8 +169,9 @@ Mesh Burst(Color ring, Color shard, uint32_t seed) {
     b.Polygon(band, {0, 0.2f, 0}, i % 2 ? ring : Lighter(ring, 0.35f));  // seen from inside the ring
     if (i % 2 == 0) {
       const float r = random.Next(2.0f, 4.2f), tall = random.Next(0.5f, 1.2f);
-      b.Cylinder({{r * std::cos(a0), tall * 0.5f, r * std::sin(a0)}, Quat::Euler(0, 30, 0), {0.3f, tall, 0.3f}}, 4,
-                 shard, Lighter(shard, 0.4f), 0.0f);
+      b.Cylinder(
+          {{r * std::cos(a0), tall * 0.5f, r * std::sin(a0)}, Quat::Euler(0, 30, 0), {0.3f, tall, 0.3f}}, 4,
+          shard, Lighter(shard, 0.4f), 0.0f);
     }
   }
   b.Sphere({{0, 0.4f, 0}, {}, {1.6f, 0.8f, 1.6f}}, 8, 3, Lighter(ring, 0.6f));
@@ -181,8 +183,8 @@ Mesh Sparkle() {
   MeshBuilder b;
   for (int i = 0; i < 8; ++i) {
     const float a = 2 * kPi * i / 8;
-    b.Sphere({{0.45f * std::cos(a), 0.2f * std::sin(a * 2), 0.45f * std::sin(a)}, {}, {0.12f, 0.2f, 0.12f}}, 4, 2,
-             i % 2 ? kCyan : kWhite);
+    b.Sphere({{0.45f * std::cos(a), 0.2f * std::sin(a * 2), 0.45f * std::sin(a)}, {}, {0.12f, 0.2f, 0.12f}},
+             4, 2, i % 2 ? kCyan : kWhite);
   }
   b.Sphere({{0, 0, 0}, {}, {0.22f, 0.34f, 0.22f}}, 4, 2, Color::FromRgb(0xD6FFFF));
   return b.Build();
@@ -211,7 +213,9 @@ Mesh ReliveArch() {
   constexpr int kPieces = 9;
   for (int i = 0; i < kPieces; ++i) {
     const float a = kPi * (i + 0.5f) / kPieces;
-    b.Box({{1.5f * std::cos(a), 1.6f + 1.0f * std::sin(a), 0}, Quat::Euler(0, 0, a * 180 / kPi), {0.18f, 0.56f, 0.18f}},
+    b.Box({{1.5f * std::cos(a), 1.6f + 1.0f * std::sin(a), 0},
+           Quat::Euler(0, 0, a * 180 / kPi),
+           {0.18f, 0.56f, 0.18f}},
           i % 2 ? glow : core);
   }
   return b.Build();
@@ -220,7 +224,8 @@ Mesh ReliveArch() {
 // Two lamps at the nose of a traffic car, facing -x.
 Mesh HeadLamps() {
   MeshBuilder b;
-  for (float z : {-0.15f, 0.15f}) b.Box({{0, 0, z}, {}, {0.05f, 0.07f, 0.1f}}, Color::FromRgb(0xFFE45C), kHeadlight);
+  for (float z : {-0.15f, 0.15f})
+    b.Box({{0, 0, z}, {}, {0.05f, 0.07f, 0.1f}}, Color::FromRgb(0xFFE45C), kHeadlight);
   return b.Build();
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <span>
+#include <utility>
 
 #include "engine/MeshBuilder.h"
 
@@ -45,8 +45,8 @@ engine::Mesh Turntable() {
 constexpr float kFacingShade = 0.74f;
 
 Color Unshaded(Color c) {
-  return {std::min(1.0f, c.r / kFacingShade), std::min(1.0f, c.g / kFacingShade), std::min(1.0f, c.b / kFacingShade),
-          1};
+  return {std::min(1.0f, c.r / kFacingShade), std::min(1.0f, c.g / kFacingShade),
+          std::min(1.0f, c.b / kFacingShade), 1};
 }
 
 Color Lerp(Color a, Color b, float t) { return Color::Lerp(a, b, std::clamp(t, 0.0f, 1.0f)); }
@@ -92,8 +92,8 @@ engine::Mesh Backdrop() {
     const float from = y0 < kHorizonY && y1 > kHorizonY ? kHorizonY : y0;
     for (const auto& [lo, hi] : {std::pair{y0, from}, std::pair{from, y1}}) {
       if (hi - lo < 0.5f) continue;
-      Flat(b, {-kBackdropHalfWidth, lo}, {kBackdropHalfWidth, lo}, {kBackdropHalfWidth, hi}, {-kBackdropHalfWidth, hi},
-           0, BackdropAt((lo + hi) * 0.5f));
+      Flat(b, {-kBackdropHalfWidth, lo}, {kBackdropHalfWidth, lo}, {kBackdropHalfWidth, hi},
+           {-kBackdropHalfWidth, hi}, 0, BackdropAt((lo + hi) * 0.5f));
     }
   }
 

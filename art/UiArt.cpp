@@ -50,7 +50,8 @@ Image Background() {
   ImageDraw d(image);
   // Spotlights from the ceiling onto the floor, with warm pools of light where they land.
   for (float x : {w * 0.2f, w * 0.5f, w * 0.8f}) {
-    const Shape2D cone = Shape2D::Polygon({{x - 16, 0}, {x + 16, 0}, {x + 110, horizon + 60}, {x - 110, horizon + 60}});
+    const Shape2D cone =
+        Shape2D::Polygon({{x - 16, 0}, {x + 16, 0}, {x + 110, horizon + 60}, {x - 110, horizon + 60}});
     d.Fill(cone, Vertical({0, 0, 0, horizon + 60}, WithAlpha(kWhite, 0.09f), WithAlpha(kWhite, 0.0f)), 24);
     d.Fill(Shape2D::Ellipse({x, horizon + 72}, 84, 18), WithAlpha(Color::FromRgb(0xFFC27A), 0.14f), 24);
   }
@@ -366,25 +367,32 @@ std::span<const SpriteRow> OwnRows() {
       // Backgrounds and plain fills.
       {"bg_garage", Background},  // the garage: deep blue to violet, lit from the top, a tiled floor below
       {"white", [] { return Solid(16, 16, 0); }, {6, 6, 6, 6}},  // white square: tinted backdrops, dimmers
-      {"round_white", [] { return Solid(64, 64, 20); }, {22, 22, 22, 22}},  // white rounded square: tinted boxes
+      {"round_white",
+       [] { return Solid(64, 64, 20); },
+       {22, 22, 22, 22}},        // white rounded square: tinted boxes
       {"shadow", GroundShadow},  // soft oval shadow to put under things on the ground
       // Buttons, with an ink rim, a darker lip below and a gloss on top.
-      {"btn_green", [] { return Button(240, 128, kGreen, kGreenDark, 40); }, ButtonBorders(40)},  // yes, buy, collect
-      {"btn_orange", [] { return Button(240, 128, kOrange, kOrangeDark, 40); }, ButtonBorders(40)},  // video actions
+      {"btn_green", [] { return Button(240, 128, kGreen, kGreenDark, 40); },
+       ButtonBorders(40)},  // yes, buy, collect
+      {"btn_orange", [] { return Button(240, 128, kOrange, kOrangeDark, 40); },
+       ButtonBorders(40)},                         // video actions
       {"btn_video", VideoButton, VideoBorders()},  // orange with a white play badge on its left
-      {"btn_red", [] { return Button(240, 128, kRed, kRedDark, 40); }, ButtonBorders(40)},  // no, refuse, sell
+      {"btn_red", [] { return Button(240, 128, kRed, kRedDark, 40); },
+       ButtonBorders(40)},  // no, refuse, sell
       {"btn_grey", [] { return Button(240, 128, kGrey, kGreyDark, 40); }, ButtonBorders(40)},  // disabled
-      {"btn_blue", [] { return Button(240, 128, kBlue, kBlueDark, 40); }, ButtonBorders(40)},  // a neutral action
-      {"btn_violet", [] { return Button(240, 128, kViolet, kVioletDark, 40); }, ButtonBorders(40)},  // another one
+      {"btn_blue", [] { return Button(240, 128, kBlue, kBlueDark, 40); },
+       ButtonBorders(40)},  // a neutral action
+      {"btn_violet", [] { return Button(240, 128, kViolet, kVioletDark, 40); },
+       ButtonBorders(40)},  // another one
       // Rounded violet square under a side-menu icon.
       {"btn_icon", [] { return Button(128, 128, kViolet, kVioletDark, 34); }, ButtonBorders(34)},
       {"btn_circle", RoundButton},  // round blue base under an icon
       // Panels.
-      {"panel", Panel, {62, 58, 62, 66}},                  // cream body with an ink rim and a soft shadow
-      {"panel_header", Header, ButtonBorders(30)},         // violet title bar for the top of a panel
-      {"panel_inset", Inset, {30, 32, 30, 30}},            // lavender well inside a panel
-      {"panel_dark", DarkPanel, {40, 40, 40, 40}},         // translucent ink box: toasts, labels over pictures
-      {"ribbon", Ribbon, {120, 0, 120, 0}},                // red banner with folded tails, for "new car" titles
+      {"panel", Panel, {62, 58, 62, 66}},           // cream body with an ink rim and a soft shadow
+      {"panel_header", Header, ButtonBorders(30)},  // violet title bar for the top of a panel
+      {"panel_inset", Inset, {30, 32, 30, 30}},     // lavender well inside a panel
+      {"panel_dark", DarkPanel, {40, 40, 40, 40}},  // translucent ink box: toasts, labels over pictures
+      {"ribbon", Ribbon, {120, 0, 120, 0}},         // red banner with folded tails, for "new car" titles
       // Bars: backs and fills.
       {"bar_back", [] { return BarBack(256, 56); }, BarBorders(56)},  // dark tube
       // Green and gold, fitting inside bar_back.

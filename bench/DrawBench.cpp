@@ -55,7 +55,8 @@ class HudLayer : public engine::DrawLayer {
       }
     }
     texture_ = renderer.CreateTexture(image);
-    for (size_t i = 0; i < labels_.size(); ++i) labels_[i] = (i % 2 ? "金币 " : "Level ") + std::to_string(i * 137);
+    for (size_t i = 0; i < labels_.size(); ++i)
+      labels_[i] = (i % 2 ? "金币 " : "Level ") + std::to_string(i * 137);
   }
   int drawOrder() const override { return 100; }
   void Draw(engine::Renderer& renderer) override {
@@ -91,7 +92,8 @@ struct DrawScene {
     rig.AddComponent<engine::Camera>();
     for (int i = 0; i < 12; ++i) {
       engine::GameObject& car = engine.scene().CreateObject("Car" + std::to_string(i));
-      car.transform().localPosition = {static_cast<float>(i % 3 - 1) * 4.0f, 0, static_cast<float>(i / 3) * 6.0f};
+      car.transform().localPosition = {static_cast<float>(i % 3 - 1) * 4.0f, 0,
+                                       static_cast<float>(i / 3) * 6.0f};
       car.transform().SetLocalEulerAngles({0, static_cast<float>(i * 30), 0});
       car.AddComponent<engine::MeshRenderer>().SetMesh(MakeCar(Color::FromRgb(0x3060FF + i * 0x100800)));
     }
@@ -117,10 +119,19 @@ void RunFrames(benchmark::State& state, bool withHud) {
 }
 
 void BM_DrawFrame(benchmark::State& state) { RunFrames(state, true); }
-BENCHMARK(BM_DrawFrame)->Arg(80)->Arg(64)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawFrame)
+    ->Arg(80)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The 3D pass alone, to tell its share.
 void BM_DrawWorldOnly(benchmark::State& state) { RunFrames(state, false); }
-BENCHMARK(BM_DrawWorldOnly)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawWorldOnly)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

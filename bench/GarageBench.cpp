@@ -100,9 +100,15 @@ void BM_GarageFrameLogic(benchmark::State& state) { RunGarage(state, false); }
 BENCHMARK(BM_GarageFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_GarageFrameLogicBoosted(benchmark::State& state) { RunGarage(state, false, true); }
-BENCHMARK(BM_GarageFrameLogicBoosted)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GarageFrameLogicBoosted)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_GarageFrameWithDrawing(benchmark::State& state) { RunGarage(state, true); }
-BENCHMARK(BM_GarageFrameWithDrawing)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GarageFrameWithDrawing)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 void BM_ObjectPoolGetAndRecycle(benchmark::State& state) {
   engine::HeadlessDisplay display(540, 1170);
   engine::Engine engine(display, ".");
-  engine.resources().AddTemplate("Cross", nlohmann::json::parse(R"({"children": [{"name": "A"}, {"name": "B"}]})"));
+  engine.resources().AddTemplate("Cross",
+                                 nlohmann::json::parse(R"({"children": [{"name": "A"}, {"name": "B"}]})"));
   ObjectPool& pool = ObjectPool::GetInstance();
   // Warm up: a handful of crossroads in circulation, as in a race.
   std::vector<engine::GameObject*> live;

@@ -23,8 +23,8 @@
 #include "garage/MainPanel.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
-#include "race/CrossData.h"
 #include "race/Cross.h"
+#include "race/CrossData.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
 
@@ -232,7 +232,8 @@ class RaceScene {
 };
 
 int Driving(const std::vector<const NPC*>& traffic) {
-  return static_cast<int>(std::count_if(traffic.begin(), traffic.end(), [](const NPC* n) { return n->status == 1; }));
+  return static_cast<int>(
+      std::count_if(traffic.begin(), traffic.end(), [](const NPC* n) { return n->status == 1; }));
 }
 
 void RunRace(benchmark::State& state, bool drawing) {
@@ -291,7 +292,8 @@ void RunRace(benchmark::State& state, bool drawing) {
   // Cars on their way across at an average moment; the others wait at a lane start.
   state.counters["driving"] = static_cast<double>(driving) / kSettleFrames;
   char label[64];
-  std::snprintf(label, sizeof label, "level %d, road %u, car z %.2f", busiest.level, busiest.seed, busiest.carZ);
+  std::snprintf(label, sizeof label, "level %d, road %u, car z %.2f", busiest.level, busiest.seed,
+                busiest.carZ);
   state.SetLabel(label);
 }
 

@@ -24,10 +24,7 @@ void BM_TableLoadFromDisk(benchmark::State& state) {
     benchmark::DoNotOptimize(tables);
   }
 }
-BENCHMARK(BM_TableLoadFromDisk)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableLoadFromDisk)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Cutting and storing only, from texts already in memory (the game's files arrive whole).
 void BM_TableStoreFromMemory(benchmark::State& state) {
@@ -47,9 +44,6 @@ void BM_TableStoreFromMemory(benchmark::State& state) {
     benchmark::DoNotOptimize(tables);
   }
 }
-BENCHMARK(BM_TableStoreFromMemory)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TableStoreFromMemory)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

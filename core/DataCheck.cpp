@@ -3,12 +3,12 @@
 #include "art/CarArt.h"
 #include "core/TableColumns.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <limits>
 #include <map>
 #include <set>
@@ -63,8 +63,9 @@ std::vector<Column> ColumnsRead(size_t fileIndex) {
   const double kInt64Max = static_cast<double>(std::numeric_limits<int64_t>::max());
   switch (fileIndex) {
     case table::kLevel:
-      return {{LevelCol::crossCounts, UnderscoreInts, "crossroads of a segment", 0, kMaxSegmentCrossroads},
-              {LevelCol::carGroups, UnderscoreInts}};  // each must be a CarGroup key, checked across the files
+      return {
+          {LevelCol::crossCounts, UnderscoreInts, "crossroads of a segment", 0, kMaxSegmentCrossroads},
+          {LevelCol::carGroups, UnderscoreInts}};  // each must be a CarGroup key, checked across the files
     case table::kCar:
       return {{CarCol::model, Int, "traffic model", 1, kTrafficModels}, {CarCol::speed, Float}};
     case table::kCarGroup:
@@ -104,7 +105,9 @@ std::vector<Column> ColumnsRead(size_t fileIndex) {
               {ConfigCol::giftDropSeconds, Int, "gift interval in seconds", 1, kDay},
               {ConfigCol::sprintSeconds, Float, "sprint time", 0, 600, true}};
     case table::kCity:
-      return {{CityCol::city, Int, "city", 1, 999}, {CityCol::firstGroundColour, Colour}, {CityCol::secondGroundColour, Colour}, {CityCol::nameOutline, Colour}, {CityCol::titleSprite, Text}, {CityCol::cashCard, Present}};
+      return {{CityCol::city, Int, "city", 1, 999},  {CityCol::firstGroundColour, Colour},
+              {CityCol::secondGroundColour, Colour}, {CityCol::nameOutline, Colour},
+              {CityCol::titleSprite, Text},          {CityCol::cashCard, Present}};
     case table::kLanguage:
       return {{LanguageCol::chinese, Text}, {LanguageCol::english, Text}};
     case table::kBasic:
@@ -350,8 +353,7 @@ const std::vector<DataLine>& RowsOf(const AllRows& all, size_t fileIndex) {
 
 // A field of a checked line; a field that does not parse has been reported already.
 template <typename T>
-std::optional<T> ValueAt(const DataLine& row, size_t col,
-                         std::optional<T> (*parse)(std::string_view)) {
+std::optional<T> ValueAt(const DataLine& row, size_t col, std::optional<T> (*parse)(std::string_view)) {
   return col < row.fields.size() ? parse(row.fields[col]) : std::nullopt;
 }
 
@@ -362,9 +364,11 @@ class KeyedLines {
   explicit KeyedLines(const std::vector<DataLine>& rows) {
     lines_.reserve(rows.size());
     for (const DataLine& row : rows) {
-      if (const std::optional<int> key = ValueAt<int>(row, kKeyColumn, &ParseInt)) lines_.emplace_back(*key, &row);
+      if (const std::optional<int> key = ValueAt<int>(row, kKeyColumn, &ParseInt))
+        lines_.emplace_back(*key, &row);
     }
-    std::stable_sort(lines_.begin(), lines_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(lines_.begin(), lines_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
   }
   const DataLine* find(int key) const {
     const auto it = std::lower_bound(lines_.begin(), lines_.end(), key,
@@ -408,8 +412,8 @@ int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std
     const std::optional<int> key = ValueAt<int>(row, kKeyColumn, &ParseInt);
     if (!key) continue;
     if (*key < 1) {
-      Broken(problems, FileAt(fileIndex, row.line) + std::string(what) + " " + std::to_string(*key) +
-                           " is below 1");
+      Broken(problems,
+             FileAt(fileIndex, row.line) + std::string(what) + " " + std::to_string(*key) + " is below 1");
     }
     keys.push_back(*key);
   }
@@ -423,13 +427,15 @@ int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std
   // Walks the keys, not the numbers up to the last one: a key of 2147483647 costs nothing.
   int expected = 1;
   int gaps = 0;
-  for (auto it = std::lower_bound(keys.begin(), keys.end(), 1); it != keys.end() && gaps < kMostGapsReported; ++it) {
+  for (auto it = std::lower_bound(keys.begin(), keys.end(), 1); it != keys.end() && gaps < kMostGapsReported;
+       ++it) {
     if (*it > expected) {
       const std::string missing = *it - 1 == expected
                                       ? std::string(what) + " " + std::to_string(expected) + " is missing"
                                       : std::string(what) + "s " + std::to_string(expected) + " to " +
                                             std::to_string(*it - 1) + " are missing";
-      Broken(problems, FileName(fileIndex) + ": " + missing + " (keys run 1 to " + std::to_string(last) + ")");
+      Broken(problems,
+             FileName(fileIndex) + ": " + missing + " (keys run 1 to " + std::to_string(last) + ")");
       ++gaps;
     }
     if (*it == std::numeric_limits<int>::max()) break;
@@ -440,7 +446,8 @@ int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std
 
 bool HasText(const Loaded& data, int id, int column) {
   const DataLine* row = data.texts.find(id);
-  return row && static_cast<size_t>(column) < row->fields.size() && !row->fields[static_cast<size_t>(column)].empty();
+  return row && static_cast<size_t>(column) < row->fields.size() &&
+         !row->fields[static_cast<size_t>(column)].empty();
 }
 
 void RequireText(const Loaded& data, int id, const std::string& why, Problems& problems) {
@@ -478,8 +485,8 @@ void CheckLevels(const Loaded& data, Problems& problems) {
     ForEachPiece(row.fields[LevelCol::carGroups], "_", [&](std::string_view piece) {
       const std::optional<int> group = ParseInt(piece);
       if (group && !data.groups.contains(*group)) {
-        Broken(problems, FileAt(table::kLevel, row.line) + "CarGroup " + std::to_string(*group) + " is not in " +
-                             FileName(table::kCarGroup));
+        Broken(problems, FileAt(table::kLevel, row.line) + "CarGroup " + std::to_string(*group) +
+                             " is not in " + FileName(table::kCarGroup));
       }
       return true;
     });
@@ -502,7 +509,8 @@ void CheckCars(const Loaded& data, Problems& problems) {
       Broken(problems, FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] +
                            " must be above 0 (lane times divide by it)");
     } else if (speed && *speed > 1000) {
-      Broken(problems, FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] + " is above 1000");
+      Broken(problems,
+             FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] + " is above 1000");
     }
   }
 }
@@ -615,9 +623,9 @@ void CheckCities(const Loaded& data, Problems& problems) {
 }
 
 void CheckFixedTexts(const Loaded& data, Problems& problems) {
-  const std::pair<int, const char*> fixed[] = {
-      {106, "level caption"},     {502, "no free slot notice"}, {504, "tutorial notice"},
-      {905, "free boost notice"}, {1201, "daily reminder"},     {1202, "earnings full reminder"}};
+  const std::pair<int, const char*> fixed[] = {{106, "level caption"},   {502, "no free slot notice"},
+                                               {504, "tutorial notice"}, {905, "free boost notice"},
+                                               {1201, "daily reminder"}, {1202, "earnings full reminder"}};
   for (const auto& [id, why] : fixed) RequireText(data, id, why, problems);
   for (int column : {kChineseColumn, kEnglishColumn}) {
     if (!HasText(data, 106, column)) continue;
@@ -633,8 +641,8 @@ void CheckFixedTexts(const Loaded& data, Problems& problems) {
 
 std::vector<DataProblem> TableCheck::CheckFile(size_t fileIndex, std::string_view text) {
   Problems problems;
-  rows_.at(fileIndex) =
-      std::make_shared<const std::vector<CheckedLine>>(CheckLines(kTableFiles[fileIndex], fileIndex, text, problems));
+  rows_.at(fileIndex) = std::make_shared<const std::vector<CheckedLine>>(
+      CheckLines(kTableFiles[fileIndex], fileIndex, text, problems));
   return problems;
 }
 
@@ -669,8 +677,7 @@ std::optional<std::string> StoreCheckedTables(const std::array<std::string_view,
   return TableCheck::FirstBroken(check.CheckAcross());
 }
 
-std::optional<std::string> LoadTables(const std::string& excelDir, int languageId,
-                                      GameTables& tables) {
+std::optional<std::string> LoadTables(const std::string& excelDir, int languageId, GameTables& tables) {
   std::array<std::string, kTableFiles.size()> texts;
   std::array<std::string_view, kTableFiles.size()> views;
   for (size_t i = 0; i < kTableFiles.size(); ++i) {

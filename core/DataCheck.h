@@ -52,14 +52,13 @@ std::optional<std::string> StoreCheckedTables(const std::array<std::string_view,
 
 // Reads the ten files from excelDir and stores them in load order, checked, as the game does.
 // Returns the line of the first error (a missing file or one that stops the loading).
-std::optional<std::string> LoadTables(const std::string& excelDir, int languageId,
-                                      GameTables& tables);
+std::optional<std::string> LoadTables(const std::string& excelDir, int languageId, GameTables& tables);
 
 // Every problem found in the files under excelDir, the untidy ones too, one line each; empty
 // when they are clean.
 std::vector<std::string> CheckShippedData(const std::string& excelDir);
 
 // Limits the game relies on.
-inline constexpr int kMaxCarLevels = 100;        // Shop rows: each is a model and a picture
+inline constexpr int kMaxCarLevels = 100;  // Shop rows: each is a model and a picture
 inline constexpr int kMaxSegmentCrossroads = 100;
 inline constexpr int kMaxLevelCrossroads = 1000;  // the road of one level, all segments

@@ -52,7 +52,8 @@ void EventDispatcher::DoEvent(IEventType type, const EventArgs& objs) {
       engine::LogError("event " + std::to_string(static_cast<int>(type)) + " handler failed: " + e.what());
     } catch (...) {
       // Not every throw is a std::exception; the next handlers run all the same.
-      engine::LogError("event " + std::to_string(static_cast<int>(type)) + " handler failed: unknown exception");
+      engine::LogError("event " + std::to_string(static_cast<int>(type)) +
+                       " handler failed: unknown exception");
     }
   }
 }

@@ -4,8 +4,8 @@
 
 #include "core/DataCheck.h"
 #include "core/GameTables.h"
-#include "core/LoadErrorScreen.h"
 #include "core/LanguageText.h"
+#include "core/LoadErrorScreen.h"
 #include "core/RaceLink.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
@@ -56,10 +56,8 @@ void GameControl::Awake() {
   display.SetNeverSleep();
   display.SetOrientation(engine::Orientation::Portrait);
   display.SetOrientation(engine::Orientation::AutoRotation);
-  display.SetAutoRotation({.portrait = true,
-                           .portraitUpsideDown = true,
-                           .landscapeLeft = false,
-                           .landscapeRight = false});
+  display.SetAutoRotation(
+      {.portrait = true, .portraitUpsideDown = true, .landscapeLeft = false, .landscapeRight = false});
 }
 
 void GameControl::Start() {
@@ -185,7 +183,8 @@ void GameControl::OnApplicationPause(bool paused) {
   SaveOffLineTime();
   if (!GameData::configData) return;
   // The one-off reminder comes when the offline earnings reach their cap.
-  const int64_t capMillis = int64_t{FieldInt(*GameData::configData, ConfigCol::offlineCapMinutes)} * 60 * 1000;
+  const int64_t capMillis =
+      int64_t{FieldInt(*GameData::configData, ConfigCol::offlineCapMinutes)} * 60 * 1000;
   NotificationManager::NotificationMessage(
       LanguageText(1202), engine::FromMillisSinceYear1(engine::Clock().NowMillis() + capMillis), false);
   NotificationManager::NotificationMessage(LanguageText(1201), 10, true);
@@ -194,7 +193,8 @@ void GameControl::OnApplicationPause(bool paused) {
 void GameControl::OnApplicationQuit() {
   using TallyhopSDK::API::TallyhopAPI;
   SaveOffLineTime();
-  GuardJavaCall("SendLoginJsonDataEvent", [] { TallyhopAPI::ReportLoginEvent(TallyhopAPI::loginAction::logout); });
+  GuardJavaCall("SendLoginJsonDataEvent",
+                [] { TallyhopAPI::ReportLoginEvent(TallyhopAPI::loginAction::logout); });
 }
 
 // --- The race road: the race's logic, reached through its link ---

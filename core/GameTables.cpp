@@ -54,13 +54,12 @@ int HexDigit(char c) {
 }
 
 [[noreturn]] void ThrowBadField(const Row& row, size_t col, std::string_view form) {
-  throw std::runtime_error("row \"" + row.front() + "\" column " + std::to_string(col) + " \"" +
-                           row[col] + "\" is not " + std::string(form));
+  throw std::runtime_error("row \"" + row.front() + "\" column " + std::to_string(col) + " \"" + row[col] +
+                           "\" is not " + std::string(form));
 }
 
 template <typename T>
-T ReadField(const Row& row, size_t col, std::optional<T> (*parse)(std::string_view),
-            std::string_view form) {
+T ReadField(const Row& row, size_t col, std::optional<T> (*parse)(std::string_view), std::string_view form) {
   const std::optional<T> value = parse(Field(row, col));
   if (!value) ThrowBadField(row, col, form);
   return *value;
@@ -81,21 +80,19 @@ void GameTables::Clear() {
   challengeData.clear();
 }
 
-std::string TableError::Message() const {
-  return file + " line " + std::to_string(line) + ": " + what;
-}
+std::string TableError::Message() const { return file + " line " + std::to_string(line) + ": " + what; }
 
 std::vector<std::string_view> SplitOn(std::string_view text, std::string_view separator) {
   // Counted first, so the list is allocated once: loading cuts every line of ten files.
   size_t count = 1;
-  for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, at + separator.size())) {
+  for (size_t at = text.find(separator); at != std::string_view::npos;
+       at = text.find(separator, at + separator.size())) {
     ++count;
   }
   std::vector<std::string_view> pieces;
   pieces.reserve(count);
   size_t start = 0;
-  for (size_t at = text.find(separator); at != std::string_view::npos;
-       at = text.find(separator, start)) {
+  for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
     pieces.push_back(text.substr(start, at - start));
     start = at + separator.size();
   }
@@ -105,7 +102,8 @@ std::vector<std::string_view> SplitOn(std::string_view text, std::string_view se
 
 Row CutRow(std::string_view line, std::string_view separator) {
   size_t count = 1;
-  for (size_t at = line.find(separator); at != std::string_view::npos; at = line.find(separator, at + separator.size())) {
+  for (size_t at = line.find(separator); at != std::string_view::npos;
+       at = line.find(separator, at + separator.size())) {
     ++count;
   }
   Row row;
@@ -186,23 +184,19 @@ std::optional<Rgb> ParseHtmlColour(std::string_view text) {
 
 const std::string& Field(const Row& row, size_t col) {
   if (col >= row.size()) {
-    throw std::runtime_error("row \"" + (row.empty() ? std::string() : row.front()) +
-                             "\" has no column " + std::to_string(col));
+    throw std::runtime_error("row \"" + (row.empty() ? std::string() : row.front()) + "\" has no column " +
+                             std::to_string(col));
   }
   return row[col];
 }
 
-int FieldInt(const Row& row, size_t col) {
-  return ReadField<int>(row, col, &ParseInt, "an integer");
-}
+int FieldInt(const Row& row, size_t col) { return ReadField<int>(row, col, &ParseInt, "an integer"); }
 
 int64_t FieldInt64(const Row& row, size_t col) {
   return ReadField<int64_t>(row, col, &ParseInt64, "a 64-bit integer");
 }
 
-float FieldFloat(const Row& row, size_t col) {
-  return ReadField<float>(row, col, &ParseFloat, "a float");
-}
+float FieldFloat(const Row& row, size_t col) { return ReadField<float>(row, col, &ParseFloat, "a float"); }
 
 double FieldDouble(const Row& row, size_t col) {
   return ReadField<double>(row, col, &ParseDouble, "a double");

@@ -52,8 +52,8 @@ inline constexpr std::array<TableFile, 10> kTableFiles = {{
 }};
 
 namespace table {
-inline constexpr size_t kLevel = 0, kCar = 1, kCarGroup = 2, kShop = 3, kConfig = 4, kCity = 5,
-                        kLanguage = 6, kBasic = 7, kWheel = 8, kChallenge = 9;
+inline constexpr size_t kLevel = 0, kCar = 1, kCarGroup = 2, kShop = 3, kConfig = 4, kCity = 5, kLanguage = 6,
+                        kBasic = 7, kWheel = 8, kChallenge = 9;
 }
 
 // A file that stops the loading. `line` counts as a text editor does: the header is line 1.

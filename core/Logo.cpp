@@ -29,7 +29,8 @@ void Logo::CreateUI() {
     if (!name.empty()) {
       if (engine::GameObject* screen = engine.resources().Instantiate(name, engine.scene(), uiRoot)) {
         // Screens stack in the order made, all under the loading screen that hides them.
-        if (loadScreen && loadScreen->parent() == uiRoot) screen->SetSiblingIndex(loadScreen->GetSiblingIndex());
+        if (loadScreen && loadScreen->parent() == uiRoot)
+          screen->SetSiblingIndex(loadScreen->GetSiblingIndex());
         const float depth = static_cast<float>(screen->GetSiblingIndex());
         screen->transform().localPosition = {0, 0, 2000.0f - 1000.0f * depth};
         screen->transform().localScale = {1, 1, 1};
@@ -75,6 +76,7 @@ void Logo::LoadFields(const engine::LayoutFields& fields) {
   uiRoot = fields.Object("uiRoot");
   loadScreen = fields.Object("loadScreen");
   if (fields.raw().contains("AllUI") && fields.raw()["AllUI"].is_array()) {
-    for (const auto& name : fields.raw()["AllUI"]) AllUI.push_back(name.is_string() ? name.get<std::string>() : "");
+    for (const auto& name : fields.raw()["AllUI"])
+      AllUI.push_back(name.is_string() ? name.get<std::string>() : "");
   }
 }

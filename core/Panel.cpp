@@ -26,5 +26,6 @@ void PanelCore::RequestVideo(eventHandlerObj handler) {
 void PanelCore::OnDestroy() {
   GameControl* control = GameControl::GetInstance();
   if (!control) return;
-  for (const eventHandlerObj& handler : videoHandlers_) control->RemoveEvent(IEventType::ReceiveVideoInfo, handler);
+  for (const eventHandlerObj& handler : videoHandlers_)
+    control->RemoveEvent(IEventType::ReceiveVideoInfo, handler);
 }

@@ -68,7 +68,8 @@ void PopupCore::Close() {
     TweenClose();
     return;
   }
-  if (!open->onFinished.Contains(theButtonClickEvent)) theButtonClickEvent = open->onFinished.Add(closeCallback_);
+  if (!open->onFinished.Contains(theButtonClickEvent))
+    theButtonClickEvent = open->onFinished.Add(closeCallback_);
   open->PlayReverse();
 }
 

@@ -24,12 +24,32 @@ class RecordList {
     explicit iterator(T* const* at) : at_(at) {}
     T& operator*() const { return **at_; }
     T* operator->() const { return *at_; }
-    iterator& operator++() { ++at_; return *this; }
-    iterator operator++(int) { iterator old = *this; ++at_; return old; }
-    iterator& operator--() { --at_; return *this; }
-    iterator operator--(int) { iterator old = *this; --at_; return old; }
-    iterator& operator+=(difference_type n) { at_ += n; return *this; }
-    iterator& operator-=(difference_type n) { at_ -= n; return *this; }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++at_;
+      return old;
+    }
+    iterator& operator--() {
+      --at_;
+      return *this;
+    }
+    iterator operator--(int) {
+      iterator old = *this;
+      --at_;
+      return old;
+    }
+    iterator& operator+=(difference_type n) {
+      at_ += n;
+      return *this;
+    }
+    iterator& operator-=(difference_type n) {
+      at_ -= n;
+      return *this;
+    }
     iterator operator+(difference_type n) const { return iterator(at_ + n); }
     iterator operator-(difference_type n) const { return iterator(at_ - n); }
     difference_type operator-(const iterator& o) const { return at_ - o.at_; }

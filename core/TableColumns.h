@@ -59,22 +59,22 @@ inline constexpr size_t offlineCapMinutes = 1;  // offline earnings cap; also th
 inline constexpr size_t offlineMinMinutes = 2;  // minimum time away before offline earnings
 inline constexpr size_t winRewardSeconds = 3;   // race win reward, in seconds of garage income
 inline constexpr size_t unread4 = 4;
-inline constexpr size_t boostFreeButton = 5;    // read by the boost panel's free button, no effect
+inline constexpr size_t boostFreeButton = 5;  // read by the boost panel's free button, no effect
 inline constexpr size_t unread6 = 6;
 inline constexpr size_t unread7 = 7;
-inline constexpr size_t giftDropSeconds = 8;    // between gift drops on the main screen
-inline constexpr size_t sprintSeconds = 9;      // base sprint time of the race car
+inline constexpr size_t giftDropSeconds = 8;  // between gift drops on the main screen
+inline constexpr size_t sprintSeconds = 9;    // base sprint time of the race car
 }  // namespace ConfigCol
 
 // City: one per level.
 namespace CityCol {
-inline constexpr size_t city = 1;                // c; the city's name is Language text 3000 + c
-inline constexpr size_t firstGroundColour = 2;   // "#RRGGBB": first part of a ground tile, the plane
-inline constexpr size_t secondGroundColour = 3;  // "#RRGGBB": second part of a ground tile
+inline constexpr size_t city = 1;                         // c; the city's name is Language text 3000 + c
+inline constexpr size_t firstGroundColour = 2;            // "#RRGGBB": first part of a ground tile, the plane
+inline constexpr size_t secondGroundColour = 3;           // "#RRGGBB": second part of a ground tile
 inline constexpr size_t flagSprite = secondGroundColour;  // the same text names the flag's sprite
-inline constexpr size_t nameOutline = 4;         // "#RRGGBB": outline of the city name
-inline constexpr size_t titleSprite = 5;         // level title background on the race screen
-inline constexpr size_t cashCard = 6;            // "1": a cash card can be won in this level
+inline constexpr size_t nameOutline = 4;                  // "#RRGGBB": outline of the city name
+inline constexpr size_t titleSprite = 5;                  // level title background on the race screen
+inline constexpr size_t cashCard = 6;                     // "1": a cash card can be won in this level
 }  // namespace CityCol
 
 // Language: the text column is the controller's `languageid`.

@@ -42,7 +42,8 @@ std::string ValueTools::long2show(int64_t value) {
     AppendNumber(out, value);
     return out;
   }
-  const Unit& row = *std::find_if(kUnits.begin(), kUnits.end(), [&](const Unit& u) { return value >= u.unit; });
+  const Unit& row =
+      *std::find_if(kUnits.begin(), kUnits.end(), [&](const Unit& u) { return value >= u.unit; });
   AppendNumber(out, value / row.unit);
   out.push_back('.');
   AppendTwoDigits(out, value % row.unit / row.fractionDivisor);

@@ -81,8 +81,8 @@ int KeepInTable(std::string_view key, int value, const Table& table, int lowest 
   int used = value < low ? low : (value > high ? high : value);
   // A gap inside the table: go down to the next key below, the lowest key at worst.
   while (used > low && !table.contains(used)) --used;
-  engine::LogError("stored \"" + std::string(key) + "\" is out of range: " + std::to_string(value) + "; using " +
-                   std::to_string(used));
+  engine::LogError("stored \"" + std::string(key) + "\" is out of range: " + std::to_string(value) +
+                   "; using " + std::to_string(used));
   SaveManager::Save(key, used);
   return used;
 }
@@ -95,7 +95,8 @@ int GameData::KeepSlotLevel(std::string_view key, int value) {
   // 0 is an empty slot; below it there is nothing to keep.
   if (value == 0) return 0;
   if (value < 0) {
-    engine::LogError("stored \"" + std::string(key) + "\" is out of range: " + std::to_string(value) + "; using 0");
+    engine::LogError("stored \"" + std::string(key) + "\" is out of range: " + std::to_string(value) +
+                     "; using 0");
     SaveManager::Save(key, 0);
     return 0;
   }
@@ -178,8 +179,8 @@ void GameData::setGold(int64_t v) {
 
 float GameData::GetGoldModulus() {
   if (_getGoldModulus == 0.0f) {
-    _getGoldModulus = ParseStored<float>("_getGoldModulus", SaveManager::LoadString("_getGoldModulus", "1"), 1.0f,
-                                         "1", goldModulusReported_);
+    _getGoldModulus = ParseStored<float>("_getGoldModulus", SaveManager::LoadString("_getGoldModulus", "1"),
+                                         1.0f, "1", goldModulusReported_);
   }
   return _getGoldModulus;
 }

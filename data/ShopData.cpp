@@ -110,7 +110,8 @@ int ShopData::getFirstCarId() const {
   const auto found = GameData::shopData.find(m);
   if (found == GameData::shopData.end()) return 1;
   // The suggestion stays a level of the table.
-  const int suggested = std::clamp(FieldInt(found->second, ShopCol::topBuyableLevel), 1, std::max(1, GameData::TopCarLevel()));
+  const int suggested =
+      std::clamp(FieldInt(found->second, ShopCol::topBuyableLevel), 1, std::max(1, GameData::TopCarLevel()));
   if (suggested < 2) return suggested;
   int best = suggested;
   int64_t bestCost = getNeedGold(suggested);

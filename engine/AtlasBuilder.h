@@ -2,8 +2,8 @@
 // Packs named pictures into a few large texture pages (shelves, tallest first, with padding
 // whose border pixels repeat the picture's edge) and registers every picture as a sprite
 // region of its page. Packing is a pure function, so it can be checked without a renderer.
-#include "engine/Renderer.h"  // before engine/Image.h, which needs a standard header it does not include
 #include "engine/Image.h"
+#include "engine/Renderer.h"  // before engine/Image.h, which needs a standard header it does not include
 #include "engine/SpriteAtlas.h"
 
 #include <functional>

@@ -64,10 +64,13 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   return {s.x, s.y, z};
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const { return ScreenToViewportPoint(WorldToScreenPoint(world)); }
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  return ScreenToViewportPoint(WorldToScreenPoint(world));
+}
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
-  return {screen.x / static_cast<float>(pixelWidth()), 1.0f - screen.y / static_cast<float>(pixelHeight()), screen.z};
+  return {screen.x / static_cast<float>(pixelWidth()), 1.0f - screen.y / static_cast<float>(pixelHeight()),
+          screen.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
@@ -86,8 +89,8 @@ void Camera::LoadFields(const LayoutFields& fields) {
   const LayoutValues values(fields, gameObject());
   backgroundColor = values.ReadColor("backgroundColor", backgroundColor);
   clearFlags = values.ReadEnum(
-      "clearFlags", {{"SolidColor", CameraClearFlags::SolidColor}, {"DepthOnly", CameraClearFlags::DepthOnly}},
-      clearFlags);
+      "clearFlags",
+      {{"SolidColor", CameraClearFlags::SolidColor}, {"DepthOnly", CameraClearFlags::DepthOnly}}, clearFlags);
   if (fields.Bool("main")) main = this;
 }
 

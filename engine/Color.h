@@ -27,7 +27,7 @@ inline std::optional<Color> ColorFromHtml(std::string_view text) {
     const int digit = c >= '0' && c <= '9'   ? c - '0'
                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
+                                             : -1;
     if (digit < 0) return std::nullopt;
     rgb = rgb * 16 + static_cast<uint32_t>(digit);
   }

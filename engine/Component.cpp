@@ -17,9 +17,7 @@ void Component::SetEnabled(bool enabled) {
   owner_->scene().Sync(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
 
 int Component::FindMethod(std::string_view method) const {
   for (size_t i = 0; i < methods_.size(); ++i) {

@@ -16,10 +16,7 @@ constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
 }  // namespace
 
 Engine::Engine(Display& display, std::string assetRoot)
-    : display_(display),
-      assetRoot_(assetRoot),
-      streaming_(std::move(assetRoot)),
-      resources_(registry_) {
+    : display_(display), assetRoot_(assetRoot), streaming_(std::move(assetRoot)), resources_(registry_) {
   assert(!g_current && "one engine at a time");
   g_current = this;
   Time::Reset();

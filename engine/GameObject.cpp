@@ -38,8 +38,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   const Vec3 worldScale = transform_.lossyScale();
 
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [this](const auto& p) { return p.get() == this; });
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
   siblings.erase(it);
   parent_ = newParent;

@@ -2,9 +2,9 @@
 // Anti-aliased 2D drawing into an Image, for generated art: shapes filled with colours or
 // gradients and blended over what is there, soft shadows and glows, blur and blits. Colours
 // stay straight (not premultiplied), as Image holds them.
-#include "engine/Shape2D.h"  // before engine/Image.h, which needs a standard header it does not include
 #include "engine/Image.h"
 #include "engine/Paint.h"
+#include "engine/Shape2D.h"  // before engine/Image.h, which needs a standard header it does not include
 
 namespace engine {
 

@@ -24,8 +24,7 @@ class LayoutValues {
 
   // One of `names` (compared exactly).
   template <class E>
-  E ReadEnum(std::string_view key, std::initializer_list<std::pair<std::string_view, E>> names,
-             E def) const {
+  E ReadEnum(std::string_view key, std::initializer_list<std::pair<std::string_view, E>> names, E def) const {
     if (!fields_.Has(key)) return def;
     const std::string value = fields_.String(key);
     for (const auto& [name, e] : names) {

@@ -26,9 +26,8 @@ void Emit(LogLevel level, std::string_view line) {
 }
 
 bool Contains(const std::vector<std::string>& lines, std::string_view fragment) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
-    return l.find(fragment) != std::string::npos;
-  });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
 }  // namespace

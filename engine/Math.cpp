@@ -58,8 +58,7 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
     dot = -dot;
   }
   if (dot > 0.9995f) {
-    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                a.w + (b.w - a.w) * t}
+    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
         .Normalized();
   }
   const float theta = std::acos(dot);

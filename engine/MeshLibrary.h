@@ -14,7 +14,9 @@ class MeshLibrary {
  public:
   static MeshLibrary& Instance();
 
-  void Add(std::string name, Mesh mesh) { meshes_[std::move(name)] = std::make_shared<const Mesh>(std::move(mesh)); }
+  void Add(std::string name, Mesh mesh) {
+    meshes_[std::move(name)] = std::make_shared<const Mesh>(std::move(mesh));
+  }
   // nullptr when no mesh has that name.
   std::shared_ptr<const Mesh> Find(std::string_view name) const;
   void Clear() { meshes_.clear(); }

@@ -2,8 +2,8 @@
 // Renders a mesh into a picture on the CPU: a look-at camera (orthographic or perspective),
 // a z-buffer, flat shading from one light plus ambient, supersampled edges and a transparent
 // background. Generated art uses it to turn 3D models into sprites.
-#include "engine/Mesh.h"  // before engine/Image.h, which needs a standard header it does not include
 #include "engine/Image.h"
+#include "engine/Mesh.h"  // before engine/Image.h, which needs a standard header it does not include
 
 namespace engine {
 

@@ -18,7 +18,8 @@ void MethodCall::operator()() const {
   LogError("no method named " + method + " on " + target->Path());
 }
 
-std::vector<MethodCall> MethodCall::Read(const LayoutFields& fields, std::string_view key, GameObject& owner) {
+std::vector<MethodCall> MethodCall::Read(const LayoutFields& fields, std::string_view key,
+                                         GameObject& owner) {
   std::vector<MethodCall> calls;
   if (!fields.Has(key)) return calls;
   const nlohmann::json& list = fields.raw()[std::string(key)];

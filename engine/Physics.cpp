@@ -4,9 +4,9 @@
 #include <functional>
 #include <iterator>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/Collider.h"
 #include "engine/Collision.h"
@@ -19,7 +19,9 @@ namespace engine {
 // it off and on again allocates nothing.
 struct PhysicsBody {
   explicit PhysicsBody(Collider& c)
-      : owner(c), shape(btVector3(1, 1, 1)), body(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &shape)) {
+      : owner(c),
+        shape(btVector3(1, 1, 1)),
+        body(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &shape)) {
     body.setUserPointer(this);
   }
   Collider& owner;
@@ -138,8 +140,9 @@ void Physics::Rebuild(Collider& collider) {
   body.setDamping(rb ? rb->drag() : 0.0f, rb ? rb->drag() : 0.0f);
   body.updateInertiaTensor();
 
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                                           btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags = body.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (!b->dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   body.setCollisionFlags(flags);
@@ -263,7 +266,8 @@ void Physics::GatherPairs() {
     int closest = -1;
     for (int k = 0; k < m->getNumContacts(); ++k) {
       if (m->getContactPoint(k).getDistance() > kTouchDistance) continue;
-      if (closest < 0 || m->getContactPoint(k).getDistance() < m->getContactPoint(closest).getDistance()) closest = k;
+      if (closest < 0 || m->getContactPoint(k).getDistance() < m->getContactPoint(closest).getDistance())
+        closest = k;
     }
     if (closest < 0) continue;
     Collider* a = &static_cast<PhysicsBody*>(m->getBody0()->getUserPointer())->owner;

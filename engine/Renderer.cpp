@@ -26,7 +26,9 @@ constexpr size_t kTextCacheSize = 512;
 constexpr int kIndexBits = 16;
 constexpr int kIndexMask = (1 << kIndexBits) - 1;
 
-uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float channel) {
+  return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
 
 bool IsOpaque(const Image& image) {
   const Pixel* p = image.data();
@@ -48,7 +50,8 @@ SDL_Color Unpack(uint32_t rgba) {
 
 // Debian's Noto CJK covers Chinese and Latin in one face. GEARYARD_FONT overrides the search.
 std::string FindFontFile() {
-  if (const char* custom = std::getenv("GEARYARD_FONT"); custom && std::filesystem::exists(custom)) return custom;
+  if (const char* custom = std::getenv("GEARYARD_FONT"); custom && std::filesystem::exists(custom))
+    return custom;
   static constexpr std::array kCandidates = {
       "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
       "/usr/share/fonts/opentype/noto-cjk/NotoSansCJK-Regular.ttc",
@@ -204,7 +207,8 @@ struct Renderer::Impl {
     SDL_Surface* text = TTF_RenderUTF8_Blended(fill, utf8.c_str(), Unpack(r.color));
     if (!text || r.outlinePixels <= 0) return text;
     TTF_Font* outlined = FontFor(r.pixelSize, r.outlinePixels);
-    SDL_Surface* back = outlined ? TTF_RenderUTF8_Blended(outlined, utf8.c_str(), Unpack(r.outlineColor)) : nullptr;
+    SDL_Surface* back =
+        outlined ? TTF_RenderUTF8_Blended(outlined, utf8.c_str(), Unpack(r.outlineColor)) : nullptr;
     if (!back) return text;
     // The outlined glyphs are `outline` pixels larger on every side; the fill goes on top.
     SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
@@ -278,8 +282,8 @@ void Renderer::UpdateTexture(TextureId texture, const Image& image) {
   Impl::Slot* slot = impl_->Find(texture);
   if (!slot || image.empty()) return;
   if (slot->width != image.width() || slot->height != image.height()) {
-    SDL_Texture* resized = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width(), image.height());
+    SDL_Texture* resized = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
     if (!resized) return;
     SDL_DestroyTexture(slot->texture);
     slot->texture = resized;
@@ -310,7 +314,8 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
   SDL_SetTextureColorMod(slot->texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(slot->texture, c.a);
   // Blending costs the software renderer a third more per pixel; an opaque picture needs none.
-  SDL_SetTextureBlendMode(slot->texture, slot->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(slot->texture,
+                          slot->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect source{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                         static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
   const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
@@ -318,7 +323,8 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
   if (rotationDegrees == 0.0f) {
     SDL_RenderCopyF(impl_->renderer, slot->texture, sourcePtr, &target);
   } else {
-    SDL_RenderCopyExF(impl_->renderer, slot->texture, sourcePtr, &target, rotationDegrees, nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(impl_->renderer, slot->texture, sourcePtr, &target, rotationDegrees, nullptr,
+                      SDL_FLIP_NONE);
   }
 }
 
@@ -345,17 +351,18 @@ SDL_Vertex GridVertex(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex
   const float wa = float(n - i - j), wb = float(i), wc = float(j), inv = 1.0f / float(n);
   auto mix = [&](float x, float y, float z) { return (x * wa + y * wb + z * wc) * inv; };
   auto mix8 = [&](Uint8 x, Uint8 y, Uint8 z) { return static_cast<Uint8>(std::lround(mix(x, y, z))); };
-  return {{mix(a.position.x, b.position.x, c.position.x), mix(a.position.y, b.position.y, c.position.y)},
-          {mix8(a.color.r, b.color.r, c.color.r), mix8(a.color.g, b.color.g, c.color.g),
-           mix8(a.color.b, b.color.b, c.color.b), mix8(a.color.a, b.color.a, c.color.a)},
-          {mix(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y)}};
+  return {
+      {mix(a.position.x, b.position.x, c.position.x), mix(a.position.y, b.position.y, c.position.y)},
+      {mix8(a.color.r, b.color.r, c.color.r), mix8(a.color.g, b.color.g, c.color.g),
+       mix8(a.color.b, b.color.b, c.color.b), mix8(a.color.a, b.color.a, c.color.a)},
+      {mix(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y)}};
 }
 
 void Cut(std::vector<SDL_Vertex>& vertices, int a, int b, int c, Vec2 texels, std::vector<int>& out) {
   const SDL_FPoint pa = vertices[a].position, pb = vertices[b].position, pc = vertices[c].position;
   const double area2 = std::abs(double(pb.x - pa.x) * (pc.y - pa.y) - double(pb.y - pa.y) * (pc.x - pa.x));
-  const double texel = std::max({1.0, Texel(vertices[a], texels), Texel(vertices[b], texels),
-                                 Texel(vertices[c], texels)});
+  const double texel =
+      std::max({1.0, Texel(vertices[a], texels), Texel(vertices[b], texels), Texel(vertices[c], texels)});
   // Each of the n * n pieces has 1 / n^2 of the area; a power of two keeps the grid points exact.
   int n = 1;
   while (n < kMostCuts && area2 * texel > kMaxAreaTimesTexel * double(n) * double(n)) n *= 2;
@@ -382,7 +389,7 @@ void Cut(std::vector<SDL_Vertex>& vertices, int a, int b, int c, Vec2 texels, st
 
 // Every triangle of the batch, cut where it must be, as an index list into `vertices`.
 void CutLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int> indices, Vec2 texels,
-                                 std::vector<int>& out) {
+                       std::vector<int>& out) {
   out.clear();
   const size_t count = indices.empty() ? vertices.size() : indices.size();
   for (size_t i = 0; i + 2 < count; i += 3) {
@@ -393,7 +400,8 @@ void CutLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int> i
 
 }  // namespace
 
-void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertices, std::span<const int> indices) {
+void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertices,
+                             std::span<const int> indices) {
   if (vertices.empty()) return;
   SDL_Texture* sdlTexture = nullptr;
   if (texture != 0) {
@@ -453,7 +461,8 @@ void Renderer::SetClip(std::optional<RectF> clip) {
   SDL_RenderSetClipRect(impl_->renderer, &rect);
 }
 
-TextureId Renderer::TextTexture(const std::string& utf8, int pixelSize, Color color, int outlinePixels, Color outline) {
+TextureId Renderer::TextTexture(const std::string& utf8, int pixelSize, Color color, int outlinePixels,
+                                Color outline) {
   if (utf8.empty() || pixelSize <= 0) return 0;
   const TextRequest request{utf8, pixelSize, Pack(color), std::max(0, outlinePixels),
                             outlinePixels > 0 ? Pack(outline) : 0u};
@@ -474,7 +483,8 @@ Image Renderer::ReadPixels() const {
   if (image.empty()) return image;
   impl_->FlushClear();
   // The software renderer queues its work; reading flushes it first.
-  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), image.width() * 4) != 0) {
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(),
+                           image.width() * 4) != 0) {
     LogError(std::string("Renderer: cannot read the picture: ") + SDL_GetError());
   }
   return image;

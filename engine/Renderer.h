@@ -2,10 +2,10 @@
 // Draws textured quads and coloured triangles into a window or an offscreen picture, through
 // SDL's renderer (hardware where available, software otherwise). SDL stays behind this header.
 #include <memory>
-#include <utility>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/Color.h"
 #include "engine/Image.h"

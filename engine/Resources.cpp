@@ -136,7 +136,8 @@ class LayoutCheck {
       return Fail(path, "objects nested deeper than " + std::to_string(kMaxObjectDepth));
     }
     using J = nlohmann::json;
-    if (!Expect(d, path, "name", &J::is_string, "a text") || !Expect(d, path, "template", &J::is_string, "a text") ||
+    if (!Expect(d, path, "name", &J::is_string, "a text") ||
+        !Expect(d, path, "template", &J::is_string, "a text") ||
         !Expect(d, path, "active", &J::is_boolean, "true or false") || !Vector(d, path, "position") ||
         !Vector(d, path, "rotation") || !Vector(d, path, "scale")) {
       return false;
@@ -145,7 +146,8 @@ class LayoutCheck {
       return Fail(path + "/layer", "expected an integer, found " + Type(*layer));
     }
     if (const nlohmann::json* children = Field(d, "children")) {
-      if (!children->is_array()) return Fail(path + "/children", "expected an array, found " + Type(*children));
+      if (!children->is_array())
+        return Fail(path + "/children", "expected an array, found " + Type(*children));
       for (size_t i = 0; i < children->size(); ++i) {
         if (!Node((*children)[i], path + "/children/" + std::to_string(i), depth + 1)) return false;
       }
@@ -272,7 +274,9 @@ std::string LayoutFields::String(std::string_view key, std::string_view def) con
   return v && v->is_string() ? v->get<std::string>() : std::string(def);
 }
 
-Vec3 LayoutFields::Vector(std::string_view key, Vec3 def) const { return ReadVector(Field(values_, key), def); }
+Vec3 LayoutFields::Vector(std::string_view key, Vec3 def) const {
+  return ReadVector(Field(values_, key), def);
+}
 
 GameObject* LayoutFields::Resolve(const std::string& path) const {
   GameObject* at = &owner_;
@@ -446,7 +450,9 @@ void Resources::AddTemplate(std::string name, nlohmann::json description) {
   extended_.clear();
 }
 
-void Resources::AddStyle(std::string name, nlohmann::json fields) { styles_[std::move(name)] = std::move(fields); }
+void Resources::AddStyle(std::string name, nlohmann::json fields) {
+  styles_[std::move(name)] = std::move(fields);
+}
 
 const nlohmann::json& Resources::Extended(const nlohmann::json& node, const nlohmann::json& base) {
   if (!node.contains("components") && !node.contains("children")) return base;
@@ -455,9 +461,7 @@ const nlohmann::json& Resources::Extended(const nlohmann::json& node, const nloh
   return *made;
 }
 
-bool Resources::HasTemplate(std::string_view name) const {
-  return templates_.count(std::string(name)) > 0;
-}
+bool Resources::HasTemplate(std::string_view name) const { return templates_.count(std::string(name)) > 0; }
 
 GameObject* Resources::Instantiate(std::string_view name, Scene& scene, GameObject* parent) {
   auto it = templates_.find(std::string(name));

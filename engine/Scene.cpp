@@ -91,10 +91,18 @@ void Scene::RunStart() {
   pendingStart_.clear();
 }
 
-void Scene::RunFixedUpdate() { ForEachRunning([](Component* c) { c->FixedUpdate(); }); }
-void Scene::RunUpdate() { ForEachRunning([](Component* c) { c->Update(); }); }
-void Scene::RunLateUpdate() { ForEachRunning([](Component* c) { c->LateUpdate(); }); }
-void Scene::RunGUI() { ForEachRunning([](Component* c) { c->OnGUI(); }); }
+void Scene::RunFixedUpdate() {
+  ForEachRunning([](Component* c) { c->FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+  ForEachRunning([](Component* c) { c->Update(); });
+}
+void Scene::RunLateUpdate() {
+  ForEachRunning([](Component* c) { c->LateUpdate(); });
+}
+void Scene::RunGUI() {
+  ForEachRunning([](Component* c) { c->OnGUI(); });
+}
 
 template <class Hook>
 void Scene::ForEachLive(Hook hook) {
@@ -187,9 +195,9 @@ void Scene::FlushDestroyed() {
     }
     for (GameObject* o : tops) {
       auto& siblings = o->parent_->children_;
-      siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                    [o](const auto& p) { return p.get() == o; }),
-                     siblings.end());
+      siblings.erase(
+          std::remove_if(siblings.begin(), siblings.end(), [o](const auto& p) { return p.get() == o; }),
+          siblings.end());
     }
   }
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());

@@ -238,7 +238,8 @@ struct SqliteStore::Impl {
     failing = true;
     std::string line = "save store: cannot write ";
     if (!key.empty()) line += "\"" + std::string(key) + "\" ";
-    LogError(line + "to " + path + ": " + reason + "; unsaved values are kept and written again once writing works");
+    LogError(line + "to " + path + ": " + reason +
+             "; unsaved values are kept and written again once writing works");
     if (onWriteFailure) onWriteFailure();
   }
 
@@ -369,8 +370,9 @@ std::unique_ptr<SqliteStore::Impl> SqliteStore::Impl::TryOpen(const std::string&
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   sqlite3* raw = nullptr;
-  const int openRc = sqlite3_open_v2(PlainName(path).c_str(), &raw,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int openRc =
+      sqlite3_open_v2(PlainName(path).c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   impl->db.reset(raw);
   sqlite3* db = raw;
   const auto fail = [&](std::string reason, std::optional<bool> damaged = std::nullopt) {
@@ -523,7 +525,8 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
 }
 
 int32_t SqliteStore::GetInt(std::string_view key, int32_t def) const {
-  if (const auto kept = impl_->Pending(key)) return *kept && (*kept)->kind == ValueKind::Int ? (*kept)->intValue : def;
+  if (const auto kept = impl_->Pending(key))
+    return *kept && (*kept)->kind == ValueKind::Int ? (*kept)->intValue : def;
   return impl_->Read(key, ValueKind::Int, def, [](sqlite3_stmt* row) { return sqlite3_column_int(row, 1); });
 }
 

@@ -7,8 +7,11 @@ namespace engine {
 
 size_t TextCache::Hash::operator()(const TextRequest& r) const {
   size_t h = std::hash<std::string_view>{}(r.text);
-  auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-  mix((static_cast<uint64_t>(static_cast<uint32_t>(r.pixelSize)) << 32) | static_cast<uint32_t>(r.outlinePixels));
+  auto mix = [&h](uint64_t v) {
+    h ^= std::hash<uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  };
+  mix((static_cast<uint64_t>(static_cast<uint32_t>(r.pixelSize)) << 32) |
+      static_cast<uint32_t>(r.outlinePixels));
   mix((static_cast<uint64_t>(r.color) << 32) | r.outlineColor);
   return h;
 }

@@ -36,8 +36,7 @@ void TimerQueue::RunDue(double now) {
     // Methods are registered before a component runs, so the table cannot move under this call.
     e.target->methods_[e.method].second();
   }
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return e.cancelled; }),
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
                  entries_.end());
 }
 

@@ -109,8 +109,8 @@ void Tween::LoadFields(const LayoutFields& fields) {
   delay = fields.Float("delay", delay);
   curve = ReadCurve(values, "curve", curve);
   if (fields.Has("reverseCurve")) reverseCurve = ReadCurve(values, "reverseCurve", curve);
-  style = values.ReadEnum<Style>("style", {{"once", Style::Once}, {"loop", Style::Loop}, {"pingPong", Style::PingPong}},
-                                 style);
+  style = values.ReadEnum<Style>(
+      "style", {{"once", Style::Once}, {"loop", Style::Loop}, {"pingPong", Style::PingPong}}, style);
   ignoreTimeScale = fields.Bool("ignoreTimeScale", ignoreTimeScale);
   MethodCall::AddAll(fields, "onFinished", gameObject(), onFinished);
 }

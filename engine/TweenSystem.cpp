@@ -76,4 +76,3 @@ void TweenSystem::AfterTimers(float dt) {
 }
 
 }  // namespace engine
-

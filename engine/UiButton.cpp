@@ -7,7 +7,9 @@
 
 namespace engine {
 
-UiWidget* UiButton::TargetWidget() const { return (target_ ? target_ : &gameObject())->GetComponent<UiWidget>(); }
+UiWidget* UiButton::TargetWidget() const {
+  return (target_ ? target_ : &gameObject())->GetComponent<UiWidget>();
+}
 
 void UiButton::SetIsEnabled(bool enabled) {
   if (isEnabled_ == enabled) return;

@@ -53,7 +53,9 @@ void UiCamera::OnDestroy() {
   if (g_camera == this) g_camera = nullptr;
 }
 
-void UiCamera::LoadFields(const LayoutFields& fields) { dragThreshold = fields.Float("dragThreshold", dragThreshold); }
+void UiCamera::LoadFields(const LayoutFields& fields) {
+  dragThreshold = fields.Float("dragThreshold", dragThreshold);
+}
 
 GameObject* UiCamera::pressedObject() const { return pressWidget_ ? &pressWidget_->gameObject() : nullptr; }
 

@@ -103,7 +103,8 @@ void UiDrawList::AddPiece(RectF rect, RectF uv, const RectF* keep, const UiAffin
   ClipToScreen(polygon);
   if (polygon.count < 3) return;
   const int first = static_cast<int>(vertices_.size());
-  for (int i = 0; i < polygon.count; ++i) vertices_.push_back({polygon.points[i].screen, tint, polygon.points[i].uv});
+  for (int i = 0; i < polygon.count; ++i)
+    vertices_.push_back({polygon.points[i].screen, tint, polygon.points[i].uv});
   for (int i = 1; i + 1 < polygon.count; ++i) {
     indices_.push_back(first);
     indices_.push_back(first + i);
@@ -127,8 +128,9 @@ void UiDrawList::ClipToScreen(ScreenPolygon& polygon) const {
       if (da >= 0) out.points[out.count++] = a;
       if ((da >= 0) != (db >= 0)) {
         const float t = da / (da - db);
-        out.points[out.count++] = {{a.screen.x + (b.screen.x - a.screen.x) * t, a.screen.y + (b.screen.y - a.screen.y) * t},
-                                   {a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t}};
+        out.points[out.count++] = {
+            {a.screen.x + (b.screen.x - a.screen.x) * t, a.screen.y + (b.screen.y - a.screen.y) * t},
+            {a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t}};
       }
     }
     polygon = out;
@@ -140,7 +142,8 @@ void UiDrawList::ClipToScreen(ScreenPolygon& polygon) const {
 }
 
 void UiDrawList::AddPicture(TextureId texture, const UiAffine& toScreen, RectF rect, RectF uv,
-                            const UiBorders& borders, const UiBorders& uvBorders, const UiFill& fill, Color tint) {
+                            const UiBorders& borders, const UiBorders& uvBorders, const UiFill& fill,
+                            Color tint) {
   if (fill.amount <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;
   UseTexture(texture);
   tint = Clamped(tint);

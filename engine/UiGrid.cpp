@@ -47,8 +47,9 @@ void UiGrid::Reposition() {
     cells_.push_back(child);
   }
   if (sortByName) {
-    std::stable_sort(cells_.begin(), cells_.end(),
-                     [](const GameObject* a, const GameObject* b) { return NaturalLess(a->name(), b->name()); });
+    std::stable_sort(cells_.begin(), cells_.end(), [](const GameObject* a, const GameObject* b) {
+      return NaturalLess(a->name(), b->name());
+    });
   }
   for (size_t i = 0; i < cells_.size(); ++i) {
     const int index = static_cast<int>(i);
@@ -71,7 +72,8 @@ void UiGrid::LoadFields(const LayoutFields& fields) {
   cellHeight = fields.Float("cellHeight", cellHeight);
   maxPerLine = fields.Int("maxPerLine", maxPerLine);
   arrangement = values.ReadEnum<Arrangement>(
-      "arrangement", {{"horizontal", Arrangement::Horizontal}, {"vertical", Arrangement::Vertical}}, arrangement);
+      "arrangement", {{"horizontal", Arrangement::Horizontal}, {"vertical", Arrangement::Vertical}},
+      arrangement);
   hideInactive = fields.Bool("hideInactive", hideInactive);
   sortByName = fields.Bool("sortByName", sortByName);
 }

@@ -59,7 +59,8 @@ void UiLabel::Render(Renderer& renderer, int pixelSize, int outlinePixels) {
     Line& line = lines_[i];
     // An empty line still takes the height of a line.
     line.fillPixels = {0, static_cast<float>(pixelSize)};
-    if (!line.text.empty()) line.fillPixels = renderer.TextureSize(renderer.TextTexture(line.text, pixelSize, kWhite));
+    if (!line.text.empty())
+      line.fillPixels = renderer.TextureSize(renderer.TextTexture(line.text, pixelSize, kWhite));
     const float grow = 2.0f * static_cast<float>(outlinePixels);
     line.boxPixels = {line.fillPixels.x + (line.text.empty() ? 0.0f : grow), line.fillPixels.y + grow};
   }
@@ -70,7 +71,8 @@ void UiLabel::Rebuild(Renderer& renderer, float pixelsPerUnit) {
   for (size_t start = 0; !text_.empty();) {
     const size_t end = text_.find('\n', start);
     if (lineCount_ == lines_.size()) lines_.emplace_back();
-    lines_[lineCount_++].text.assign(text_, start, end == std::string::npos ? std::string::npos : end - start);
+    lines_[lineCount_++].text.assign(text_, start,
+                                     end == std::string::npos ? std::string::npos : end - start);
     if (end == std::string::npos) break;
     start = end + 1;
   }
@@ -101,7 +103,8 @@ void UiLabel::Rebuild(Renderer& renderer, float pixelsPerUnit) {
 void UiLabel::Emit(UiDrawList& list, const UiAffine& toScreen, Color tint) {
   const float ppu = list.pixelsPerUnit();
   Renderer& renderer = list.renderer();
-  if (dirty_ || ppu != builtPixelsPerUnit_ || (shrink_ && !(CurrentSize() == builtSize_))) Rebuild(renderer, ppu);
+  if (dirty_ || ppu != builtPixelsPerUnit_ || (shrink_ && !(CurrentSize() == builtSize_)))
+    Rebuild(renderer, ppu);
   if (lineCount_ == 0) return;
 
   const RectF rect = LocalRect();
@@ -131,8 +134,8 @@ void UiLabel::Emit(UiDrawList& list, const UiAffine& toScreen, Color tint) {
       if (outline) list.AddRect(outline, toScreen, boxRect, {0, 0, 1, 1}, outlineTint);
     }
     const Vec2 glyphs = line.fillPixels * toUnits;
-    const RectF fillRect{boxRect.x + (box.x - glyphs.x) * 0.5f, boxRect.y + (box.y - glyphs.y) * 0.5f, glyphs.x,
-                         glyphs.y};
+    const RectF fillRect{boxRect.x + (box.x - glyphs.x) * 0.5f, boxRect.y + (box.y - glyphs.y) * 0.5f,
+                         glyphs.x, glyphs.y};
     // No font gives no picture: nothing is drawn rather than a block.
     if (const TextureId fill = renderer.TextTexture(line.text, pixelSize_, kWhite)) {
       list.AddRect(fill, toScreen, fillRect, {0, 0, 1, 1}, tint);

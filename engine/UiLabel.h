@@ -40,8 +40,8 @@ class UiLabel : public UiWidget {
  private:
   struct Line {
     std::string text;
-    Vec2 fillPixels;     // the white glyphs
-    Vec2 boxPixels;      // with the outline around them, when there is one
+    Vec2 fillPixels;  // the white glyphs
+    Vec2 boxPixels;   // with the outline around them, when there is one
   };
   void Rebuild(Renderer& renderer, float pixelsPerUnit);
   void Render(Renderer& renderer, int pixelSize, int outlinePixels);

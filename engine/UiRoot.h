@@ -25,10 +25,10 @@ class UiRoot : public Component, public DrawLayer {
   // One visible widget of a frame.
   struct Entry {
     UiWidget* widget = nullptr;
-    UiAffine toUi;     // the widget's own units to UI units
-    float alpha = 1;   // colour alpha × alpha, down the whole chain
-    int order = 0;     // position in the tree walk
-    int screen = 0;    // the widget's screen in stacking order; 0 outside every screen
+    UiAffine toUi;              // the widget's own units to UI units
+    float alpha = 1;            // colour alpha × alpha, down the whole chain
+    int order = 0;              // position in the tree walk
+    int screen = 0;             // the widget's screen in stacking order; 0 outside every screen
     std::optional<RectF> clip;  // UI units; only this part of the widget shows
   };
 
@@ -72,8 +72,8 @@ class UiRoot : public Component, public DrawLayer {
   void OnDestroy() override;
 
  private:
-  void Visit(const GameObject& parent, const UiAffine& parentToUi, float alpha, const std::optional<RectF>& clip,
-             int& order, int screen, std::vector<Entry>& out) const;
+  void Visit(const GameObject& parent, const UiAffine& parentToUi, float alpha,
+             const std::optional<RectF>& clip, int& order, int screen, std::vector<Entry>& out) const;
 
   const SpriteAtlas* atlas_ = nullptr;
   std::vector<Entry> drawEntries_;

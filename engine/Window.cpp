@@ -62,7 +62,9 @@ int Window::height() const {
   return h;
 }
 
-void Window::SetFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void Window::SetFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
 
 void Window::PumpEvents(Engine& engine) {
   SDL_Event event;
@@ -107,7 +109,8 @@ void Window::Handle(const SDL_Event& event, Engine& engine) {
       }
       break;
     case SDL_KEYDOWN:
-      if (const std::optional<Key> key = MapKey(event.key.keysym.sym); key && !event.key.repeat) input.PressKey(*key);
+      if (const std::optional<Key> key = MapKey(event.key.keysym.sym); key && !event.key.repeat)
+        input.PressKey(*key);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {

@@ -104,8 +104,8 @@ void WorldLayer::DrawCamera(const Camera& camera, Renderer& renderer) {
   drawnTriangles_ += triangles_.size();
 }
 
-void WorldLayer::AddMesh(const MeshRenderer& meshRenderer, const Camera::Projection& projection, const Camera& camera,
-                         Vec3 toLight) {
+void WorldLayer::AddMesh(const MeshRenderer& meshRenderer, const Camera::Projection& projection,
+                         const Camera& camera, Vec3 toLight) {
   const Mesh& mesh = *meshRenderer.mesh();
   const Affine toView = LocalToWorld(meshRenderer.gameObject()).Then(WorldToView(projection));
   const float nearPlane = camera.nearClipPlane;
@@ -131,7 +131,8 @@ void WorldLayer::AddMesh(const MeshRenderer& meshRenderer, const Camera::Project
     if (!aIn && !bIn && !cIn) continue;
     if (a.z > farPlane && b.z > farPlane && c.z > farPlane) continue;
 
-    const Color base = (meshRenderer.colorOverride ? *meshRenderer.colorOverride : tri.color) * meshRenderer.tint;
+    const Color base =
+        (meshRenderer.colorOverride ? *meshRenderer.colorOverride : tri.color) * meshRenderer.tint;
     const float lambert = std::max(0.0f, Vec3::Dot(outward.Normalized(), toLight));
     const Color color = Shade(base, light.ambient + light.diffuse * lambert);
     const float depth = (a.z + b.z + c.z) / 3.0f;

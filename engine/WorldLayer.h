@@ -40,7 +40,8 @@ class WorldLayer : public DrawLayer {
   void DrawCamera(const Camera& camera, Renderer& renderer);
   void AddMesh(const MeshRenderer& meshRenderer, const Camera::Projection& projection, const Camera& camera,
                Vec3 toLight);
-  void AddPolygon(const Vec3* polygon, int count, Color color, float depth, const Camera::Projection& projection);
+  void AddPolygon(const Vec3* polygon, int count, Color color, float depth,
+                  const Camera::Projection& projection);
 
   // Buffers kept between frames, so a steady scene draws without allocating.
   std::vector<Camera*> cameras_;

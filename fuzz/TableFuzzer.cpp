@@ -115,17 +115,38 @@ void ReadLikeTheGame(const GameTables& t) {
 // Exchanges one file's table between two sets.
 void SwapTable(GameTables& a, GameTables& b, size_t fileIndex) {
   switch (fileIndex) {
-    case table::kLevel: std::swap(a.levelData, b.levelData); break;
-    case table::kCar: std::swap(a.carData, b.carData); break;
-    case table::kCarGroup: std::swap(a.crossData, b.crossData); break;
-    case table::kShop: std::swap(a.shopData, b.shopData); break;
-    case table::kConfig: std::swap(a.configData, b.configData); break;
-    case table::kCity: std::swap(a.CitysData, b.CitysData); break;
-    case table::kLanguage: std::swap(a.LanguageData, b.LanguageData); break;
-    case table::kBasic: std::swap(a.Basic, b.Basic); break;
-    case table::kWheel: std::swap(a.wheelData, b.wheelData); break;
-    case table::kChallenge: std::swap(a.challengeData, b.challengeData); break;
-    default: std::abort();
+    case table::kLevel:
+      std::swap(a.levelData, b.levelData);
+      break;
+    case table::kCar:
+      std::swap(a.carData, b.carData);
+      break;
+    case table::kCarGroup:
+      std::swap(a.crossData, b.crossData);
+      break;
+    case table::kShop:
+      std::swap(a.shopData, b.shopData);
+      break;
+    case table::kConfig:
+      std::swap(a.configData, b.configData);
+      break;
+    case table::kCity:
+      std::swap(a.CitysData, b.CitysData);
+      break;
+    case table::kLanguage:
+      std::swap(a.LanguageData, b.LanguageData);
+      break;
+    case table::kBasic:
+      std::swap(a.Basic, b.Basic);
+      break;
+    case table::kWheel:
+      std::swap(a.wheelData, b.wheelData);
+      break;
+    case table::kChallenge:
+      std::swap(a.challengeData, b.challengeData);
+      break;
+    default:
+      std::abort();
   }
 }
 
@@ -135,7 +156,8 @@ struct Shipped {
     const std::array<std::string, kTableFiles.size()>& texts = ShippedTexts();
     for (size_t i = 0; i < texts.size(); ++i) {
       if (StoreTable(tables, i, texts[i], 2) || TableCheck::FirstBroken(check.CheckFile(i, texts[i]))) {
-        std::fprintf(stderr, "the shipped %s does not load\n", std::string(kTableFiles[i].FileName()).c_str());
+        std::fprintf(stderr, "the shipped %s does not load\n",
+                     std::string(kTableFiles[i].FileName()).c_str());
         std::abort();
       }
     }

@@ -30,7 +30,8 @@ void FillCard(engine::GameObject& card, int level) {
   const std::string number = std::to_string(level);
   SetLabel(card, "level", "Lv." + number);
   engine::GameObject* picture = card.FindChild("Car");
-  if (auto* sprite = picture ? picture->GetComponent<engine::UiSprite>() : nullptr) sprite->SetSpriteName(number);
+  if (auto* sprite = picture ? picture->GetComponent<engine::UiSprite>() : nullptr)
+    sprite->SetSpriteName(number);
   // The language table's name, as the new-car panel shows it.
   SetLabel(card, "Car/name", LanguageText(kCarNameTextBase + level));
 }
@@ -67,7 +68,8 @@ void CarUpdatePanel::ButtonOpen(int carId, UICarPosition* slot) {
     engine::GameObject* card = contents ? contents->FindChild(side) : nullptr;
     if (!card) continue;
     FillCard(*card, side[0] == 'l' ? carId : levelUpto);
-    if (auto* slide = card->GetComponent<engine::TweenPosition>()) card->transform().localPosition = slide->from;
+    if (auto* slide = card->GetComponent<engine::TweenPosition>())
+      card->transform().localPosition = slide->from;
   }
   if (engine::GameObject* caption = contents ? contents->Find("Video/Label") : nullptr) {
     if (auto* label = caption->GetComponent<engine::UiLabel>()) {

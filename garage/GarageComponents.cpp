@@ -8,8 +8,8 @@
 #include "garage/NewCarPanel.h"
 #include "garage/PlayOnShow.h"
 #include "garage/ShopPanel.h"
-#include "garage/SliderBar.h"
 #include "garage/ShowCarPanel.h"
+#include "garage/SliderBar.h"
 #include "garage/UICarPosition.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {

@@ -27,8 +27,8 @@
 #include "engine/TweenColor.h"
 #include "engine/TweenPosition.h"
 #include "engine/TweenScale.h"
-#include "engine/UiEventTrigger.h"
 #include "engine/UiButton.h"
+#include "engine/UiEventTrigger.h"
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
 #include "garage/CarUpdatePanel.h"
@@ -93,7 +93,8 @@ void MainPanel::LoadFields(const engine::LayoutFields& fields) {
   goldLabel = fields.ComponentAt<engine::UiLabel>("goldLabel");
   secondGoldLabel = fields.ComponentAt<engine::UiLabel>("secondGoldLabel");
   upGoldLabel = fields.ComponentAt<engine::UiLabel>("upGoldLabel");
-  if (engine::GameObject* o = fields.Object("addCarButton")) addCarButton = o->GetComponent<engine::UiButton>();
+  if (engine::GameObject* o = fields.Object("addCarButton"))
+    addCarButton = o->GetComponent<engine::UiButton>();
   postionList.clear();
   for (engine::GameObject* o : fields.Objects("postionList")) {
     if (auto* slot = o ? o->GetComponent<UICarPosition>() : nullptr) postionList.push_back(slot);
@@ -118,7 +119,8 @@ void MainPanel::Awake() {
   if (leftCar) leftCar->gameObject().SetActive(false);
   if (rightCar) rightCar->gameObject().SetActive(false);
   if (GameControl* control = GameControl::GetInstance()) {
-    control->AddEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this), true);
+    control->AddEvent(IEventType::updateResouce, eventHandlerObj::Bind<&MainPanel::updateResouce>(this),
+                      true);
   }
   newCarHandle_ = GameData::newCarListeners.Add([this](int level) { CelebrateNewCar(level); });
   grid = gameObject().Find("Buttons/MergeCar/Grid");
@@ -149,7 +151,8 @@ void MainPanel::OnDestroy() {
 void MainPanel::FirstRun() {
   SaveManager::DeleteAll();
   SaveManager::Save("FirstOpen", int32_t{1});
-  if (GameData::configData) GameData::instance().setGold(FieldInt(*GameData::configData, ConfigCol::startGold));
+  if (GameData::configData)
+    GameData::instance().setGold(FieldInt(*GameData::configData, ConfigCol::startGold));
   GameData::Init();
   GuideBuyCar();
 }
@@ -384,11 +387,13 @@ void MainPanel::RefreshAddCarButton() {
   if (getCarNeedGold != shownNeedGold_) {
     shownNeedGold_ = getCarNeedGold;
     if (engine::GameObject* price = button.FindChild("Label")) {
-      if (auto* label = price->GetComponent<engine::UiLabel>()) label->SetText(ValueTools::long2show(getCarNeedGold));
+      if (auto* label = price->GetComponent<engine::UiLabel>())
+        label->SetText(ValueTools::long2show(getCarNeedGold));
     }
   }
   if (engine::GameObject* picture = button.FindChild("Sprite")) {
-    if (auto* sprite = picture->GetComponent<engine::UiSprite>()) sprite->SetSpriteName(std::to_string(firstcarId));
+    if (auto* sprite = picture->GetComponent<engine::UiSprite>())
+      sprite->SetSpriteName(std::to_string(firstcarId));
   }
   addCarButton->SetIsEnabled(GameData::instance().gold() >= getCarNeedGold);
 }
@@ -472,7 +477,8 @@ void MainPanel::DropGift() {
   if (!model) return;
   int level = GameData::instance().maxCarLevel() - engine::Random().Range(kGiftOffsetMin, kGiftOffsetMax + 1);
   if (level <= 0) level = 1;
-  UICarPosition* slot = candidates[static_cast<size_t>(engine::Random().Range(0, static_cast<int>(candidates.size())))];
+  UICarPosition* slot =
+      candidates[static_cast<size_t>(engine::Random().Range(0, static_cast<int>(candidates.size())))];
   engine::Engine& engine = engine::Engine::Current();
   engine::GameObject* gift = engine.resources().Clone(*model, engine.scene(), &gameObject());
   if (!gift) return;
@@ -607,7 +613,8 @@ void MainPanel::OpenSetPanel() {
       {"music/Toggle", "set_music"}, {"yinxiao/Toggle", "set_yinxiao"}, {"zhendong/Toggle", "set_zhendong"}};
   for (const auto& [path, key] : kSwitches) {
     engine::GameObject* o = panel->Find(path);
-    if (auto* toggle = o ? o->GetComponent<CustomToggel>() : nullptr) toggle->Troggle2(SaveManager::LoadInt(key, 1) == 1);
+    if (auto* toggle = o ? o->GetComponent<CustomToggel>() : nullptr)
+      toggle->Troggle2(SaveManager::LoadInt(key, 1) == 1);
   }
 }
 

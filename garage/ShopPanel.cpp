@@ -83,7 +83,8 @@ void ShopPanel::ButtonClose() {
 engine::GameObject* ShopPanel::Row(int level) const {
   if (!grid || level < 1 || level > rows_) return nullptr;
   engine::GameObject& list = grid->gameObject();
-  return static_cast<size_t>(level - 1) < list.childCount() ? list.child(static_cast<size_t>(level - 1)) : nullptr;
+  return static_cast<size_t>(level - 1) < list.childCount() ? list.child(static_cast<size_t>(level - 1))
+                                                            : nullptr;
 }
 
 void ShopPanel::Init() {

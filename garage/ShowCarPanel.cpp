@@ -25,7 +25,9 @@ namespace {
 // Language text 2000 + level is a car's name.
 constexpr int kCarNameTextBase = 2000;
 
-engine::UiSprite* SpriteOf(engine::GameObject* o) { return o ? o->GetComponent<engine::UiSprite>() : nullptr; }
+engine::UiSprite* SpriteOf(engine::GameObject* o) {
+  return o ? o->GetComponent<engine::UiSprite>() : nullptr;
+}
 engine::UiLabel* LabelOf(engine::GameObject* o) { return o ? o->GetComponent<engine::UiLabel>() : nullptr; }
 
 void SetFrame(engine::GameObject& card, const char* frame) {

@@ -107,7 +107,8 @@ void UICarPosition::Show() {
     const Row& row = ShopRow(currentLevel);
     getGoldValue = FieldInt64(row, ShopCol::payout);
     // A level without income per second never ticks: the interval is infinite.
-    intervalTime = static_cast<float>(getGoldValue) / static_cast<float>(FieldInt64(row, ShopCol::goldPerSecond));
+    intervalTime =
+        static_cast<float>(getGoldValue) / static_cast<float>(FieldInt64(row, ShopCol::goldPerSecond));
   }
 }
 
@@ -228,7 +229,8 @@ void UICarPosition::OnDragCarItemEnd() {
       if (slot->shanshuo) slot->shanshuo->SetActive(false);
     }
     if (panel->deleteButton) {
-      if (auto* grow = panel->deleteButton->gameObject().GetComponent<engine::TweenScale>()) grow->PlayReverse();
+      if (auto* grow = panel->deleteButton->gameObject().GetComponent<engine::TweenScale>())
+        grow->PlayReverse();
     }
   }
   drag = false;

@@ -76,12 +76,14 @@ void Car::Init() {
 
 void Car::StartGame() {
   status = 1;
-  const float p = static_cast<float>(FieldPercent(GameData::shopData.at(GameData::instance().selectCar()), ShopCol::speedBonus));
+  const float p = static_cast<float>(
+      FieldPercent(GameData::shopData.at(GameData::instance().selectCar()), ShopCol::speedBonus));
   const float s = FieldFloat(GameData::configData.value(), ConfigCol::sprintSeconds);
   sprintTimer = (p * 0.01f + 1.0f) * s;
   maxSpeed = nomarlMaxSpeed;
   engine::GameObject* position = gameObject().FindChild("Position");
-  rd = position && position->childCount() > 0 ? position->child(0)->GetComponent<engine::Rigidbody>() : nullptr;
+  rd = position && position->childCount() > 0 ? position->child(0)->GetComponent<engine::Rigidbody>()
+                                              : nullptr;
   // A fresh model settles under physics for a second before it turns kinematic; a revived
   // one is already standing.
   const GamePanel* panel = GamePanel::instance();

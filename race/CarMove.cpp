@@ -14,9 +14,9 @@
 #include "engine/UiSprite.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
+#include "race/Cross.h"
 #include "race/CrossData.h"
 #include "race/CrossWin.h"
-#include "race/Cross.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
 

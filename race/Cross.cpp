@@ -49,7 +49,8 @@ void Cross::Init(CrossData& data, int groupId) {
   transform().SetPosition(data.point);
 
   const Row& group = GameData::crossData.at(groupId);
-  const int pairIds[3] = {FieldInt(group, CarGroupCol::firstPairCar), FieldInt(group, CarGroupCol::secondPairCar),
+  const int pairIds[3] = {FieldInt(group, CarGroupCol::firstPairCar),
+                          FieldInt(group, CarGroupCol::secondPairCar),
                           FieldInt(group, CarGroupCol::thirdPairCar)};
   const float g1 = FieldFloat(group, CarGroupCol::firstGap);
   const float g2 = FieldFloat(group, CarGroupCol::secondGap);
@@ -58,7 +59,8 @@ void Cross::Init(CrossData& data, int groupId) {
   cycleTime = FieldFloat(group, CarGroupCol::cycleTime);
 
   const int k = engine::Random().Range(1, 10);
-  const float span = engine::Vec3::Distance(Apoints[k]->transform().position(), Apoints[0]->transform().position());
+  const float span =
+      engine::Vec3::Distance(Apoints[k]->transform().position(), Apoints[0]->transform().position());
   float t = 0.0f;
   for (int n = 0; n < 3; ++n) {
     if (pairIds[n] == 0 || data.noTraffic) continue;
@@ -75,7 +77,9 @@ void Cross::Init(CrossData& data, int groupId) {
     npcs.push_back(b);
     if (n == 0) {
       carA->Init(Apoints[k], this, true, 0.0f, 0.0f);
-      t = engine::Vec3::Distance(Apoints[k]->transform().position(), Apoints[10]->transform().position()) / v + waitTime;
+      t = engine::Vec3::Distance(Apoints[k]->transform().position(), Apoints[10]->transform().position()) /
+              v +
+          waitTime;
     } else {
       // Followers keep their convoy gap behind the lead, held at the lane start if need be.
       const float d = n == 1 ? g1 : g1 + g2;
@@ -90,7 +94,8 @@ void Cross::Init(CrossData& data, int groupId) {
       carB->Init(Bpoints[0], this, false, t, 0.0f);
     } else {
       const float f = v * std::abs(t);
-      carB->Init(Bpoints[static_cast<size_t>(f / pointSpeedIndex)], this, false, std::fmod(f, pointSpeedIndex) / v, 0.0f);
+      carB->Init(Bpoints[static_cast<size_t>(f / pointSpeedIndex)], this, false,
+                 std::fmod(f, pointSpeedIndex) / v, 0.0f);
     }
   }
   if (data.randomModel) RandomModel(data.index, data);

@@ -31,9 +31,9 @@
 #include "race/CrossData.h"
 #include "race/Emoji.h"
 #include "race/NPC.h"
-#include "services/JavaGuard.h"
 #include "rewards/GetBonusPanel.h"
 #include "rewards/GiftCardSprite.h"
+#include "services/JavaGuard.h"
 #include "services/SDKManager.h"
 #include "services/publisher/TallyhopAPI.h"
 
@@ -146,7 +146,8 @@ void GamePanel::ButtonOpen() {
     engine::Replay(ComponentOn<engine::TweenAlpha>(finger->child(1)));
     engine::Replay(ComponentOn<engine::TweenColor>(finger->child(2)));
     engine::Replay(ComponentOn<engine::TweenColor>(finger->child(3)));
-    if (auto* caption = finger->child(2)->GetComponentInChildren<engine::UiLabel>(true)) caption->color = {1, 1, 1, 1};
+    if (auto* caption = finger->child(2)->GetComponentInChildren<engine::UiLabel>(true))
+      caption->color = {1, 1, 1, 1};
     finger->child(0)->transform().localScale = {1, 1, 1};
   }
   SetActive(finger, true);
@@ -164,9 +165,10 @@ void GamePanel::ButtonOpen() {
       scene.Destroy(old);
     }
     MainPanel* garage = MainPanel::instance();
-    engine::GameObject* model = garage && garage->Avatar && garage->Avatar->childCount() > 0
-                                    ? garage->Avatar->child(0)
-                                    : ObjectPool::GetInstance().GetObj(std::to_string(GameData::instance().selectCar()));
+    engine::GameObject* model =
+        garage && garage->Avatar && garage->Avatar->childCount() > 0
+            ? garage->Avatar->child(0)
+            : ObjectPool::GetInstance().GetObj(std::to_string(GameData::instance().selectCar()));
     if (model) {
       model->SetParent(position, false);
       model->SetLayerBelow(kRaceCarLayer);
@@ -200,7 +202,8 @@ void GamePanel::SetCityName() {
     name->SetText(LanguageText(kCityNameTextBase + FieldInt(city, CityCol::city)));
     name->SetOutline(name->outlineWidth(), HtmlColourOrBlack(Field(city, CityCol::nameOutline)));
   }
-  if (auto* title = ComponentOn<engine::UiSprite>(header->FindChild("titlebg"))) title->SetSpriteName(Field(city, CityCol::titleSprite));
+  if (auto* title = ComponentOn<engine::UiSprite>(header->FindChild("titlebg")))
+    title->SetSpriteName(Field(city, CityCol::titleSprite));
   if (auto* flag = ComponentOn<engine::UiSprite>(flog)) flag->SetSpriteName(Field(city, CityCol::flagSprite));
 }
 
@@ -290,7 +293,8 @@ void GamePanel::refeshVideo() {}
 
 engine::GameObject* GamePanel::NewBubble(NPC* npc, const char* sprite) {
   if (!emoji) return nullptr;
-  engine::GameObject* bubble = engine::Engine::Current().resources().Clone(*emoji, gameObject().scene(), &gameObject());
+  engine::GameObject* bubble =
+      engine::Engine::Current().resources().Clone(*emoji, gameObject().scene(), &gameObject());
   if (!bubble) return nullptr;
   if (auto* e = bubble->GetComponent<Emoji>()) e->Init(sprite, &npc->gameObject(), npc->emojioffset);
   dic_npc_emoji[npc] = bubble;
@@ -358,8 +362,10 @@ void GamePanel::GameEnd(bool won, int winLevel) {
     if (rewardDiamondCountLab) rewardDiamondCountLab->SetText("x " + ValueTools::long2show(rewardDiamond));
 
     auto* level = ComponentOn<engine::TweenPosition>(winPart ? winPart->Find("Center/level") : nullptr);
-    auto* coin = ComponentOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/Sprite") : nullptr);
-    auto* amount = ComponentOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/reward") : nullptr);
+    auto* coin =
+        ComponentOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/Sprite") : nullptr);
+    auto* amount =
+        ComponentOn<engine::TweenPosition>(winPart ? winPart->Find("Bottom/Reward/reward") : nullptr);
     for (engine::TweenPosition* part : {level, coin, amount}) {
       if (part) part->gameObject().transform().localPosition = part->from;
     }
@@ -388,7 +394,8 @@ void GamePanel::OnGameEventEvent(int level) {
   using TallyhopSDK::API::TallyhopAPI;
   if (!_instance || !_instance->win) return;
   if (level == 1) {
-    GuardJavaCall("SendActJsonDataEvent", [] { TallyhopAPI::ReportActEvent(TallyhopAPI::actAction::validuser); });
+    GuardJavaCall("SendActJsonDataEvent",
+                  [] { TallyhopAPI::ReportActEvent(TallyhopAPI::actAction::validuser); });
   } else if (level == 3 || level == 7) {
     GuardJavaCall("RatingView", [] { TallyhopAPI::ToRatingView(); });
   }

@@ -42,7 +42,9 @@ void NPC::LoadFields(const engine::LayoutFields& fields) {
 
 engine::Rigidbody* NPC::body() const { return gameObject().GetComponent<engine::Rigidbody>(); }
 
-void NPC::FaceLane() { transform().SetLocalEulerAngles(right ? engine::Vec3{0, 0, 0} : engine::Vec3{0, 180, 0}); }
+void NPC::FaceLane() {
+  transform().SetLocalEulerAngles(right ? engine::Vec3{0, 0, 0} : engine::Vec3{0, 180, 0});
+}
 
 void NPC::Init(engine::GameObject* initPoint, Cross* owner, bool onRight, float waitTime, float distance) {
   gameObject().SetActive(false);
@@ -70,7 +72,9 @@ void NPC::Run() {
   if (engine::Rigidbody* rb = body()) rb->WakeUp();
 }
 
-void NPC::ReRun() { Init(right ? cross->Apoints[0] : cross->Bpoints[0], cross, right, cross->cycleTime, 0.0f); }
+void NPC::ReRun() {
+  Init(right ? cross->Apoints[0] : cross->Bpoints[0], cross, right, cross->cycleTime, 0.0f);
+}
 
 void NPC::Update() {
   if (status != 1) return;
@@ -88,7 +92,8 @@ void NPC::Update() {
     headLight->SetActive(true);
   } else if (headLight->activeSelf()) {
     GamePanel* panel = GamePanel::instance();
-    if (car->currentSpeed <= car->showEmojiSpeed && panel && panel->ShowEmoji(this)) Invoke("DestroyEmoji", EmojiDestroyTime);
+    if (car->currentSpeed <= car->showEmojiSpeed && panel && panel->ShowEmoji(this))
+      Invoke("DestroyEmoji", EmojiDestroyTime);
     PlayEffect("Music/mingdi1", false);
     headLight->SetActive(false);
   }

@@ -25,7 +25,8 @@ engine::Color CityColour(size_t column) {
 
 void Paint(engine::GameObject* tile, std::string_view part, engine::Color colour) {
   engine::GameObject* half = tile->FindChild(part);
-  if (auto* paint = half ? half->GetComponent<engine::MeshRenderer>() : nullptr) paint->colorOverride = colour;
+  if (auto* paint = half ? half->GetComponent<engine::MeshRenderer>() : nullptr)
+    paint->colorOverride = colour;
 }
 
 }  // namespace
@@ -54,7 +55,9 @@ void RoadControl::Init(GameControl& control) {
   int b = 0;
   for (const Row& row : rows) {
     const std::vector<std::string_view> counts = SplitOn(Field(row, LevelCol::crossCounts), "_");
-    const size_t pick = counts.size() == 1 ? 0 : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(counts.size())));
+    const size_t pick = counts.size() == 1
+                            ? 0
+                            : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(counts.size())));
     const int count = ParseInt(counts[pick]).value();
     if (count < 1) {
       b += 4;
@@ -62,7 +65,9 @@ void RoadControl::Init(GameControl& control) {
     }
     const std::vector<std::string_view> groups = SplitOn(Field(row, LevelCol::carGroups), "_");
     for (int i = 0; i < count; ++i) {
-      const size_t g = groups.size() == 1 ? 0 : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(groups.size())));
+      const size_t g = groups.size() == 1
+                           ? 0
+                           : static_cast<size_t>(engine::Random().Range(0, static_cast<int>(groups.size())));
       CrossData& cross = control.crossPoints.emplace_back();
       cross.randomModel = i == 0;
       cross.point = {0, 0, Cross::baseDistance + static_cast<float>(b + i) * width};
@@ -73,7 +78,8 @@ void RoadControl::Init(GameControl& control) {
   }
   // The gate stands one slot after the last crossroad slot, plus lengthen.
   control.menObj->SetActive(true);
-  control.menObj->transform().SetPosition({0, 0.11f, Cross::baseDistance + static_cast<float>(b - 4) * width + control.lengthen});
+  control.menObj->transform().SetPosition(
+      {0, 0.11f, Cross::baseDistance + static_cast<float>(b - 4) * width + control.lengthen});
   const engine::Vec3 gate = control.menObj->transform().position();
   if (!control.crossPoints.empty()) {
     control.crossPoints.back().showcoin = true;
@@ -157,5 +163,6 @@ void RoadControl::SetPlaneColor(GameControl& control, engine::Color c1, engine::
 
 float RoadControl::GetEndDistance(const GameControl& control) const {
   if (!Car::instance || !control.menObj) return 0.0f;
-  return engine::Vec3::Distance(Car::instance->transform().position(), control.menObj->transform().position());
+  return engine::Vec3::Distance(Car::instance->transform().position(),
+                                control.menObj->transform().position());
 }

@@ -5,7 +5,9 @@
 #include "engine/TweenPosition.h"
 #include "engine/UIFollowTarget.h"
 
-GiftCardSprite::GiftCardSprite() { RegisterMethod("PlayAv", [this] { PlayAv(); }); }
+GiftCardSprite::GiftCardSprite() {
+  RegisterMethod("PlayAv", [this] { PlayAv(); });
+}
 
 void GiftCardSprite::Init(engine::GameObject* npc) {
   uf = gameObject().GetComponent<engine::UIFollowTarget>();

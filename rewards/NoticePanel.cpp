@@ -11,7 +11,9 @@
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
 
-NoticePanel::NoticePanel() { RegisterMethod("Close", [this] { Close(); }); }
+NoticePanel::NoticePanel() {
+  RegisterMethod("Close", [this] { Close(); });
+}
 
 NoticePanel::~NoticePanel() {
   if (_instance != this) return;
@@ -61,5 +63,6 @@ void NoticePanel::Close() { gameObject().SetActive(false); }
 void NoticePanel::LoadFields(const engine::LayoutFields& fields) {
   tweenTrans = fields.Object("tweenTrans");
   if (engine::GameObject* label = fields.Object("content")) content = label->GetComponent<engine::UiLabel>();
-  if (engine::GameObject* backdrop = fields.Object("black")) black = backdrop->GetComponent<engine::UiSprite>();
+  if (engine::GameObject* backdrop = fields.Object("black"))
+    black = backdrop->GetComponent<engine::UiSprite>();
 }

@@ -91,7 +91,8 @@ void OfflineRewardPanel::ReceiveVideoInfo(const EventArgs& objs) {
   if (!VideoEarned(objs) || paid_) return;
   paid_ = true;
   PlayEffect("Music/BuyCar");
-  PayGold(goldNum > std::numeric_limits<int64_t>::max() / 2 ? std::numeric_limits<int64_t>::max() : goldNum * 2);
+  PayGold(goldNum > std::numeric_limits<int64_t>::max() / 2 ? std::numeric_limits<int64_t>::max()
+                                                            : goldNum * 2);
   PlayGarageReward();
   ButtonClose();
 }

@@ -47,7 +47,8 @@ void TimeSpeedPanel::Awake() {
   // while it is closed too.
   InvokeRepeating("RefreshTime", 1.0f, 1.0f);
   // The garage is made before the panels.
-  if (engine::UiButton* button = GarageBoostButton()) garageButton_ = button->onClick.Add([this] { GarageButton(); });
+  if (engine::UiButton* button = GarageBoostButton())
+    garageButton_ = button->onClick.Add([this] { GarageButton(); });
 }
 
 void TimeSpeedPanel::OnDestroy() {

@@ -36,7 +36,8 @@ void TurntableRewardPanel::LoadFields(const engine::LayoutFields& fields) {
 void TurntableRewardPanel::Awake() {
   GlowPanel<TurntableRewardPanel>::Awake();
   // The garage is made before the panels.
-  if (engine::UiButton* button = GarageTurntable()) garageButton_ = button->onClick.Add([this] { GarageButton(); });
+  if (engine::UiButton* button = GarageTurntable())
+    garageButton_ = button->onClick.Add([this] { GarageButton(); });
 }
 
 void TurntableRewardPanel::OnDestroy() {

@@ -82,10 +82,8 @@ void AdMediationTester::OnGUI() {
 
   DebugGui::TextField("##MediationInterstitialId", showInterstitialAdPlaceId, layout.mediationFields[0],
                       layout.scale);
-  DebugGui::TextField("##MediationBannerId", showBannerADPlaceId, layout.mediationFields[1],
-                      layout.scale);
-  DebugGui::TextField("##MediationRewardId", showRewardADPlaceId, layout.mediationFields[2],
-                      layout.scale);
+  DebugGui::TextField("##MediationBannerId", showBannerADPlaceId, layout.mediationFields[1], layout.scale);
+  DebugGui::TextField("##MediationRewardId", showRewardADPlaceId, layout.mediationFields[2], layout.scale);
 
   MediationSdk& sdk = MediationSdk::Current();
   const auto& buttons = layout.mediationButtons;
@@ -96,7 +94,8 @@ void AdMediationTester::OnGUI() {
   }
   if (DebugGui::Button("##MediationInterstitial", kInterstitialCaption, buttons[2]))
     sdk.ShowInterstitial(showInterstitialAdPlaceId);
-  if (DebugGui::Button("##MediationReward", kRewardCaption, buttons[3])) sdk.ShowRewardedVideo(showRewardADPlaceId);
+  if (DebugGui::Button("##MediationReward", kRewardCaption, buttons[3]))
+    sdk.ShowRewardedVideo(showRewardADPlaceId);
   if (DebugGui::Button("##MediationDebug", kDebugCaption, buttons[4])) sdk.ShowInterstitialDebugView();
 
   if (allDebug.empty()) return;

@@ -9,8 +9,8 @@ constexpr float kDesignWidth = 1080.0f;
 }  // namespace
 
 std::vector<engine::RectF> DebugOverlayLayout::All() const {
-  std::vector<engine::RectF> all{fpsLabel,     hudFps,          mediationClear, mediationLog, mediationToggle,
-                                 mediationPackage, publisherLog, publisherToggle};
+  std::vector<engine::RectF> all{fpsLabel,        hudFps,           mediationClear, mediationLog,
+                                 mediationToggle, mediationPackage, publisherLog,   publisherToggle};
   all.insert(all.end(), mediationButtons.begin(), mediationButtons.end());
   all.insert(all.end(), mediationFields.begin(), mediationFields.end());
   for (const auto& row : publisherRows) all.insert(all.end(), row.begin(), row.end());
@@ -23,7 +23,9 @@ DebugOverlayLayout LayoutDebugOverlays(engine::Vec2 screen) {
   const float s = l.scale;
   // Laid out in units, then scaled to pixels.
   const float w = screen.x / s, h = screen.y / s;
-  const auto px = [s](float x, float y, float rw, float rh) { return engine::RectF{x * s, y * s, rw * s, rh * s}; };
+  const auto px = [s](float x, float y, float rw, float rh) {
+    return engine::RectF{x * s, y * s, rw * s, rh * s};
+  };
 
   l.fpsLabel = px(0, 0, 200, 45);
   l.hudFps = px(215, 0, 75, 45);
@@ -35,7 +37,8 @@ DebugOverlayLayout LayoutDebugOverlays(engine::Vec2 screen) {
     l.mediationButtons[i] = px(x, 60, 150, 75);
     x += 150 + (i == 3 ? 15 : 5);
   }
-  for (size_t i = 0; i < l.mediationFields.size(); ++i) l.mediationFields[i] = px(w - 200, 55 + 50 * i, 200, 25);
+  for (size_t i = 0; i < l.mediationFields.size(); ++i)
+    l.mediationFields[i] = px(w - 200, 55 + 50 * i, 200, 25);
 
   // Publisher tester: three rows of 200 x 75 buttons, 5 apart.
   constexpr std::array<size_t, 3> kRowSizes = {5, 4, 3};

@@ -19,8 +19,8 @@ std::optional<int64_t> MillisOf(const nlohmann::json& text) {
   if (!text.is_string()) return std::nullopt;
   engine::LocalDateTime t{};
   char tail = 0;
-  if (std::sscanf(text.get_ref<const std::string&>().c_str(), "%d-%d-%d %d:%d:%d%c", &t.year, &t.month, &t.day,
-                  &t.hour, &t.minute, &t.second, &tail) != 6) {
+  if (std::sscanf(text.get_ref<const std::string&>().c_str(), "%d-%d-%d %d:%d:%d%c", &t.year, &t.month,
+                  &t.day, &t.hour, &t.minute, &t.second, &tail) != 6) {
     return std::nullopt;
   }
   if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 ||
@@ -37,7 +37,8 @@ DesktopNotificator::DesktopNotificator(std::string path) : path_(std::move(path)
   if (!in) return;
   const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
   if (!file.is_object() || !file.contains("notifications") || !file["notifications"].is_array()) {
-    engine::LogError("desktop notification stand-in: " + path_ + " is not a notification list; starting empty");
+    engine::LogError("desktop notification stand-in: " + path_ +
+                     " is not a notification list; starting empty");
     return;
   }
   const int64_t now = engine::Clock().NowMillis();
@@ -106,5 +107,6 @@ void DesktopNotificator::Save() const {
   }
   std::error_code error;
   std::filesystem::rename(temporary, path_, error);
-  if (error) engine::LogError("desktop notification stand-in: cannot replace " + path_ + ": " + error.message());
+  if (error)
+    engine::LogError("desktop notification stand-in: cannot replace " + path_ + ": " + error.message());
 }

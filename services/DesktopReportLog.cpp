@@ -33,6 +33,7 @@ void DesktopReportLog::RotateIfFull() const {
   if (error || size < maxBytes_) return;
   std::filesystem::rename(path_, path_ + ".1", error);
   if (!error) return;
-  engine::LogError("desktop report stand-in: cannot move " + path_ + " aside (" + error.message() + "); starting it anew");
+  engine::LogError("desktop report stand-in: cannot move " + path_ + " aside (" + error.message() +
+                   "); starting it anew");
   std::ofstream(path_, std::ios::trunc);
 }

@@ -60,16 +60,16 @@ bool SDKManager::RegisterCallBack() {
   SetAndroidID();
   if (initFinished_.active()) return true;
   MediationSdk& sdk = MediationSdk::Current();
-  initFinished_ =
-      sdk.onInitFinished.Subscribe([this](bool r, const std::string& m) { OnMediationFinishInitCallBack(r, m); });
+  initFinished_ = sdk.onInitFinished.Subscribe(
+      [this](bool r, const std::string& m) { OnMediationFinishInitCallBack(r, m); });
   rewardGiven_ = sdk.onRewardGiven.Subscribe(
       [this](const std::string& p, const std::string& m) { OnMediationRewardGiven(p, m); });
   willOpen_ = sdk.onWillOpen.Subscribe(
       [this](const std::string& r, const std::string& m) { OnMediationWillOpenAds(r, m); });
-  clicked_ =
-      sdk.onClicked.Subscribe([this](const std::string& r, const std::string& m) { OnMediationClickAds(r, m); });
-  closed_ =
-      sdk.onClosed.Subscribe([this](const std::string& r, const std::string& m) { OnMediationCloseAds(r, m); });
+  clicked_ = sdk.onClicked.Subscribe(
+      [this](const std::string& r, const std::string& m) { OnMediationClickAds(r, m); });
+  closed_ = sdk.onClosed.Subscribe(
+      [this](const std::string& r, const std::string& m) { OnMediationCloseAds(r, m); });
   return true;
 }
 
@@ -100,7 +100,8 @@ void SDKManager::CallUpAd(int type) {
   }
   engine::LogInfo("CallFullScreenAdsVidio");
   // No video comes when the call failed, so nothing is waited for.
-  if (!GuardJavaCall("OpenLocalADVideo", [] { TallyhopAPI::CallFullScreenAdsVidio(); })) videoAskedAt_.reset();
+  if (!GuardJavaCall("OpenLocalADVideo", [] { TallyhopAPI::CallFullScreenAdsVidio(); }))
+    videoAskedAt_.reset();
 }
 
 bool SDKManager::videoShowing() const {

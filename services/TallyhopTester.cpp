@@ -84,7 +84,8 @@ void TallyhopTester::OnGUI() {
   if (!engine::ImGuiLayer::FrameOpen()) return;
   const engine::Vec2 screen = DebugGui::ScreenSize();
   const DebugOverlayLayout layout = LayoutDebugOverlays(screen);
-  if (DebugGui::Button("##TallyhopToggle", display ? "Off" : "On", layout.publisherToggle)) display = !display;
+  if (DebugGui::Button("##TallyhopToggle", display ? "Off" : "On", layout.publisherToggle))
+    display = !display;
   if (!display) return;
 
   for (size_t row = 0; row < kRows.size(); ++row) {

@@ -75,7 +75,8 @@ void VideoPanelLayer::Draw(engine::Renderer& renderer) {
   for (const Shape& shape : kShapes) DrawShape(renderer, shape, panel_.elapsed());
 
   DrawTextCentred(renderer, panel_.title(), static_cast<int>(56 * unit), {w / 2, 300 * unit});
-  DrawTextCentred(renderer, StandInCaption(StandInText::StandIn), static_cast<int>(36 * unit), {w / 2, 380 * unit});
+  DrawTextCentred(renderer, StandInCaption(StandInText::StandIn), static_cast<int>(36 * unit),
+                  {w / 2, 380 * unit});
   const int seconds = static_cast<int>(std::ceil(panel_.remaining()));
   DrawTextCentred(renderer, std::to_string(seconds), static_cast<int>(320 * unit), {w / 2, h / 2});
 

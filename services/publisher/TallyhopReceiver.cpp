@@ -129,8 +129,8 @@ void TallyhopReceiver::DoCallBack(const std::string& msg) {
   try {
     Dispatch(msg);
   } catch (const Refused& refused) {
-    engine::LogError("publisher message refused (code " + CodeText(codePiece) + ", " + std::to_string(msg.size()) +
-                     " bytes): " + refused.reason);
+    engine::LogError("publisher message refused (code " + CodeText(codePiece) + ", " +
+                     std::to_string(msg.size()) + " bytes): " + refused.reason);
   } catch (const std::exception& e) {
     // The JSON was read, so it is shown, with its token masked.
     const std::optional<std::string> shown =
@@ -190,7 +190,8 @@ void TallyhopReceiver::DoDebug(const std::string& msg) {
     }
   }
   if (MentionsToken(msg)) {
-    engine::LogInfo("android debug:(" + std::to_string(msg.size()) + " bytes, not shown: it mentions a token)");
+    engine::LogInfo("android debug:(" + std::to_string(msg.size()) +
+                    " bytes, not shown: it mentions a token)");
     return;
   }
   engine::LogInfo("android debug:" + msg);

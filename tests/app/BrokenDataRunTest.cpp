@@ -22,7 +22,8 @@ TEST(BrokenDataRun, StopsAtOnceWithTheFaultAndFailsTheRun) {
   TempDir dir;
   fs::copy(GEARYARD_ASSET_DIR, dir.File("assets"), fs::copy_options::recursive);
   // Traffic model 999 does not exist: the race used to crash on it.
-  std::ofstream(dir.File("assets/Excel/Car.csv"), std::ios::binary) << "id,model,speed,kind\r\n1,999,2.5,bus\r\n";
+  std::ofstream(dir.File("assets/Excel/Car.csv"), std::ios::binary)
+      << "id,model,speed,kind\r\n1,999,2.5,bus\r\n";
 
   Options options;
   options.headless = true;
@@ -35,8 +36,7 @@ TEST(BrokenDataRun, StopsAtOnceWithTheFaultAndFailsTheRun) {
   EXPECT_EQ(GameApp(options).Run(), 1);
 
   ASSERT_EQ(log.errorLines().size(), 1u);
-  EXPECT_EQ(log.errorLines()[0],
-            "Excel/Car.csv line 2: column 1 \"999\": traffic model must be from 1 to 8");
+  EXPECT_EQ(log.errorLines()[0], "Excel/Car.csv line 2: column 1 \"999\": traffic model must be from 1 to 8");
   EXPECT_LT(engine::Time::frameCount, 60) << "headless, the run ends as soon as loading stops";
   EXPECT_TRUE(fs::exists(options.screenshotPath)) << "the error screen is saved like any last frame";
   engine::SetLogToStderr(true);

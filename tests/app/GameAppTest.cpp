@@ -23,7 +23,8 @@ struct PngSize {
 // Width and height from the file's header, or zeros when it is no PNG.
 PngSize ReadPngSize(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return {};
   auto be32 = [&](size_t at) {

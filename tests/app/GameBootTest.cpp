@@ -75,8 +75,9 @@ class GameBootTest : public ::testing::Test {
       std::ofstream(dir.File("script.txt")) << "at 2 quit\n";
       if (const int failed = Run()) return failed;
     }
-    std::ofstream(dir.File("script.txt")) << "at 3 tap Buttons/Start\nat 3.5 tap GamePanel/StartPanel/StartButton\n"
-                                             "at 4 quit\n";
+    std::ofstream(dir.File("script.txt"))
+        << "at 3 tap Buttons/Start\nat 3.5 tap GamePanel/StartPanel/StartButton\n"
+           "at 4 quit\n";
     return Run();
   }
   int Run() {
@@ -163,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"AllUI":["Garage","",7,"Race"]}}]}]})",
                     {"Garage", "", "", "Race"}},
         ScreensCase{"NoSequencer", R"({"scene":[{"name":"GameControl"}]})", {}},
-        ScreensCase{"ListNotAnArray", R"({"scene":[{"components":[{"type":"Logo","fields":{"AllUI":"x"}}]}]})", {}},
+        ScreensCase{
+            "ListNotAnArray", R"({"scene":[{"components":[{"type":"Logo","fields":{"AllUI":"x"}}]}]})", {}},
         ScreensCase{"BrokenFile", R"({"scene":[)", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -35,8 +35,9 @@ TEST(OptionsTest, DefaultsAreAPortraitWindowForAsLongAsItIsOpen) {
 }
 
 TEST(OptionsTest, ReadsEveryOption) {
-  const auto options = Parse({"--headless", "--size", "1080x2340", "--fullscreen", "--screenshot", "/tmp/a.png",
-                              "--seconds", "2.5", "--save", "s.db", "--data", "assets", "--lang", "zh", "--seed", "4294967295"});
+  const auto options =
+      Parse({"--headless", "--size", "1080x2340", "--fullscreen", "--screenshot", "/tmp/a.png", "--seconds",
+             "2.5", "--save", "s.db", "--data", "assets", "--lang", "zh", "--seed", "4294967295"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->seed, 4294967295u);
   EXPECT_TRUE(options->headless);
@@ -138,10 +139,18 @@ TEST(OptionsTest, HelpListsTheReadmesOptionsAndEachOneParses) {
   }
   EXPECT_EQ(listed, readme) << usage;
   // Each one is an option the parser knows (given a value where it takes one).
-  const std::map<std::string, std::string> values = {
-      {"--size", "300x600"},      {"--seconds", "2"},      {"--screenshot", "a.png"}, {"--script", "s.txt"},
-      {"--dump-store", "s.json"}, {"--dump-scene", "x.json"}, {"--save", "s.db"},     {"--data", "assets"},
-      {"--lang", "en"},           {"--ads", "never"},      {"--seed", "3"},           {"--monkey", "3"}};
+  const std::map<std::string, std::string> values = {{"--size", "300x600"},
+                                                     {"--seconds", "2"},
+                                                     {"--screenshot", "a.png"},
+                                                     {"--script", "s.txt"},
+                                                     {"--dump-store", "s.json"},
+                                                     {"--dump-scene", "x.json"},
+                                                     {"--save", "s.db"},
+                                                     {"--data", "assets"},
+                                                     {"--lang", "en"},
+                                                     {"--ads", "never"},
+                                                     {"--seed", "3"},
+                                                     {"--monkey", "3"}};
   for (const std::string& name : listed) {
     std::vector<std::string> args{name};
     if (const auto it = values.find(name); it != values.end()) args.push_back(it->second);

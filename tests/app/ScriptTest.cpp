@@ -83,7 +83,8 @@ TEST(ScriptParseTest, ALongLineIsRefusedAndQuotedShort) {
     EXPECT_LT(error.size(), 200u) << error.substr(0, 200);
   }
   std::string error;
-  EXPECT_TRUE(ParseScript("at 1 tap " + std::string(900, 'z') + "\n", error)) << "a long path is still a path";
+  EXPECT_TRUE(ParseScript("at 1 tap " + std::string(900, 'z') + "\n", error))
+      << "a long path is still a path";
 }
 
 // Runs the player over frames of 1/60 s and records what reached the input.

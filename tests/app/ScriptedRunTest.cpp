@@ -92,7 +92,8 @@ TEST_F(ScriptedRunTest, TheLoadingCaptionIsInTheChosenLanguage) {
   ASSERT_EQ(Run("at 0.5 quit\n", [](Options& o) { o.lang = "zh"; }), 0);
   const nlohmann::json scene = ReadJson(dir.File("scene.json"));
   ASSERT_TRUE(scene.is_array());
-  const auto ui = std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
+  const auto ui =
+      std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
   ASSERT_NE(ui, scene.end());
   EXPECT_TRUE(HasWidget(*ui, "加载中...")) << "the bar runs 1.2 s, so the loading screen still shows";
   EXPECT_FALSE(HasWidget(*ui, "Loading..."));
@@ -108,7 +109,8 @@ TEST_F(ScriptedRunTest, DumpsTheStoreAndTheSceneAtExit) {
 
   const nlohmann::json scene = ReadJson(dir.File("scene.json"));
   ASSERT_TRUE(scene.is_array());
-  const auto ui = std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
+  const auto ui =
+      std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
   ASSERT_NE(ui, scene.end());
   const auto garage = std::find_if((*ui)["children"].begin(), (*ui)["children"].end(),
                                    [](const auto& o) { return o["name"] == "MainPanel"; });
@@ -124,11 +126,13 @@ TEST_F(ScriptedRunTest, TheGarageStartButtonOpensTheRaceAndTheCarDrivesOff) {
   // A new save's first session runs the guide, which holds the race back: start as a
   // returning player.
   ASSERT_EQ(Run("at 2 quit\n"), 0);
-  ASSERT_EQ(Run("at 3 tap Buttons/Start\nat 3.4 screenshot " + ready +
-                "\nat 3.5 tap GamePanel/StartPanel/StartButton\nat 4.5 screenshot " + road + "\nat 4.5 quit\n"),
-            0);
+  ASSERT_EQ(
+      Run("at 3 tap Buttons/Start\nat 3.4 screenshot " + ready +
+          "\nat 3.5 tap GamePanel/StartPanel/StartButton\nat 4.5 screenshot " + road + "\nat 4.5 quit\n"),
+      0);
   const nlohmann::json scene = ReadJson(dir.File("scene.json"));
-  const auto ui = std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
+  const auto ui =
+      std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
   ASSERT_NE(ui, scene.end());
   for (const auto& screen : (*ui)["children"]) {
     if (screen["name"] == "MainPanel") {

@@ -128,7 +128,8 @@ TEST_F(UiArtTest, DigitsAndBannersDifferFromEachOther) {
   names.push_back("title2");
   for (size_t i = 0; i < names.size(); ++i) {
     for (size_t j = i + 1; j < names.size(); ++j) {
-      EXPECT_FALSE(SamePicture(Sprite(names[i]).image, Sprite(names[j]).image)) << names[i] << " = " << names[j];
+      EXPECT_FALSE(SamePicture(Sprite(names[i]).image, Sprite(names[j]).image))
+          << names[i] << " = " << names[j];
     }
   }
 }

@@ -80,8 +80,7 @@ class ExcelCopy {
   }
   void WriteLines(std::string_view file, const std::vector<std::string>& lines) const {
     std::string text;
-    for (size_t i = 0; i < lines.size(); ++i)
-      text += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
+    for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
     Write(file, text);
   }
   int LineOfKey(std::string_view file, std::string_view key) const {
@@ -129,9 +128,7 @@ class ExcelCopy {
 
  private:
   std::string Path(std::string_view file) const { return dir_ + "/" + std::string(file); }
-  static std::string_view Separator(std::string_view file) {
-    return file == "Shop.txt" ? "\t" : ",";
-  }
+  static std::string_view Separator(std::string_view file) { return file == "Shop.txt" ? "\t" : ","; }
 
   std::string dir_;
 };
@@ -418,9 +415,11 @@ INSTANTIATE_TEST_SUITE_P(
         UntidyCase{"ModelOutOfRange", table::kCar, "id,model,speed\r\n1,9,2.5\r\n",
                    "Excel/Car.csv line 2: column 1 \"9\": traffic model must be from 1 to 8", false},
         UntidyCase{"SprintTimeZero", table::kConfig, "a,b,c,d,e,f,g,h,i,j\r\n400,120,5,30,0,3,0,0,60,0\r\n",
-                   "Excel/Config.csv line 2: column 9 \"0\": sprint time must be above 0 and at most 600", false},
+                   "Excel/Config.csv line 2: column 9 \"0\": sprint time must be above 0 and at most 600",
+                   false},
         UntidyCase{"AirDropWorthNothing", table::kBasic, "a,b,c,d,e,f\r\n90,15,0,8,180,5\r\n",
-                   "Excel/Basic.csv line 2: column 2 \"0\": air drop reward in hours must be above 0 and at most 1000",
+                   "Excel/Basic.csv line 2: column 2 \"0\": air drop reward in hours must be above 0 and at "
+                   "most 1000",
                    false}),
     [](const ::testing::TestParamInfo<UntidyCase>& info) { return std::string(info.param.name); });
 
@@ -428,8 +427,9 @@ TEST(DataCheck, AKeyAtTheTopOfTheRangeIsOneGapNotTwoBillionLines) {
   ExcelCopy copy;
   copy.Append("Level.csv", "2147483647,3,1");
   const std::vector<std::string> problems = CheckShippedData(copy.dir());
-  EXPECT_THAT(problems, Contains(HasSubstr("Excel/Level.csv: levels 61 to 2147483646 are missing (keys run 1 to "
-                                           "2147483647)")))
+  EXPECT_THAT(problems,
+              Contains(HasSubstr("Excel/Level.csv: levels 61 to 2147483646 are missing (keys run 1 to "
+                                 "2147483647)")))
       << Joined(problems);
 }
 

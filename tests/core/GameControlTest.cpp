@@ -1,8 +1,8 @@
 #include "core/GameControl.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,9 +65,9 @@ TEST_F(RaceLinkTest, TheRoadOperationsAndThePauseOverlayAreTheRacesThroughItsLin
   control.SetPlaneColor({0.5f, 0, 0, 1}, {0, 0, 0, 1});
   control.ChangePanelColor({0.3f, 0, 0, 1}, {0, 0, 0, 1}, 2.0f);
   control.Pause();
-  EXPECT_EQ(race.calls, (std::vector<std::string>{"Init", "Refresh", "ClearCrossingsAt 7", "GetEndDistance",
-                                                  "LoadPlane", "RefreshPlane", "SetPlaneColor 5", "SetPlaneColor 3",
-                                                  "GamePause"}));
+  EXPECT_EQ(race.calls,
+            (std::vector<std::string>{"Init", "Refresh", "ClearCrossingsAt 7", "GetEndDistance", "LoadPlane",
+                                      "RefreshPlane", "SetPlaneColor 5", "SetPlaneColor 3", "GamePause"}));
   EXPECT_EQ(race.seen, &control);
   EXPECT_EQ(control.gameState, GameState::Pause);
   control.Running();
@@ -213,7 +213,8 @@ TEST_F(GameControlTest, DeveloperKeysDoNothingUnlessSwitchedOn) {
   auto stored = [this] {
     std::vector<std::string> lines;
     for (const engine::StoredValue& v : store.All()) {
-      lines.push_back(v.key + "=" + std::to_string(v.intValue) + "/" + std::to_string(v.floatValue) + "/" + v.text);
+      lines.push_back(v.key + "=" + std::to_string(v.intValue) + "/" + std::to_string(v.floatValue) + "/" +
+                      v.text);
     }
     return lines;
   };

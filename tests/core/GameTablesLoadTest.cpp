@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ShippedFiles", [](const AssetCopy&) { return std::string(); }},
         LoadCase{"ByteOrderMarkOnEveryFile",
                  [](const AssetCopy& c) {
-                   for (const TableFile& file : kTableFiles) c.Write(file.FileName(), "\xEF\xBB\xBF" + c.Read(file.FileName()));
+                   for (const TableFile& file : kTableFiles)
+                     c.Write(file.FileName(), "\xEF\xBB\xBF" + c.Read(file.FileName()));
                    return std::string();
                  }},
         LoadCase{"ExtraFields",
@@ -178,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"CrossroadCountThatCannotBeBuilt",
                  [](const AssetCopy& c) {
                    c.SetField("Level.csv", 2, 1, "2147483647");
-                   return At("Level.csv", 2) + "column 1 \"2147483647\": crossroads of a segment must be from 0 to 100";
+                   return At("Level.csv", 2) +
+                          "column 1 \"2147483647\": crossroads of a segment must be from 0 to 100";
                  }},
         LoadCase{"LevelRoadTooLong",
                  [](const AssetCopy& c) {
@@ -244,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ZeroWinReward",
                  [](const AssetCopy& c) {
                    c.SetField("Config.csv", 2, 3, "0");
-                   return At("Config.csv", 2) + "column 3 \"0\": win reward in seconds must be from 1 to 86400";
+                   return At("Config.csv", 2) +
+                          "column 3 \"0\": win reward in seconds must be from 1 to 86400";
                  }},
         LoadCase{"GiftEveryZeroSeconds",
                  [](const AssetCopy& c) {

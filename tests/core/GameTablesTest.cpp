@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(t.carData.at(5), (Row{"5", "1", "", ""}));
                     EXPECT_EQ(t.carData.at(7), (Row{"7", "", ""}));
                   }},
-        StoreCase{"LinesOfTwoCharactersOrFewerAreSkipped", table::kCar,
-                  "id,model\r\n\r\n12\r\n3,\r\n4,1\r\n", 2,
+        StoreCase{"LinesOfTwoCharactersOrFewerAreSkipped", table::kCar, "id,model\r\n\r\n12\r\n3,\r\n4,1\r\n",
+                  2,
                   [](const GameTables& t) {
                     EXPECT_EQ(t.carData.size(), 1u);
                     EXPECT_TRUE(t.carData.contains(4));
@@ -93,11 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(t.LanguageData.at(106), "Level {0}");
                     EXPECT_EQ(t.LanguageData.at(502), "No free slot");
                   }},
-        StoreCase{"LanguageTakesTheChineseColumn", table::kLanguage,
-                  "id,cn,en\r\n106,第{0}关,Level {0}\r\n", 1,
-                  [](const GameTables& t) { EXPECT_EQ(t.LanguageData.at(106), "第{0}关"); }},
-        StoreCase{"WheelAndChallengeAreKeyedRows", table::kChallenge,
-                  "id,goal\r\n1,merge\r\n2,buy\r\n", 2,
+        StoreCase{"LanguageTakesTheChineseColumn", table::kLanguage, "id,cn,en\r\n106,第{0}关,Level {0}\r\n",
+                  1, [](const GameTables& t) { EXPECT_EQ(t.LanguageData.at(106), "第{0}关"); }},
+        StoreCase{"WheelAndChallengeAreKeyedRows", table::kChallenge, "id,goal\r\n1,merge\r\n2,buy\r\n", 2,
                   [](const GameTables& t) {
                     EXPECT_EQ(t.challengeData.at(2), (Row{"2", "buy"}));
                     EXPECT_TRUE(t.wheelData.empty());
@@ -126,13 +124,12 @@ TEST_P(StoreTableErrorTest, StopsWithOneLineNamingFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreTableErrorTest,
-    ::testing::Values(ErrorCase{"KeyNotAnInteger", table::kShop, "level\tname\r\n1\tA\r\nx1\tB\r\n",
-                                2, "Excel/Shop.txt line 3: key \"x1\" is not an integer"},
-                      ErrorCase{"KeyOverflowsThirtyTwoBits", table::kCar,
-                                "id,model\r\n2147483648,1\r\n", 2,
+    ::testing::Values(ErrorCase{"KeyNotAnInteger", table::kShop, "level\tname\r\n1\tA\r\nx1\tB\r\n", 2,
+                                "Excel/Shop.txt line 3: key \"x1\" is not an integer"},
+                      ErrorCase{"KeyOverflowsThirtyTwoBits", table::kCar, "id,model\r\n2147483648,1\r\n", 2,
                                 "Excel/Car.csv line 2: key \"2147483648\" is not an integer"},
-                      ErrorCase{"KeyWithTrailingText", table::kCarGroup, "id,a\r\n1,1\r\n12a,1\r\n",
-                                2, "Excel/CarGroup.csv line 3: key \"12a\" is not an integer"},
+                      ErrorCase{"KeyWithTrailingText", table::kCarGroup, "id,a\r\n1,1\r\n12a,1\r\n", 2,
+                                "Excel/CarGroup.csv line 3: key \"12a\" is not an integer"},
                       ErrorCase{"KeyWithLeadingSpace", table::kWheel, "id,a\r\n 1,1\r\n", 2,
                                 "Excel/wheel.csv line 2: key \" 1\" is not an integer"},
                       ErrorCase{"KeyWrittenAsDecimal", table::kCity, "id,a\r\n1.0,1\r\n", 2,
@@ -141,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Excel/Level.csv line 2: key \"\" is not an integer"},
                       ErrorCase{"DuplicateKey", table::kCar, "id,model\r\n1,1\r\n2,1\r\n1,3\r\n", 2,
                                 "Excel/Car.csv line 4: duplicate key 1"},
-                      ErrorCase{"DuplicateTextId", table::kLanguage,
-                                "id,cn,en\r\n7,a,b\r\n7,c,d\r\n", 2,
+                      ErrorCase{"DuplicateTextId", table::kLanguage, "id,cn,en\r\n7,a,b\r\n7,c,d\r\n", 2,
                                 "Excel/Lauguage.csv line 3: duplicate key 7"},
                       ErrorCase{"LanguageRowWithoutTheColumn", table::kLanguage,
                                 "id,cn,en\r\n106,第{0}关,Level {0}\r\n107,振动\r\n", 2,
@@ -166,8 +162,8 @@ TEST(StoreTable, AFinalLineEndLoadsTheSameAsNone) {
   for (size_t file = 0; file < kTableFiles.size(); ++file) {
     SCOPED_TRACE(kTableFiles[file].Name());
     const char sep = kTableFiles[file].separator;
-    const std::string text = std::string("id") + sep + "a" + sep + "b\r\n1" + sep + "x" + sep +
-                             "y\r\n2" + sep + "z" + sep + "w";
+    const std::string text =
+        std::string("id") + sep + "a" + sep + "b\r\n1" + sep + "x" + sep + "y\r\n2" + sep + "z" + sep + "w";
     GameTables without;
     GameTables with;
     ASSERT_FALSE(StoreTable(without, file, text, 2));

@@ -81,11 +81,14 @@ class PopupPanelTest : public GameFixture {
     engine::GameObject& object = engine().resources().Build(nlohmann::json::parse(layout), scene(), nullptr);
     return *object.GetComponent<GiftPanel>();
   }
-  engine::TweenScale& OpenTween(GiftPanel& panel) { return *panel.contents->GetComponent<engine::TweenScale>(); }
+  engine::TweenScale& OpenTween(GiftPanel& panel) {
+    return *panel.contents->GetComponent<engine::TweenScale>();
+  }
   int Clicks() const {
-    return static_cast<int>(std::count_if(audio.calls().begin(), audio.calls().end(), [](const engine::AudioCall& c) {
-      return c.op == engine::AudioOp::PlayOneShot && c.clip == "Music/ButtonClick";
-    }));
+    return static_cast<int>(
+        std::count_if(audio.calls().begin(), audio.calls().end(), [](const engine::AudioCall& c) {
+          return c.op == engine::AudioOp::PlayOneShot && c.clip == "Music/ButtonClick";
+        }));
   }
   void AnswerVideo(bool earned) {
     SDKManager::instance()->ReceiveVideoInfo(earned ? "1" : "0");
@@ -142,7 +145,8 @@ TEST_F(PopupPanelTest, ASecondCloseWhileClosingAddsNoSecondCallback) {
 
   panel.ButtonOpen(false);
   RunSeconds(0.5f);
-  EXPECT_TRUE(panel.gameObject().activeSelf()) << "no callback left from the last close hides the next opening";
+  EXPECT_TRUE(panel.gameObject().activeSelf())
+      << "no callback left from the last close hides the next opening";
 }
 
 // Coming back to the foreground reopens the offline panel, perhaps while it still shrinks.
@@ -232,7 +236,8 @@ TEST_F(PopupPanelTest, ANewPanelsLayoutNeedsOnlyItsOwnWidgets) {
   EXPECT_EQ(panel.gameObject().name(), "GiftPanel");
   ASSERT_NE(panel.contents, nullptr);
   EXPECT_NE(panel.gameObject().FindChild("Dimmer"), nullptr);
-  EXPECT_NE(panel.contents->GetComponent<engine::TweenScale>(), nullptr) << "the open tween comes with the template";
+  EXPECT_NE(panel.contents->GetComponent<engine::TweenScale>(), nullptr)
+      << "the open tween comes with the template";
   panel.ButtonOpen(false);
   RunSeconds(0.5f);
   engine::GameObject* close = panel.contents->FindChild("Close");

@@ -61,7 +61,8 @@ TEST_F(RecordListTest, WalksInOrderAddedWithTheStandardAlgorithms) {
   auto last = list.end();
   --last;
   EXPECT_EQ(last->value, 3);
-  EXPECT_EQ(std::find_if(list.begin(), list.end(), [](const Counted& c) { return c.value == 9; }), list.end());
+  EXPECT_EQ(std::find_if(list.begin(), list.end(), [](const Counted& c) { return c.value == 9; }),
+            list.end());
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include "core/Language.h"
 #include "core/LanguageSprite.h"
 #include "core/LoadPanel.h"
+#include "core/Logo.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
-#include "core/Logo.h"
 #include "core/TransformHelper.h"
 #include "data/GameData.h"
 #include "engine/Time.h"
@@ -94,7 +94,9 @@ TEST_F(StartupScreensTest, OpensTheGarageWhenTheBarIsEmpty) {
 class OpenCounter : public engine::Component {
  public:
   int opened = 0;
-  OpenCounter() { RegisterMethod(Logo::kOpenMethod, [this] { ++opened; }); }
+  OpenCounter() {
+    RegisterMethod(Logo::kOpenMethod, [this] { ++opened; });
+  }
 };
 
 TEST_F(StartupScreensTest, OpensTheFirstScreenOnceByItsNamedOperation) {
@@ -192,7 +194,8 @@ TEST_F(StartupScreensTest, TheLoadingCaptionTakesItsTextOnceTheTableIsRead) {
 class TransformHelperTest : public GameFixture {};
 
 TEST_F(TransformHelperTest, AddsNamedCopiesAndShowsTheFirstCount) {
-  engine().resources().AddTemplate("List", json::parse(R"({"children": [{"name": "row"}, {"name": "b"}, {"name": "c"}]})"));
+  engine().resources().AddTemplate(
+      "List", json::parse(R"({"children": [{"name": "row"}, {"name": "b"}, {"name": "c"}]})"));
   engine::GameObject* list = engine().resources().Instantiate("List", scene());
   ASSERT_NE(list, nullptr);
   TransformHelper::AddChild(list, list->child(0), 5);
@@ -221,7 +224,8 @@ namespace {
 // After the garage, start-up offers what was earned while the game was closed.
 TEST_F(StartupScreensTest, OpensTheOfflineEarningsWhenTheyAreDue) {
   engine().resources().AddTemplate(
-      "OfflineRewardPanel", json{{"name", "x"}, {"components", json::array({json{{"type", "OfflineRewardPanel"}}})}});
+      "OfflineRewardPanel",
+      json{{"name", "x"}, {"components", json::array({json{{"type", "OfflineRewardPanel"}}})}});
   BootToRunning();
   const int minimum = FieldInt(*GameData::configData, ConfigCol::offlineMinMinutes);
   const int64_t now = clock.NowMillis();

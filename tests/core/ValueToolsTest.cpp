@@ -36,12 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case<int64_t>{0, "0"}, Case<int64_t>{750, "750"}, Case<int64_t>{999, "999"},
                       Case<int64_t>{-20, "-20"}, Case<int64_t>{-5000, "-5000"},
                       Case<int64_t>{std::numeric_limits<int64_t>::min(), "-9223372036854775808"},
-                      Case<int64_t>{1'000, "1.00K"}, Case<int64_t>{1'050, "1.05K"}, Case<int64_t>{1'009, "1.00K"},
-                      Case<int64_t>{12'345, "12.34K"}, Case<int64_t>{999'999, "999.99K"},
-                      Case<int64_t>{1'000'000, "1.00M"}, Case<int64_t>{1'090'000, "1.09M"},
-                      Case<int64_t>{1'500'000, "1.50M"}, Case<int64_t>{999'999'999, "999.99M"},
-                      Case<int64_t>{1'000'000'000, "1.00T"}, Case<int64_t>{2'345'678'901, "2.34T"},
-                      Case<int64_t>{999'999'999'999, "999.99T"}, Case<int64_t>{1'000'000'000'000, "1.00B"},
+                      Case<int64_t>{1'000, "1.00K"}, Case<int64_t>{1'050, "1.05K"},
+                      Case<int64_t>{1'009, "1.00K"}, Case<int64_t>{12'345, "12.34K"},
+                      Case<int64_t>{999'999, "999.99K"}, Case<int64_t>{1'000'000, "1.00M"},
+                      Case<int64_t>{1'090'000, "1.09M"}, Case<int64_t>{1'500'000, "1.50M"},
+                      Case<int64_t>{999'999'999, "999.99M"}, Case<int64_t>{1'000'000'000, "1.00T"},
+                      Case<int64_t>{2'345'678'901, "2.34T"}, Case<int64_t>{999'999'999'999, "999.99T"},
+                      Case<int64_t>{1'000'000'000'000, "1.00B"},
                       Case<int64_t>{1'000'000'000'000'000, "1.00aa"},
                       Case<int64_t>{999'999'999'999'999'999, "999.99aa"},
                       Case<int64_t>{1'000'000'000'000'000'000, "1.00ab"},
@@ -54,10 +55,11 @@ TEST_P(GetFormatTimeTest, ShowsMinutesAndSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, GetFormatTimeTest,
-                         ::testing::Values(Case<int>{-3, "00:00"}, Case<int>{std::numeric_limits<int>::min(), "00:00"},
-                                           Case<int>{0, "00:00"}, Case<int>{59, "00:59"}, Case<int>{61, "01:01"},
-                                           Case<int>{599, "09:59"}, Case<int>{600, "10:00"},
-                                           Case<int>{6'000, "100:00"},
+                         ::testing::Values(Case<int>{-3, "00:00"},
+                                           Case<int>{std::numeric_limits<int>::min(), "00:00"},
+                                           Case<int>{0, "00:00"}, Case<int>{59, "00:59"},
+                                           Case<int>{61, "01:01"}, Case<int>{599, "09:59"},
+                                           Case<int>{600, "10:00"}, Case<int>{6'000, "100:00"},
                                            Case<int>{std::numeric_limits<int>::max(), "35791394:07"}));
 
 class GetFormatTimeBigTest : public ::testing::TestWithParam<Case<int>> {};

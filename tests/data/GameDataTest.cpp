@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameDataTest, NegativeGoldStoresZeroAndStillRaisesUpdateResouce) {
   GameControl& control = CreateController();
   ResourceWatcher watcher;
-  control.AddEvent(IEventType::updateResouce, eventHandlerObj::Bind<&ResourceWatcher::updateResouce>(&watcher),
-                   true);
+  control.AddEvent(IEventType::updateResouce,
+                   eventHandlerObj::Bind<&ResourceWatcher::updateResouce>(&watcher), true);
   data().setGold(500);
   data().setGold(-5);
   EXPECT_EQ(SaveManager::LoadString("_gold"), "0");
@@ -199,8 +199,9 @@ TEST_P(SignedGoldTest, ReadsAsTheNumberWithoutAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SignedGoldTest,
-                         ::testing::Values(SignedCase{"+100", 100}, SignedCase{" 100", 100}, SignedCase{"100 ", 100},
-                                           SignedCase{" +100 ", 100}, SignedCase{"\t12\n", 12},
+                         ::testing::Values(SignedCase{"+100", 100}, SignedCase{" 100", 100},
+                                           SignedCase{"100 ", 100}, SignedCase{" +100 ", 100},
+                                           SignedCase{"\t12\n", 12},
                                            SignedCase{"9223372036854775806", 9223372036854775806}));
 
 TEST_F(GameDataTest, SignedModulusReadsAsTheNumber) {

@@ -23,8 +23,15 @@ using ::testing::IsEmpty;
 // 7 diamond step, 8 suggested level.
 Row ShopRow(int level, int64_t goldBase, const std::string& factor = "1.5", int64_t diamondBase = 10,
             const std::string& step = "2.5", int suggested = 1) {
-  return {std::to_string(level), "Car", "10", "2", std::to_string(goldBase), factor,
-          std::to_string(diamondBase), step, std::to_string(suggested)};
+  return {std::to_string(level),
+          "Car",
+          "10",
+          "2",
+          std::to_string(goldBase),
+          factor,
+          std::to_string(diamondBase),
+          step,
+          std::to_string(suggested)};
 }
 
 class ShopDataTest : public GameFixture {
@@ -126,16 +133,13 @@ TEST_P(DamagedCountsTest, BadPairsAreLoggedAndSkipped) {
                                             "\"; skipped " + std::to_string(c.badPairs) + " bad pair(s)"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DamagedCountsTest,
-                         ::testing::Values(DamagedCounts{"3,2,5", {{3, 2}}, 1},
-                                           DamagedCounts{"3,x,5,1", {{5, 1}}, 1},
-                                           DamagedCounts{"a,b,c,d", {}, 2},
-                                           DamagedCounts{"3,2,3,4", {{3, 2}}, 1},
-                                           DamagedCounts{"3,-2,5,1", {{5, 1}}, 1},
-                                           DamagedCounts{"3,2,", {{3, 2}}, 1},
-                                           DamagedCounts{",", {}, 1},
-                                           DamagedCounts{"3 ,2", {}, 1},
-                                           DamagedCounts{"99999999999,1", {}, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DamagedCountsTest,
+    ::testing::Values(DamagedCounts{"3,2,5", {{3, 2}}, 1}, DamagedCounts{"3,x,5,1", {{5, 1}}, 1},
+                      DamagedCounts{"a,b,c,d", {}, 2}, DamagedCounts{"3,2,3,4", {{3, 2}}, 1},
+                      DamagedCounts{"3,-2,5,1", {{5, 1}}, 1}, DamagedCounts{"3,2,", {{3, 2}}, 1},
+                      DamagedCounts{",", {}, 1}, DamagedCounts{"3 ,2", {}, 1},
+                      DamagedCounts{"99999999999,1", {}, 1}));
 
 // Quick-buy choice. Every level has the same factor; prices differ per level.
 struct FirstCarCase {

@@ -14,8 +14,8 @@ TEST(ColorFromHtml, ReadsHashAndSixHexDigitsInEitherCase) {
 }
 
 TEST(ColorFromHtml, RefusesEverythingElse) {
-  for (const char* bad : {"", "#", "8ED36B", "#8ED36", "#8ED36B0", "#8ED3G6", " #8ED36B", "#8ED36B ", "#-1D36B",
-                          "0x8ED36B"}) {
+  for (const char* bad :
+       {"", "#", "8ED36B", "#8ED36", "#8ED36B0", "#8ED3G6", " #8ED36B", "#8ED36B ", "#-1D36B", "0x8ED36B"}) {
     EXPECT_EQ(ColorFromHtml(bad), std::nullopt) << bad;
   }
 }

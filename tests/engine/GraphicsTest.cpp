@@ -38,7 +38,8 @@ class GraphicsTest : public ::testing::Test {
 };
 
 TEST_F(GraphicsTest, DrawsLayersInDrawOrderWhateverTheOrderTheyCameIn) {
-  PaintLayer top(10, {0, 0, 1, 1}, &journal), world(0, {1, 0, 0, 1}, &journal), middle(5, {0, 1, 0, 1}, &journal);
+  PaintLayer top(10, {0, 0, 1, 1}, &journal), world(0, {1, 0, 0, 1}, &journal),
+      middle(5, {0, 1, 0, 1}, &journal);
   graphics.AddLayer(&top);
   graphics.AddLayer(&world);
   graphics.AddLayer(&middle);

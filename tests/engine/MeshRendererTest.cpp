@@ -28,8 +28,8 @@ class MeshRendererTest : public ::testing::Test {
 
   engine::MeshRenderer* Build(const char* fields) {
     engine.resources().AddTemplate(
-        "Thing",
-        {{"name", "Thing"}, {"components", {{{"type", "MeshRenderer"}, {"fields", nlohmann::json::parse(fields)}}}}});
+        "Thing", {{"name", "Thing"},
+                  {"components", {{{"type", "MeshRenderer"}, {"fields", nlohmann::json::parse(fields)}}}}});
     engine::GameObject* thing = engine.resources().Instantiate("Thing", engine.scene());
     return thing ? thing->GetComponent<engine::MeshRenderer>() : nullptr;
   }

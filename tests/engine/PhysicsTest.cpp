@@ -120,7 +120,8 @@ TEST_F(PhysicsTest, ExplosionPushesOutwardAndUp) {
   engine::GameObject& right = Box("Right", {2, 0, 0}, {1, 1, 1});
   engine::GameObject& far = Box("Far", {0, 0, 9}, {1, 1, 1});
   for (auto* o : {&left, &right, &far}) Body(*o).SetUseGravity(false);
-  for (auto* o : {&left, &right, &far}) o->GetComponent<engine::Rigidbody>()->AddExplosionForce(100, {0, 0, 0}, 5, 3);
+  for (auto* o : {&left, &right, &far})
+    o->GetComponent<engine::Rigidbody>()->AddExplosionForce(100, {0, 0, 0}, 5, 3);
   Steps(1);
   const engine::Vec3 vl = left.GetComponent<engine::Rigidbody>()->velocity();
   const engine::Vec3 vr = right.GetComponent<engine::Rigidbody>()->velocity();
@@ -139,7 +140,8 @@ TEST_F(PhysicsTest, DragSlowsAFreeBodyDown) {
   for (auto* o : {&free, &dragged}) o->GetComponent<engine::Rigidbody>()->SetVelocity({5, 0, 0});
   Steps(50);
   EXPECT_NEAR(free.GetComponent<engine::Rigidbody>()->velocity().x, 5.0f, 0.01f);
-  EXPECT_LT(dragged.GetComponent<engine::Rigidbody>()->velocity().x, 0.3f) << "95% of the speed lost in a second";
+  EXPECT_LT(dragged.GetComponent<engine::Rigidbody>()->velocity().x, 0.3f)
+      << "95% of the speed lost in a second";
   EXPECT_GT(dragged.GetComponent<engine::Rigidbody>()->velocity().x, 0.0f);
 }
 

@@ -146,7 +146,8 @@ TEST(RendererLargeTriangleTest, AMagnifiedFullScreenQuadDrawsItsTexels) {
     renderer->Clear({0, 0, 0, 1});
     renderer->DrawTriangles(atlas, vertices, indices);
     const Image image = renderer->ReadPixels();
-    for (const auto& [x, y] : {std::pair{w / 2, h / 2}, std::pair{5, 5}, std::pair{w - 5, h - 5}, std::pair{5, h - 5}}) {
+    for (const auto& [x, y] :
+         {std::pair{w / 2, h / 2}, std::pair{5, 5}, std::pair{w - 5, h - 5}, std::pair{5, h - 5}}) {
       EXPECT_EQ(image.at(x, y), kRed) << x << "," << y;
     }
   }

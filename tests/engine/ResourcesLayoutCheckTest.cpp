@@ -34,7 +34,8 @@ std::string Exploding() {
   std::string templates;
   for (int level = 0; level < 6; ++level) {
     std::string children;
-    for (int i = 0; i < 10; ++i) children += std::string(i ? "," : "") + R"({"template":"T)" + std::to_string(level + 1) + "\"}";
+    for (int i = 0; i < 10; ++i)
+      children += std::string(i ? "," : "") + R"({"template":"T)" + std::to_string(level + 1) + "\"}";
     templates += "\"T" + std::to_string(level) + R"(":{"children":[)" + children + "]},";
   }
   templates += R"("T6":{})";
@@ -67,13 +68,17 @@ TEST_P(LayoutCheckTest, RefusesTheFileWithThePlaceAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayoutCheckTest,
     ::testing::Values(
-        LayoutCase{"SceneEntryNotAnObject", {{"a.json", R"({"scene":[5]})"}},
+        LayoutCase{"SceneEntryNotAnObject",
+                   {{"a.json", R"({"scene":[5]})"}},
                    "a.json: /scene/0: an object must be a JSON object, found number"},
-        LayoutCase{"ActiveAsText", {{"a.json", R"({"scene":[{"name":"x","active":"no"}]})"}},
+        LayoutCase{"ActiveAsText",
+                   {{"a.json", R"({"scene":[{"name":"x","active":"no"}]})"}},
                    "a.json: /scene/0/active: expected true or false, found string"},
-        LayoutCase{"ComponentNotAnObject", {{"a.json", R"({"scene":[{"components":[7]}]})"}},
+        LayoutCase{"ComponentNotAnObject",
+                   {{"a.json", R"({"scene":[{"components":[7]}]})"}},
                    "a.json: /scene/0/components/0: a component must be a JSON object, found number"},
-        LayoutCase{"ComponentTypeNotAText", {{"a.json", R"({"scene":[{"components":[{"type":5}]}]})"}},
+        LayoutCase{"ComponentTypeNotAText",
+                   {{"a.json", R"({"scene":[{"components":[{"type":5}]}]})"}},
                    "a.json: /scene/0/components/0/type: expected the component's type name"},
         LayoutCase{"FieldsNotAnObject",
                    {{"a.json", R"({"templates":{"Car":{"components":[{"type":"X","fields":3}]}}})"}},
@@ -81,34 +86,44 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"EnabledAsNumber",
                    {{"a.json", R"({"scene":[{"components":[{"type":"X","enabled":1}]}]})"}},
                    "a.json: /scene/0/components/0/enabled: expected true or false, found number"},
-        LayoutCase{"NameAsNumber", {{"a.json", R"({"scene":[{"children":[{"name":5}]}]})"}},
+        LayoutCase{"NameAsNumber",
+                   {{"a.json", R"({"scene":[{"children":[{"name":5}]}]})"}},
                    "a.json: /scene/0/children/0/name: expected a text, found number"},
-        LayoutCase{"TemplateAsNumber", {{"a.json", R"({"scene":[{"template":5}]})"}},
+        LayoutCase{"TemplateAsNumber",
+                   {{"a.json", R"({"scene":[{"template":5}]})"}},
                    "a.json: /scene/0/template: expected a text, found number"},
-        LayoutCase{"LayerAsText", {{"a.json", R"({"scene":[{"layer":"ui"}]})"}},
+        LayoutCase{"LayerAsText",
+                   {{"a.json", R"({"scene":[{"layer":"ui"}]})"}},
                    "a.json: /scene/0/layer: expected an integer, found string"},
-        LayoutCase{"LayerTooLarge", {{"a.json", R"({"scene":[{"layer":1e30}]})"}},
+        LayoutCase{"LayerTooLarge",
+                   {{"a.json", R"({"scene":[{"layer":1e30}]})"}},
                    "a.json: /scene/0/layer: expected an integer, found number"},
-        LayoutCase{"PositionAsText", {{"a.json", R"({"scene":[{"position":"up"}]})"}},
+        LayoutCase{"PositionAsText",
+                   {{"a.json", R"({"scene":[{"position":"up"}]})"}},
                    "a.json: /scene/0/position: expected 2 or 3 numbers, found string"},
-        LayoutCase{"ScaleWithAText", {{"a.json", R"({"scene":[{"scale":[1,"x",1]}]})"}},
+        LayoutCase{"ScaleWithAText",
+                   {{"a.json", R"({"scene":[{"scale":[1,"x",1]}]})"}},
                    "a.json: /scene/0/scale: expected 2 or 3 numbers, found array"},
-        LayoutCase{"ChildrenNotAnArray", {{"a.json", R"({"scene":[{"children":{}}]})"}},
+        LayoutCase{"ChildrenNotAnArray",
+                   {{"a.json", R"({"scene":[{"children":{}}]})"}},
                    "a.json: /scene/0/children: expected an array, found object"},
-        LayoutCase{"TemplatesAsArray", {{"a.json", R"({"templates":[]})"}},
+        LayoutCase{"TemplatesAsArray",
+                   {{"a.json", R"({"templates":[]})"}},
                    "a.json: /templates: expected an object, found array"},
-        LayoutCase{"SceneAsObject", {{"a.json", R"({"scene":{}})"}},
+        LayoutCase{"SceneAsObject",
+                   {{"a.json", R"({"scene":{}})"}},
                    "a.json: /scene: expected an array, found object"},
-        LayoutCase{"ChildrenTwentyThousandDeep", {{"a.json", Nested(20000)}},
-                   "a.json: /scene/0/children/0/"},
+        LayoutCase{"ChildrenTwentyThousandDeep", {{"a.json", Nested(20000)}}, "a.json: /scene/0/children/0/"},
         LayoutCase{"FieldValuesNestedDeep",
-                   {{"a.json", R"({"scene":[{"components":[{"type":"X","fields":{"v":)" + std::string(5000, '[') +
-                                   std::string(5000, ']') + "}}]}]}"}},
+                   {{"a.json", R"({"scene":[{"components":[{"type":"X","fields":{"v":)" +
+                                   std::string(5000, '[') + std::string(5000, ']') + "}}]}]}"}},
                    "a.json: /scene/0/components/0/fields: values nested deeper than 32"},
-        LayoutCase{"TemplateThatContainsItself",
-                   {{"a.json", R"({"templates":{"Loop":{"children":[{"template":"Loop"},{"template":"Loop"}]}}})"}},
-                   "a.json: template Loop contains itself (Loop > Loop)"},
-        LayoutCase{"TemplateThatExpandsToTooManyObjects", {{"a.json", Exploding()}},
+        LayoutCase{
+            "TemplateThatContainsItself",
+            {{"a.json", R"({"templates":{"Loop":{"children":[{"template":"Loop"},{"template":"Loop"}]}}})"}},
+            "a.json: template Loop contains itself (Loop > Loop)"},
+        LayoutCase{"TemplateThatExpandsToTooManyObjects",
+                   {{"a.json", Exploding()}},
                    "a.json: template T0 stands for more than 200000 objects"}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
@@ -118,7 +133,8 @@ TEST(LayoutCheck, TemplatesThatContainEachOtherAcrossFilesAreRefused) {
   engine::CapturingSink log;
   TempDir dir;
   std::ofstream(dir.File("a.json")) << R"({"templates":{"A":{"children":[{"template":"B"}]}}})";
-  std::ofstream(dir.File("b.json")) << R"({"templates":{"B":{"children":[{"name":"x","children":[{"template":"A"}]}]}}})";
+  std::ofstream(dir.File("b.json"))
+      << R"({"templates":{"B":{"children":[{"name":"x","children":[{"template":"A"}]}]}}})";
   EXPECT_FALSE(engine.resources().LoadFolder(dir.path()));
   ASSERT_EQ(log.errorLines().size(), 1u);
   const std::string& line = log.errorLines()[0];
@@ -145,8 +161,7 @@ TEST(LayoutCheck, ATemplateMadeByCodeThatContainsItselfIsBuiltOnceAndLogged) {
   engine::HeadlessDisplay display{10, 10};
   engine::Engine engine{display, "."};
   engine::CapturingSink log;
-  engine.resources().AddTemplate(
-      "Loop", nlohmann::json::parse(R"({"name":5,"layer":1e30,"active":"no",
+  engine.resources().AddTemplate("Loop", nlohmann::json::parse(R"({"name":5,"layer":1e30,"active":"no",
         "children":[{"template":"Loop"},{"template":"Loop"},{"template":"Loop"}],
         "components":[7,{"type":5},{"type":"None","enabled":"x"}]})"));
   engine::GameObject* loop = engine.resources().Instantiate("Loop", engine.scene());

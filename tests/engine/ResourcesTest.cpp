@@ -112,7 +112,8 @@ TEST_F(ResourcesTest, ANodeExtendsItsTemplateByComponentsAndChildrenByName) {
 
 TEST_F(ResourcesTest, ReplacingATemplateChangesWhatItsExtensionsBuild) {
   engine.resources().AddTemplate("Base", nlohmann::json::parse(R"({"children": [{"name": "Old"}]})"));
-  engine.resources().AddTemplate("Gift", nlohmann::json::parse(R"({"template": "Base", "children": [{"name": "Own"}]})"));
+  engine.resources().AddTemplate(
+      "Gift", nlohmann::json::parse(R"({"template": "Base", "children": [{"name": "Own"}]})"));
   engine::GameObject* first = engine.resources().Instantiate("Gift", engine.scene());
   engine.resources().AddTemplate("Base", nlohmann::json::parse(R"({"children": [{"name": "New"}]})"));
   engine::GameObject* second = engine.resources().Instantiate("Gift", engine.scene());

@@ -22,8 +22,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -467,12 +467,24 @@ TEST(SqliteStoreDamageCodes, OnlyCorruptAndNotADatabaseMeanDamage) {
     bool damaged;
   };
   const Case cases[] = {
-      {SQLITE_CORRUPT, true},        {SQLITE_CORRUPT_INDEX, true}, {SQLITE_CORRUPT_SEQUENCE, true},
-      {SQLITE_NOTADB, true},         {SQLITE_READONLY, false},     {SQLITE_READONLY_DIRECTORY, false},
-      {SQLITE_READONLY_RECOVERY, false}, {SQLITE_CANTOPEN, false}, {SQLITE_CANTOPEN_ISDIR, false},
-      {SQLITE_IOERR, false},         {SQLITE_IOERR_WRITE, false},  {SQLITE_IOERR_SHMOPEN, false},
-      {SQLITE_PERM, false},          {SQLITE_FULL, false},         {SQLITE_BUSY, false},
-      {SQLITE_LOCKED, false},        {SQLITE_NOMEM, false},        {SQLITE_OK, false},
+      {SQLITE_CORRUPT, true},
+      {SQLITE_CORRUPT_INDEX, true},
+      {SQLITE_CORRUPT_SEQUENCE, true},
+      {SQLITE_NOTADB, true},
+      {SQLITE_READONLY, false},
+      {SQLITE_READONLY_DIRECTORY, false},
+      {SQLITE_READONLY_RECOVERY, false},
+      {SQLITE_CANTOPEN, false},
+      {SQLITE_CANTOPEN_ISDIR, false},
+      {SQLITE_IOERR, false},
+      {SQLITE_IOERR_WRITE, false},
+      {SQLITE_IOERR_SHMOPEN, false},
+      {SQLITE_PERM, false},
+      {SQLITE_FULL, false},
+      {SQLITE_BUSY, false},
+      {SQLITE_LOCKED, false},
+      {SQLITE_NOMEM, false},
+      {SQLITE_OK, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "code " << c.code << " " << sqlite3_errstr(c.code));
@@ -511,7 +523,8 @@ const OpenCase kOpenCases[] = {
        return PermissionsBite(folder.string());
      },
      false},
-    {"NotADatabase", [](const std::string& path) {
+    {"NotADatabase",
+     [](const std::string& path) {
        WriteFile(path, std::string(8192, 'x'));
        return true;
      },
@@ -576,7 +589,9 @@ INSTANTIATE_TEST_SUITE_P(Saves, SqliteStoreOpenCaseTest, ::testing::ValuesIn(kOp
 // RAII change of the working folder.
 class ScopedWorkingFolder {
  public:
-  explicit ScopedWorkingFolder(const std::string& folder) : old_(fs::current_path()) { fs::current_path(folder); }
+  explicit ScopedWorkingFolder(const std::string& folder) : old_(fs::current_path()) {
+    fs::current_path(folder);
+  }
   ~ScopedWorkingFolder() { fs::current_path(old_); }
   ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
   ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;

@@ -8,16 +8,18 @@
 namespace testmesh {
 
 // Adds the square centred at `centre`, facing `normal`, with half side `half` along `u`.
-inline void AddSquare(engine::Mesh& mesh, engine::Vec3 centre, engine::Vec3 normal, engine::Vec3 u, float half,
-                      engine::Color color) {
+inline void AddSquare(engine::Mesh& mesh, engine::Vec3 centre, engine::Vec3 normal, engine::Vec3 u,
+                      float half, engine::Color color) {
   const engine::Vec3 v = engine::Vec3::Cross(normal, u);
   const auto first = static_cast<uint16_t>(mesh.vertices.size());
   mesh.vertices.push_back(centre - u * half - v * half);
   mesh.vertices.push_back(centre + u * half - v * half);
   mesh.vertices.push_back(centre + u * half + v * half);
   mesh.vertices.push_back(centre - u * half + v * half);
-  mesh.triangles.push_back({first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2), color});
-  mesh.triangles.push_back({first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3), color});
+  mesh.triangles.push_back(
+      {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2), color});
+  mesh.triangles.push_back(
+      {first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3), color});
 }
 
 // A cube of side 2 × half around the origin.

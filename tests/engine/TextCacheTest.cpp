@@ -40,9 +40,18 @@ TEST(TextCacheTest, PushesOutTheLeastRecentlyUsedWhenFull) {
     int evicted;  // expected from insert
   };
   const Step steps[] = {
-      {'i', "a", 1, 0}, {'i', "b", 2, 0}, {'i', "c", 3, 0}, {'f', "a", 1, 0},  // a is now the newest; b the oldest
-      {'i', "d", 4, 2}, {'f', "b", 0, 0}, {'f', "c", 3, 0}, {'i', "e", 5, 1},
-      {'f', "a", 0, 0}, {'f', "d", 4, 0}, {'f', "e", 5, 0},
+      {'i', "a", 1, 0},
+      {'i', "b", 2, 0},
+      {'i', "c", 3, 0},
+      // a is now the newest; b the oldest
+      {'f', "a", 1, 0},
+      {'i', "d", 4, 2},
+      {'f', "b", 0, 0},
+      {'f', "c", 3, 0},
+      {'i', "e", 5, 1},
+      {'f', "a", 0, 0},
+      {'f', "d", 4, 0},
+      {'f', "e", 5, 0},
   };
   TextCache cache(3);
   for (const Step& s : steps) {

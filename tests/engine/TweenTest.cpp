@@ -227,7 +227,8 @@ TEST_F(TweenTest, BeginPlaysFromThePresentValueAndReusesTheTween) {
   GameObject& other = scene.CreateObject("other");
   auto& turn = engine::TweenRotation::Begin(other, 1.0f, {0, 0, 360});
   runner.RunFrames(30);
-  EXPECT_NEAR(other.transform().localEulerAngles().z, 180, 1e-2) << "angles are interpolated, so 360 is a full turn";
+  EXPECT_NEAR(other.transform().localEulerAngles().z, 180, 1e-2)
+      << "angles are interpolated, so 360 is a full turn";
   EXPECT_EQ(other.GetComponent<engine::TweenRotation>(), &turn);
 }
 

@@ -32,7 +32,8 @@ TEST_F(UiButtonTest, ADisabledButtonShowsItsLookAndIgnoresClicksUntilEnabledAgai
   EXPECT_EQ(sprite.spriteName(), "btn-grey");
   Tap({0, 0});
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(engine::UiCamera::lastHit(), &sprite.gameObject()) << "a disabled button still catches the pointer";
+  EXPECT_EQ(engine::UiCamera::lastHit(), &sprite.gameObject())
+      << "a disabled button still catches the pointer";
 
   button.SetIsEnabled(false);  // twice must not record the grey look as the normal one
   button.SetIsEnabled(true);

@@ -23,13 +23,15 @@ TEST_F(UiCameraTest, HitsTheTopmostTargetByDepthThenTreeOrder) {
   UiWidget& high = Add("high", {0, 0}, {200, 200}, nullptr, 5);
   UiWidget& sameDepthLater = Add("later", {0, 0}, {200, 200}, nullptr, 5);
   UiWidget& low = Add("low", {0, 0}, {200, 200}, nullptr, 1);  // last in the tree, but deeper
-  Add("decor", {0, 0}, {200, 200}, nullptr, 10, false);  // drawn on top, never hit
+  Add("decor", {0, 0}, {200, 200}, nullptr, 10, false);        // drawn on top, never hit
   Add("hidden", {0, 0}, {200, 200}, nullptr, 20).gameObject().SetActive(false);
   Add("off", {0, 0}, {200, 200}, nullptr, 30).SetEnabled(false);
 
-  EXPECT_EQ(camera.Raycast(Screen({10, 10})), &sameDepthLater.gameObject()) << "equal depth: later in the tree wins";
+  EXPECT_EQ(camera.Raycast(Screen({10, 10})), &sameDepthLater.gameObject())
+      << "equal depth: later in the tree wins";
   sameDepthLater.gameObject().SetActive(false);
-  EXPECT_EQ(camera.Raycast(Screen({10, 10})), &high.gameObject()) << "a higher depth beats a later place in the tree";
+  EXPECT_EQ(camera.Raycast(Screen({10, 10})), &high.gameObject())
+      << "a higher depth beats a later place in the tree";
   high.raycastTarget = false;
   EXPECT_EQ(camera.Raycast(Screen({10, 10})), &low.gameObject());
   EXPECT_EQ(camera.Raycast(Screen({150, 0})), nullptr) << "outside every rectangle";
@@ -40,7 +42,7 @@ TEST_F(UiCameraTest, HitTestingFollowsPivotRotationAndScale) {
   parent.transform().localPosition = {100, 0, 0};
   parent.transform().localScale = {2, 2, 1};
   UiWidget& bar = Add("bar", {0, 0}, {100, 10}, &parent);
-  bar.pivot = {0, 0.5f};  // grows to the right of its position
+  bar.pivot = {0, 0.5f};                               // grows to the right of its position
   parent.transform().SetLocalEulerAngles({0, 0, 90});  // now it points up
 
   EXPECT_EQ(camera.Raycast(Screen({100, 150})), &bar.gameObject());
@@ -96,7 +98,8 @@ TEST_F(UiCameraTest, EventsGoToTheNearestAncestorThatTakesThem) {
   panelTrigger.onDragEnd.Add([&] { seen.push_back("panel drag end"); });
 
   Tap({0, 0});
-  ASSERT_EQ(seen, (std::vector<std::string>{"card click"})) << "the icon has no handler; its card takes the click";
+  ASSERT_EQ(seen, (std::vector<std::string>{"card click"}))
+      << "the icon has no handler; its card takes the click";
 
   seen.clear();
   Press({0, 0});

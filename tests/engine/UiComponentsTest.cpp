@@ -119,7 +119,8 @@ TEST_F(UiComponentsTest, ButtonsAndTweensCallTheMethodsTheLayoutNames) {
   auto& sprite = Get<engine::UiSprite>("Close");
   auto& button = Get<engine::UiButton>("Close");
   EXPECT_FALSE(button.isEnabled());
-  EXPECT_EQ(sprite.color, (Color{0.2f, 0.2f, 0.2f, 1})) << "disabled from the start, over the sprite's own colour";
+  EXPECT_EQ(sprite.color, (Color{0.2f, 0.2f, 0.2f, 1}))
+      << "disabled from the start, over the sprite's own colour";
   Tap({240, 340});
   runner.RunFrames(30);
   EXPECT_TRUE(panel->activeSelf()) << "a disabled button does nothing";

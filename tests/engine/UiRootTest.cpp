@@ -51,8 +51,8 @@ TEST_P(UiScaleTest, TheHeightIs1920UnitsAndTheWidthFollowsTheAspectRatio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UiScaleTest,
-                         ::testing::Values(ScreenCase{540, 1170}, ScreenCase{1080, 1920}, ScreenCase{1536, 2048},
-                                           ScreenCase{1920, 1080}));
+                         ::testing::Values(ScreenCase{540, 1170}, ScreenCase{1080, 1920},
+                                           ScreenCase{1536, 2048}, ScreenCase{1920, 1080}));
 
 class UiRootTest : public UiTestScene {};
 

@@ -28,9 +28,10 @@ class UiScrollListTest : public UiTestScene {
     content = &scene.CreateObject("Grid", &view.gameObject());
     auto& grid = content->AddComponent<UiGrid>();
     grid.arrangement = movement == UiScrollList::Movement::Horizontal ? UiGrid::Arrangement::Horizontal
-                                                                     : UiGrid::Arrangement::Vertical;
+                                                                      : UiGrid::Arrangement::Vertical;
     grid.cellWidth = grid.cellHeight = cell;
-    for (int i = 0; i < count; ++i) cards.push_back(&Add(std::to_string(i), {0, 0}, {cell - 50, cell - 50}, content).gameObject());
+    for (int i = 0; i < count; ++i)
+      cards.push_back(&Add(std::to_string(i), {0, 0}, {cell - 50, cell - 50}, content).gameObject());
     runner.RunFrames(1);
   }
   float x() const { return content->transform().localPosition.x; }

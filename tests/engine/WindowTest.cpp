@@ -153,8 +153,9 @@ TEST_F(WindowTest, DeveloperKeysArePressedOncePerStroke) {
     SDL_Keycode sdl;
     engine::Key key;
   };
-  const Case cases[] = {{SDLK_F4, engine::Key::F4},      {SDLK_F8, engine::Key::F8}, {SDLK_z, engine::Key::Z},
-                        {SDLK_j, engine::Key::J},        {SDLK_k, engine::Key::K},   {SDLK_ESCAPE, engine::Key::Escape},
+  const Case cases[] = {{SDLK_F4, engine::Key::F4},      {SDLK_F8, engine::Key::F8},
+                        {SDLK_z, engine::Key::Z},        {SDLK_j, engine::Key::J},
+                        {SDLK_k, engine::Key::K},        {SDLK_ESCAPE, engine::Key::Escape},
                         {SDLK_SPACE, engine::Key::Space}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.key));

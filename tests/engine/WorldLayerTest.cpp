@@ -100,7 +100,8 @@ TEST_F(WorldLayerTest, OnlyFacesTurnedToTheCameraAreDrawn) {
   const Case cases[] = {{"facing the camera", {0, 0, -1}, true}, {"facing away", {0, 0, 1}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::MeshRenderer& square = AddMesh(c.name, testmesh::Square(c.normal, {1, 0, 0}, 1.0f, kWhite), {0, 0, 5});
+    engine::MeshRenderer& square =
+        AddMesh(c.name, testmesh::Square(c.normal, {1, 0, 0}, 1.0f, kWhite), {0, 0, 5});
     const engine::Image image = Draw();
     EXPECT_EQ(!IsSky(image.at(50, 50)), c.drawn);
     EXPECT_EQ(layer.drawnTriangles(), c.drawn ? 2u : 0u);
@@ -152,7 +153,8 @@ TEST_F(WorldLayerTest, FacesAreFlatShadedByTheLightAndTheAmbient) {
 
 TEST_F(WorldLayerTest, AColourOverrideReplacesTheMeshColoursAndTheTintMultiplies) {
   layer.light = {{0, 0, 1}, 1.0f, 0.0f};
-  engine::MeshRenderer& square = AddMesh("Square", testmesh::Square({0, 0, -1}, {1, 0, 0}, 1.0f, kRed), {0, 0, 5});
+  engine::MeshRenderer& square =
+      AddMesh("Square", testmesh::Square({0, 0, -1}, {1, 0, 0}, 1.0f, kRed), {0, 0, 5});
   square.colorOverride = kWhite;
   square.tint = Color{0.0f, 0.5f, 1.0f, 1.0f};
   const Pixel p = Draw().at(50, 50);

@@ -42,7 +42,8 @@ TEST_F(BuyCarTest, TheQuickBuyButtonPlacesTheOfferedCarInTheFirstFreeSlot) {
   EXPECT_EQ(Played("Music/BuyCar"), 1);
   EXPECT_EQ(GameData::instance().GetTotalNumberCars_Buy(offered), 1);
   EXPECT_GT(garage().getCarNeedGold, price) << "every purchase raises that car's price";
-  EXPECT_TRUE(Slot(3).car->gameObject().GetComponent<engine::TweenPosition>()->enabled()) << "the new car drops in";
+  EXPECT_TRUE(Slot(3).car->gameObject().GetComponent<engine::TweenPosition>()->enabled())
+      << "the new car drops in";
 
   Tap("Buttons/AddCar");
   EXPECT_EQ(Yard()[4], offered);
@@ -135,12 +136,16 @@ class UpgradeOfferTest : public GarageFixture {
 };
 
 TEST_F(UpgradeOfferTest, ShowsTheBoughtCarAndTheNextLevel) {
-  const auto text = [&](std::string_view path) { return Object(path).GetComponent<engine::UiLabel>()->text(); };
+  const auto text = [&](std::string_view path) {
+    return Object(path).GetComponent<engine::UiLabel>()->text();
+  };
   EXPECT_EQ(text("/UI Root/CarUpdatePanel/contents/left/level"), "Lv.2");
   EXPECT_EQ(text("/UI Root/CarUpdatePanel/contents/right/level"), "Lv.3");
   EXPECT_EQ(text("/UI Root/CarUpdatePanel/contents/right/Car/name"), GameData::LanguageData.at(2003));
   EXPECT_EQ(text("/UI Root/CarUpdatePanel/contents/left/Car/name"), GameData::LanguageData.at(2002));
-  EXPECT_EQ(Object("/UI Root/CarUpdatePanel/contents/right/Car").GetComponent<engine::UiSprite>()->spriteName(), "3");
+  EXPECT_EQ(
+      Object("/UI Root/CarUpdatePanel/contents/right/Car").GetComponent<engine::UiSprite>()->spriteName(),
+      "3");
 }
 
 // The cards name the cars as the new-car panel does, from the language table, in either language.
@@ -153,8 +158,11 @@ TEST_F(UpgradeOfferTest, TheCardsShowTheLanguageTablesCarNames) {
   };
   std::ifstream file(std::string(GEARYARD_ASSET_DIR) + "/Excel/Lauguage.csv", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const auto label = [&](std::string_view path) { return Object(path).GetComponent<engine::UiLabel>()->text(); };
-  const Case cases[] = {{1, "蜂蜂", "嫩芽", "观看视频升一级"}, {2, "Bumble", "Sprout", "Watch a video to\ngo up one level"}};
+  const auto label = [&](std::string_view path) {
+    return Object(path).GetComponent<engine::UiLabel>()->text();
+  };
+  const Case cases[] = {{1, "蜂蜂", "嫩芽", "观看视频升一级"},
+                        {2, "Bumble", "Sprout", "Watch a video to\ngo up one level"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.languageId);
     GameData::LanguageData.clear();
@@ -164,7 +172,8 @@ TEST_F(UpgradeOfferTest, TheCardsShowTheLanguageTablesCarNames) {
     RunSeconds(0.5f);
     EXPECT_EQ(label("/UI Root/CarUpdatePanel/contents/left/Car/name"), c.left);
     EXPECT_EQ(label("/UI Root/CarUpdatePanel/contents/right/Car/name"), c.right);
-    EXPECT_EQ(label("/UI Root/CarUpdatePanel/contents/Video/Label"), c.video) << "a long caption takes two lines";
+    EXPECT_EQ(label("/UI Root/CarUpdatePanel/contents/Video/Label"), c.video)
+        << "a long caption takes two lines";
   }
 }
 
@@ -175,7 +184,8 @@ TEST_F(UpgradeOfferTest, AWatchedVideoTurnsTheRecordedSlotsCarIntoTheNextLevel) 
   EXPECT_TRUE(log.HasInfo("CallFullScreenAdsVidio")) << "a rewarded video was asked for";
   FinishVideo(true);
   EXPECT_EQ(Yard()[0], 3);
-  EXPECT_TRUE(Slot(0).car->gameObject().GetComponent<engine::TweenPosition>()->enabled()) << "it arrives anew";
+  EXPECT_TRUE(Slot(0).car->gameObject().GetComponent<engine::TweenPosition>()->enabled())
+      << "it arrives anew";
   EXPECT_EQ(GameData::instance().maxCarLevel(), 1) << "an upgrade is not a new highest car";
   EXPECT_FALSE(Shown(NewCarPanel::instance()));
   RunSeconds(0.5f);

@@ -49,8 +49,8 @@ TEST_F(CashCardPanelsTest, TheBonusIsRoundedToCentsAndShownAsItsShortestText) {
     float amount;
     const char* text;
   };
-  const Case cases[] = {{1.0f, 1.0f, "1"},     {3.0f, 3.0f, "3"},        {2.347f, 2.35f, "2.35"},
-                        {1.5f, 1.5f, "1.5"},   {1.004999f, 1.0f, "1"},   {2.999f, 3.0f, "3"},
+  const Case cases[] = {{1.0f, 1.0f, "1"},      {3.0f, 3.0f, "3"},      {2.347f, 2.35f, "2.35"},
+                        {1.5f, 1.5f, "1.5"},    {1.004999f, 1.0f, "1"}, {2.999f, 3.0f, "3"},
                         {1.255f, 1.25f, "1.25"}};
   for (const Case& c : cases) {
     random.PushFloat(c.draw);

@@ -160,13 +160,13 @@ class OneCommitTest : public GarageFixture, public ::testing::WithParamInterface
   void StopTicks() {
     for (UICarPosition* slot : garage().postionList) slot->_lastTime = 1e9f;
   }
+  using GarageFixture::Drag;
   using GarageFixture::DragToSlot;
   using GarageFixture::FinishVideo;
-  using GarageFixture::Drag;
-  using GarageFixture::RunSeconds;
-  using GarageFixture::Tap;
   using GarageFixture::garage;
+  using GarageFixture::RunSeconds;
   using GarageFixture::Slot;
+  using GarageFixture::Tap;
 };
 
 TEST_P(OneCommitTest, IsExactlyOneTransactionHoldingAllItsWrites) {
@@ -184,42 +184,65 @@ TEST_P(OneCommitTest, IsExactlyOneTransactionHoldingAllItsWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, OneCommitTest,
-    ::testing::Values(
-        ActionCase{"Purchase", {}, 1, nullptr,
-                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).Tap("Buttons/AddCar"); }, 5},
-        ActionCase{"Merge", {3, 3}, 5, nullptr,
-                   [](GarageFixture& f) {
-                     auto& t = static_cast<OneCommitTest&>(f);
-                     t.DragToSlot(0, 1);
-                     t.RunSeconds(kMergeSeconds);
-                   }, 6},
-        ActionCase{"MergeToANewHighestCar", {5, 5}, 5, nullptr,
-                   [](GarageFixture& f) {
-                     auto& t = static_cast<OneCommitTest&>(f);
-                     t.DragToSlot(0, 1);
-                     t.RunSeconds(kMergeSeconds);
-                   }, 6},
-        ActionCase{"Sale", {4}, 4, nullptr,
-                   [](GarageFixture& f) {
-                     static_cast<OneCommitTest&>(f).Drag("Buttons/MergeCar/Grid/0", "Buttons/Delete");
-                   },
-                   2},
-        ActionCase{"NewCarVideoReward", {}, 1,
-                   [](GarageFixture& f) {
-                     NewCarPanel::instance()->ButtonOpen(5);
-                     static_cast<OneCommitTest&>(f).RunSeconds(0.5f);
-                     NewCarPanel::instance()->ButtonVideoGet();
-                   },
-                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).FinishVideo(true); }, 1},
-        ActionCase{"UpgradeVideoReward", {}, 1,
-                   [](GarageFixture& f) {
-                     auto& t = static_cast<OneCommitTest&>(f);
-                     t.garage().BuyCarAdLimit = 1;
-                     ASSERT_TRUE(t.garage().BuyCar(2, 0, 0));
-                     t.RunSeconds(0.5f);
-                     CarUpdatePanel::instance()->ButtonGetUpLevelCar_Video();
-                   },
-                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).FinishVideo(true); }, 1}),
+    ::testing::Values(ActionCase{"Purchase",
+                                 {},
+                                 1,
+                                 nullptr,
+                                 [](GarageFixture& f) {
+                                   static_cast<OneCommitTest&>(f).Tap("Buttons/AddCar");
+                                 },
+                                 5},
+                      ActionCase{"Merge",
+                                 {3, 3},
+                                 5,
+                                 nullptr,
+                                 [](GarageFixture& f) {
+                                   auto& t = static_cast<OneCommitTest&>(f);
+                                   t.DragToSlot(0, 1);
+                                   t.RunSeconds(kMergeSeconds);
+                                 },
+                                 6},
+                      ActionCase{"MergeToANewHighestCar",
+                                 {5, 5},
+                                 5,
+                                 nullptr,
+                                 [](GarageFixture& f) {
+                                   auto& t = static_cast<OneCommitTest&>(f);
+                                   t.DragToSlot(0, 1);
+                                   t.RunSeconds(kMergeSeconds);
+                                 },
+                                 6},
+                      ActionCase{"Sale",
+                                 {4},
+                                 4,
+                                 nullptr,
+                                 [](GarageFixture& f) {
+                                   static_cast<OneCommitTest&>(f).Drag("Buttons/MergeCar/Grid/0",
+                                                                       "Buttons/Delete");
+                                 },
+                                 2},
+                      ActionCase{"NewCarVideoReward",
+                                 {},
+                                 1,
+                                 [](GarageFixture& f) {
+                                   NewCarPanel::instance()->ButtonOpen(5);
+                                   static_cast<OneCommitTest&>(f).RunSeconds(0.5f);
+                                   NewCarPanel::instance()->ButtonVideoGet();
+                                 },
+                                 [](GarageFixture& f) { static_cast<OneCommitTest&>(f).FinishVideo(true); },
+                                 1},
+                      ActionCase{"UpgradeVideoReward",
+                                 {},
+                                 1,
+                                 [](GarageFixture& f) {
+                                   auto& t = static_cast<OneCommitTest&>(f);
+                                   t.garage().BuyCarAdLimit = 1;
+                                   ASSERT_TRUE(t.garage().BuyCar(2, 0, 0));
+                                   t.RunSeconds(0.5f);
+                                   CarUpdatePanel::instance()->ButtonGetUpLevelCar_Video();
+                                 },
+                                 [](GarageFixture& f) { static_cast<OneCommitTest&>(f).FinishVideo(true); },
+                                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

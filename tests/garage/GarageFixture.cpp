@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr const char* kSounds[] = {"Music/bgm1", "Music/ButtonClick", "Music/BuyCar", "Music/Merge", "Music/newcar"};
+constexpr const char* kSounds[] = {"Music/bgm1", "Music/ButtonClick", "Music/BuyCar", "Music/Merge",
+                                   "Music/newcar"};
 
 }  // namespace
 
@@ -66,7 +67,8 @@ void GarageFixture::OpenGarage() {
 }
 
 engine::GameObject& GarageFixture::Object(std::string_view path) {
-  engine::GameObject* found = path.starts_with("/") ? scene().Find(path.substr(1)) : garage().gameObject().Find(path);
+  engine::GameObject* found =
+      path.starts_with("/") ? scene().Find(path.substr(1)) : garage().gameObject().Find(path);
   if (!found) ADD_FAILURE() << "no object at " << path;
   return found ? *found : scene().root();
 }
@@ -123,9 +125,9 @@ std::vector<int> GarageFixture::Yard() {
 int64_t GarageFixture::Gold() { return GameData::instance().gold(); }
 
 int GarageFixture::Played(std::string_view clip) const {
-  return static_cast<int>(std::count_if(audio.calls().begin(), audio.calls().end(), [&](const engine::AudioCall& c) {
-    return c.op == engine::AudioOp::PlayOneShot && c.clip == clip;
-  }));
+  return static_cast<int>(std::count_if(
+      audio.calls().begin(), audio.calls().end(),
+      [&](const engine::AudioCall& c) { return c.op == engine::AudioOp::PlayOneShot && c.clip == clip; }));
 }
 
 void GarageFixture::FinishVideo(bool earned) {

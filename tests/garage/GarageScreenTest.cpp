@@ -61,7 +61,8 @@ TEST_F(GarageScreenTest, TheYardComesBackAfterARestart) {
   GameData::ResetInstance();  // what a restart forgets
   for (int i = 0; i < 12; ++i) Slot(i).clear();
   SaveManager::Save("UICarPosition_0", yard[0]);  // clear() stored the empty slots; put them back
-  for (int i = 1; i < 12; ++i) SaveManager::Save("UICarPosition_" + std::to_string(i), yard[static_cast<size_t>(i)]);
+  for (int i = 1; i < 12; ++i)
+    SaveManager::Save("UICarPosition_" + std::to_string(i), yard[static_cast<size_t>(i)]);
   garage().ButtonOpen();
   EXPECT_EQ(Yard(), yard);
   EXPECT_EQ(Gold(), gold);
@@ -82,8 +83,9 @@ TEST_F(GarageScreenTest, TheSelectedCarsModelStandsOnTheStand) {
   const engine::Vec3 turn = model->transform().localEulerAngles();
   const engine::Quat expected = engine::Quat::Euler(-90, 90, 0);
   const engine::Quat actual = engine::Quat::Euler(turn);
-  EXPECT_NEAR(std::abs(actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w),
-              1.0f, 1e-4f);
+  EXPECT_NEAR(
+      std::abs(actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w),
+      1.0f, 1e-4f);
   EXPECT_EQ(garage().Avatar->transform().localPosition,
             (engine::Vec3{0, FieldFloat(GameData::shopData.at(2), ShopCol::modelHeight), -400}));
 }
@@ -154,8 +156,8 @@ TEST_F(NewCarPanelTest, ShowsTheCarItsNameAndItsBonus) {
   EXPECT_EQ(panel->levelLab->text(), "Lv.5");
   EXPECT_EQ(panel->nameLab->text(), "Lv.5 " + GameData::LanguageData.at(2005));
   EXPECT_EQ(panel->carSpr->spriteName(), "5");
-  EXPECT_EQ(panel->infoLab->text(),
-            GameData::LanguageData.at(panel->infoLanguageId) + Field(GameData::shopData.at(5), ShopCol::speedBonus));
+  EXPECT_EQ(panel->infoLab->text(), GameData::LanguageData.at(panel->infoLanguageId) +
+                                        Field(GameData::shopData.at(5), ShopCol::speedBonus));
   EXPECT_EQ(panel->addMoneyNum->text(), "x " + ValueTools::long2show(Bonus()));
 }
 

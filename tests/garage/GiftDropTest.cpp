@@ -24,7 +24,9 @@ constexpr const char* kGiftPath = "Buttons/MergeCar/Grid/Gift";
 
 class GiftDropTest : public GarageFixture {
  protected:
-  float Period() const { return static_cast<float>(FieldInt(*GameData::configData, ConfigCol::giftDropSeconds)); }
+  float Period() const {
+    return static_cast<float>(FieldInt(*GameData::configData, ConfigCol::giftDropSeconds));
+  }
   // Runs the screen until the first gift has fallen and landed.
   void RunToLandedGift() {
     RunSeconds(Period() + 0.05f);

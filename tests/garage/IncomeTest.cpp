@@ -72,7 +72,8 @@ TEST_P(TickTest, ACarTicksOnItsIntervalAndIsPaidWhenTheRiseEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, TickTest,
-                         ::testing::Values(Tick{false, 1.0f, 2.0f, 10, "+10"}, Tick{true, 1.0f, 1.0f, 10, "+10"},
+                         ::testing::Values(Tick{false, 1.0f, 2.0f, 10, "+10"},
+                                           Tick{true, 1.0f, 1.0f, 10, "+10"},
                                            Tick{false, 1.5f, 2.0f, 15, "+15"}));
 
 TEST_F(IncomeTest, ALevelWithoutIncomePerSecondNeverTicks) {
@@ -176,7 +177,7 @@ TEST_F(IncomeTest, TheRiseIsShorterThanHalfTheShortestShippedInterval) {
   for (const auto& [level, row] : GameData::shopData) {
     if (FieldInt64(row, ShopCol::goldPerSecond) > 0) {
       shortest = std::min(shortest, static_cast<float>(FieldInt64(row, ShopCol::payout)) /
-                                    static_cast<float>(FieldInt64(row, ShopCol::goldPerSecond)));
+                                        static_cast<float>(FieldInt64(row, ShopCol::goldPerSecond)));
     }
   }
   const engine::GameObject& label = Slot(0).show->gameObject();
@@ -184,7 +185,8 @@ TEST_F(IncomeTest, TheRiseIsShorterThanHalfTheShortestShippedInterval) {
   const auto* fade = label.GetComponent<engine::TweenAlpha>();
   ASSERT_TRUE(rise && fade);
   EXPECT_LT(rise->delay + rise->duration, shortest / 2);
-  EXPECT_LE(fade->delay + fade->duration, rise->delay + rise->duration) << "the label has faded when it is paid";
+  EXPECT_LE(fade->delay + fade->duration, rise->delay + rise->duration)
+      << "the label has faded when it is paid";
 }
 
 }  // namespace

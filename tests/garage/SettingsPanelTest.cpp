@@ -65,7 +65,8 @@ TEST_P(SettingsKeysTest, OpeningShowsEachSwitchFromItsOwnKey) {
   ExpectShows(kSound, s.sound != 0);
   ExpectShows(kVibration, s.vibration != 0);
   EXPECT_EQ(MusicSounding(), s.music != 0);
-  EXPECT_EQ(SaveManager::LoadInt("set_music", -1), s.music != 0 ? 1 : 0) << "the switches' events store again";
+  EXPECT_EQ(SaveManager::LoadInt("set_music", -1), s.music != 0 ? 1 : 0)
+      << "the switches' events store again";
 
   Tap("SetPanel/Close");
   EXPECT_FALSE(Object("SetPanel").activeSelf());

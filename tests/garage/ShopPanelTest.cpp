@@ -22,10 +22,18 @@ namespace {
 class ShopPanelTest : public GarageFixture {
  protected:
   ShopPanel& shop() { return *ShopPanel::instance(); }
-  static std::string RowPath(int level) { return "/UI Root/ShopPanel/contents/Scroll/Grid/" + std::to_string(level - 1); }
-  engine::GameObject& RowPart(int level, const std::string& part) { return Object(RowPath(level) + "/" + part); }
-  engine::UiButton& GoldButton(int level) { return *RowPart(level, "ButtonGold").GetComponent<engine::UiButton>(); }
-  std::string Price(int level) { return RowPart(level, "ButtonGold/Label").GetComponent<engine::UiLabel>()->text(); }
+  static std::string RowPath(int level) {
+    return "/UI Root/ShopPanel/contents/Scroll/Grid/" + std::to_string(level - 1);
+  }
+  engine::GameObject& RowPart(int level, const std::string& part) {
+    return Object(RowPath(level) + "/" + part);
+  }
+  engine::UiButton& GoldButton(int level) {
+    return *RowPart(level, "ButtonGold").GetComponent<engine::UiButton>();
+  }
+  std::string Price(int level) {
+    return RowPart(level, "ButtonGold/Label").GetComponent<engine::UiLabel>()->text();
+  }
   int64_t NeedGold(int level) { return GameData::instance().GetShop().getNeedGold(level); }
   float VideoCarPeriod() { return FieldFloat(*GameData::Basic, BasicCol::videoCarSeconds); }
   // The highest car whose row sells up to `limit`, 0 when none.

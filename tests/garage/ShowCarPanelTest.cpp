@@ -34,8 +34,12 @@ class ShowCarPanelTest : public GarageFixture {
     OpenGarage();
   }
   ShowCarPanel& gallery() { return *ShowCarPanel::instance(); }
-  engine::GameObject& Card(int level) { return Object("/UI Root/ShowCarPanel/contents/Scroll/Grid/" + std::to_string(level - 1)); }
-  std::string Frame(int level) { return Card(level).FindChild("Sprite")->GetComponent<engine::UiSprite>()->spriteName(); }
+  engine::GameObject& Card(int level) {
+    return Object("/UI Root/ShowCarPanel/contents/Scroll/Grid/" + std::to_string(level - 1));
+  }
+  std::string Frame(int level) {
+    return Card(level).FindChild("Sprite")->GetComponent<engine::UiSprite>()->spriteName();
+  }
   engine::UiButton& Use() { return *gallery().button; }
   // Swipes the list by whole cards (positive: towards higher levels) and lets it settle.
   void Swipe(int cards) {
@@ -82,14 +86,16 @@ TEST_F(ShowCarPanelTest, OpeningCentresTheSelectedCarWithTheUseButtonOff) {
     EXPECT_EQ(Card(level).child(0)->activeSelf(), !unlocked) << "the lock cover";
     EXPECT_EQ(Card(level).FindChild("name")->activeSelf(), unlocked);
     EXPECT_EQ(Card(level).FindChild("Info")->activeSelf(), unlocked);
-    EXPECT_EQ(Card(level).FindChild("level")->GetComponent<engine::UiLabel>()->text(), "Lv." + std::to_string(level));
+    EXPECT_EQ(Card(level).FindChild("level")->GetComponent<engine::UiLabel>()->text(),
+              "Lv." + std::to_string(level));
     if (level != 4) {
       EXPECT_EQ(Frame(level), unlocked ? "list-n" : "list-d");
     }
     EXPECT_EQ(Card(level).GetComponent<engine::UiSprite>()->color,
               unlocked ? (engine::Color{1, 1, 1, 1}) : (engine::Color{0, 0, 0, 1}));
   }
-  EXPECT_EQ(Card(2).FindChild("name")->GetComponent<engine::UiLabel>()->text(), GameData::LanguageData.at(2002));
+  EXPECT_EQ(Card(2).FindChild("name")->GetComponent<engine::UiLabel>()->text(),
+            GameData::LanguageData.at(2002));
 }
 
 TEST_F(ShowCarPanelTest, UsingAnotherUnlockedCarChangesTheGaragesModelAndCloses) {
@@ -165,7 +171,8 @@ TEST_F(ShowCarPanelTest, ADragSnapsCardByCard) {
   EXPECT_TRUE(Use().isEnabled());
   EXPECT_FALSE(gallery().useTrans->activeSelf());
   // The list rests with that card in the middle of the viewport.
-  EXPECT_NEAR(centred->transform().position().x, Object("/UI Root/ShowCarPanel/contents/Scroll").transform().position().x, 2.0f);
+  EXPECT_NEAR(centred->transform().position().x,
+              Object("/UI Root/ShowCarPanel/contents/Scroll").transform().position().x, 2.0f);
 }
 
 TEST_F(ShowCarPanelTest, TheSpinnerTurnsAndKeepsItsEffectStill) {

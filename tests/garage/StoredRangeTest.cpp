@@ -49,14 +49,16 @@ class StoredRangeTest : public GarageFixture, public ::testing::WithParamInterfa
 TEST_P(StoredRangeTest, IsBroughtIntoItsTableWithOneErrorAndStored) {
   const RangeCase& c = GetParam();
   SCOPED_TRACE(Describe(c));
-  const int used = c.used >= 0 ? c.used : (c.levelTable ? TopOf(GameData::levelData) : TopOf(GameData::shopData));
+  const int used =
+      c.used >= 0 ? c.used : (c.levelTable ? TopOf(GameData::levelData) : TopOf(GameData::shopData));
   Seed({3, 2}, 100, 3);
   SaveManager::Save(c.key, c.stored);
   OpenGarage();
   RunSeconds(1.0f);
 
-  const std::string line = std::string("stored \"") + c.key + "\" is out of range: " + std::to_string(c.stored) +
-                           "; using " + std::to_string(used);
+  const std::string line = std::string("stored \"") + c.key +
+                           "\" is out of range: " + std::to_string(c.stored) + "; using " +
+                           std::to_string(used);
   EXPECT_THAT(StoredErrors(log), ElementsAre(line));
   EXPECT_EQ(SaveManager::LoadInt(c.key), used) << "the repaired value is stored";
   GameData& data = GameData::instance();
@@ -84,10 +86,12 @@ TEST_P(StoredRangeTest, IsBroughtIntoItsTableWithOneErrorAndStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredRangeTest,
-                         ::testing::Values(RangeCase{"_maxCarLevel", 99, -1}, RangeCase{"_maxCarLevel", -3, 1},
-                                           RangeCase{"_maxCarLevel", 0, 1}, RangeCase{"_selectCar", 99, -1},
-                                           RangeCase{"_selectCar", -3, 1}, RangeCase{"UICarPosition_3", 99, -1},
-                                           RangeCase{"UICarPosition_3", -1, 0}, RangeCase{"_level", 99999, -1, true},
+                         ::testing::Values(RangeCase{"_maxCarLevel", 99, -1},
+                                           RangeCase{"_maxCarLevel", -3, 1}, RangeCase{"_maxCarLevel", 0, 1},
+                                           RangeCase{"_selectCar", 99, -1}, RangeCase{"_selectCar", -3, 1},
+                                           RangeCase{"UICarPosition_3", 99, -1},
+                                           RangeCase{"UICarPosition_3", -1, 0},
+                                           RangeCase{"_level", 99999, -1, true},
                                            RangeCase{"_level", -3, 1, true}, RangeCase{"_level", 0, 1, true}),
                          [](const auto& info) {
                            std::string name = Describe(info.param);
@@ -115,8 +119,9 @@ TEST_F(ShorterShopTest, ASaveBeyondTheTableIsKeptAtItsTopAndPlays) {
   for (const char* key : {"UICarPosition_0", "UICarPosition_3", "_maxCarLevel", "_selectCar"}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(SaveManager::LoadInt(key), kRows);
-    EXPECT_EQ(std::count_if(log.errorLines().begin(), log.errorLines().end(),
-                            [&](const std::string& l) { return l.starts_with(std::string("stored \"") + key + "\""); }),
+    EXPECT_EQ(std::count_if(
+                  log.errorLines().begin(), log.errorLines().end(),
+                  [&](const std::string& l) { return l.starts_with(std::string("stored \"") + key + "\""); }),
               1);
   }
   EXPECT_EQ(StoredErrors(log).size(), 4u);

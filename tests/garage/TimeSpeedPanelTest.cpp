@@ -46,7 +46,8 @@ TEST_F(TimeSpeedPanelTest, IsHiddenAndHasItsSegments) {
 }
 
 TEST_F(TimeSpeedPanelTest, OneSegmentLightsPerStartedVideoWorthOfTime) {
-  const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {150, 1}, {151, 2}, {300, 2}, {301, 3}, {750, 5}, {5000, 5}};
+  const std::pair<int, int> cases[] = {{0, 0},   {1, 1},   {150, 1}, {151, 2},
+                                       {300, 2}, {301, 3}, {750, 5}, {5000, 5}};
   for (const auto& [seconds, lit] : cases) {
     SetBoost(seconds);
     panel().Refresh();

@@ -207,7 +207,8 @@ TEST_F(YardDragTest, TheGuidesMergeStepAcceptsOnlyTheMergeFromSlot1) {
       {"Buttons/MergeCar/Grid/1", "Buttons/MergeCar/Grid/2", false},  // another level
       {"Buttons/MergeCar/Grid/1", "Buttons/MergeCar/Grid/5", false},  // an empty slot
       {"Buttons/MergeCar/Grid/3", "Buttons/MergeCar/Grid/0", false},  // a merge from another slot
-      {"Buttons/MergeCar/Grid/1", "Buttons/Delete", false},          {"Buttons/MergeCar/Grid/1", "Top/Car", false},
+      {"Buttons/MergeCar/Grid/1", "Buttons/Delete", false},
+      {"Buttons/MergeCar/Grid/1", "Top/Car", false},
       {"Buttons/MergeCar/Grid/1", "Buttons/MergeCar/Grid/0", true},
   };
   for (const Case& c : cases) {

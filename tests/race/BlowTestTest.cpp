@@ -55,9 +55,9 @@ TEST_F(BlowTestTest, StartingAsksForSixtyFramesASecond) {
 }
 
 TEST_F(BlowTestTest, OnlyTheReleaseBlowsAwayTheBodiesInReach) {
-  engine::Rigidbody& near = Crate("near", {2, 0, 0});      // 2 from the centre: blast and push
-  engine::Rigidbody& edge = Crate("edge", {3.5f, 0, 0});   // its face is 3 away: push only
-  engine::Rigidbody& far = Crate("far", {0, 0, 6});        // its face is 5.5 away: untouched
+  engine::Rigidbody& near = Crate("near", {2, 0, 0});     // 2 from the centre: blast and push
+  engine::Rigidbody& edge = Crate("edge", {3.5f, 0, 0});  // its face is 3 away: push only
+  engine::Rigidbody& far = Crate("far", {0, 0, 6});       // its face is 5.5 away: untouched
   RunFrames(1);
 
   engine().input().PointerDown({540, 1170});

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "RaceFixture.h"
+#include "art/UiArt.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
-#include "art/UiArt.h"
 #include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
@@ -115,9 +115,10 @@ class GamePanelTest : public RaceFixture {
     return Part(path)->GetComponent<engine::UiSprite>()->spriteName();
   }
   int Horns() const {
-    return static_cast<int>(std::count_if(audio.calls().begin(), audio.calls().end(), [](const engine::AudioCall& c) {
-      return c.op == engine::AudioOp::PlayOneShot && c.clip == "Music/mingdi1";
-    }));
+    return static_cast<int>(
+        std::count_if(audio.calls().begin(), audio.calls().end(), [](const engine::AudioCall& c) {
+          return c.op == engine::AudioOp::PlayOneShot && c.clip == "Music/mingdi1";
+        }));
   }
   // A traffic car standing at (x, 0, z), already driving.
   NPC& TrafficAt(float z, float x = 0) {
@@ -182,8 +183,10 @@ TEST_F(GamePanelTest, OpeningMountsAFreshModelAndShowsTheCity) {
   EXPECT_TRUE(panel->gameObject().activeSelf());
   EXPECT_EQ(AdvertRequests(2), 1);
   const Row& city = GameData::CitysData.at(1);
-  EXPECT_EQ(Part("level/titlebg")->GetComponent<engine::UiSprite>()->spriteName(), Field(city, CityCol::titleSprite));
-  EXPECT_EQ(Part("level/flag")->GetComponent<engine::UiSprite>()->spriteName(), Field(city, CityCol::flagSprite));
+  EXPECT_EQ(Part("level/titlebg")->GetComponent<engine::UiSprite>()->spriteName(),
+            Field(city, CityCol::titleSprite));
+  EXPECT_EQ(Part("level/flag")->GetComponent<engine::UiSprite>()->spriteName(),
+            Field(city, CityCol::flagSprite));
   EXPECT_EQ(Part("level/cityname")->GetComponent<engine::UiLabel>()->text(),
             GameData::LanguageData.at(3000 + FieldInt(city, CityCol::city)));
 
@@ -431,7 +434,8 @@ TEST_F(GamePanelTest, WinsOfLevelsOneThreeAndSevenReachThePublisher) {
   bridge.Clear();
   GameData::instance().setLevel(2);
   Lose();
-  EXPECT_TRUE(bridge.CallsTo(TallyhopSDK::API::TallyhopAPI::RpActFunctionName).empty()) << "a loss reports nothing";
+  EXPECT_TRUE(bridge.CallsTo(TallyhopSDK::API::TallyhopAPI::RpActFunctionName).empty())
+      << "a loss reports nothing";
 }
 
 TEST_F(GamePanelTest, TheEndEventCarriesTheLevelBelowTheStoredOne) {
@@ -539,7 +543,8 @@ TEST_F(GamePanelTest, DiamondsPickedUpOverManyWonRacesGoBackToThePoolOnce) {
       }
     }
     ASSERT_EQ(diamonds.size(), 6u);
-    EXPECT_EQ(std::set<engine::GameObject*>(diamonds.begin(), diamonds.end()).size(), 6u) << "six distinct diamonds";
+    EXPECT_EQ(std::set<engine::GameObject*>(diamonds.begin(), diamonds.end()).size(), 6u)
+        << "six distinct diamonds";
     for (int frame = 0; frame < 600 && !car->win; ++frame) RunFrames(1);
     ASSERT_TRUE(car->win);
     RunSeconds(3.0f);  // the picked-up diamonds finish rising while the win panel shows
@@ -645,7 +650,9 @@ class RecordingStore : public engine::KeyValueStore {
   }
   int32_t GetInt(std::string_view key, int32_t def) const override { return inner_.GetInt(key, def); }
   float GetFloat(std::string_view key, float def) const override { return inner_.GetFloat(key, def); }
-  std::string GetString(std::string_view key, std::string_view def) const override { return inner_.GetString(key, def); }
+  std::string GetString(std::string_view key, std::string_view def) const override {
+    return inner_.GetString(key, def);
+  }
   std::optional<engine::ValueKind> KindOf(std::string_view key) const override { return inner_.KindOf(key); }
   void DeleteAll() override {
     Note("*");
@@ -686,7 +693,12 @@ TEST_F(GamePanelTest, TheLevelEndAndTheRewardCollectionAreEachOneStoreTransactio
   };
   const Case cases[] = {
       {"the gate ends a won run", [this] { StartRun(); }, enterGate, "_level"},
-      {"a plain collect", [&] { StartRun(); enterGate(); }, [this] { panel->ButtonGetRewardDiamond(); }, "_gold"},
+      {"a plain collect",
+       [&] {
+         StartRun();
+         enterGate();
+       },
+       [this] { panel->ButtonGetRewardDiamond(); }, "_gold"},
       {"a doubled collect",
        [&] {
          StartRun();
@@ -694,7 +706,12 @@ TEST_F(GamePanelTest, TheLevelEndAndTheRewardCollectionAreEachOneStoreTransactio
          panel->ButtonGetRewardDiamond_Video();
        },
        [] { SDKManager::instance()->ReceiveVideoInfo("1"); }, "_gold"},
-      {"giving up a lost run", [this] { StartRun(); Lose(); }, [this] { panel->ButtonFailReturn(); }, "havegift"},
+      {"giving up a lost run",
+       [this] {
+         StartRun();
+         Lose();
+       },
+       [this] { panel->ButtonFailReturn(); }, "havegift"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -708,9 +725,10 @@ TEST_F(GamePanelTest, TheLevelEndAndTheRewardCollectionAreEachOneStoreTransactio
     EXPECT_EQ(recorder.depth(), 0);
     EXPECT_EQ(recorder.commits, 1);
     EXPECT_TRUE(recorder.outside.empty()) << "first write outside: " << recorder.outside.front();
-    EXPECT_NE(std::find_if(recorder.writes.begin(), recorder.writes.end(),
-                           [&](const std::string& key) { return key.find(c.mustWrite) != std::string::npos; }),
-              recorder.writes.end());
+    EXPECT_NE(
+        std::find_if(recorder.writes.begin(), recorder.writes.end(),
+                     [&](const std::string& key) { return key.find(c.mustWrite) != std::string::npos; }),
+        recorder.writes.end());
     if (panel->gameObject().activeSelf()) panel->ButtonFailReturn();
   }
 }
@@ -746,7 +764,8 @@ TEST_P(RevivalTest, NoTrafficEndsTheRunWhileWaitingAndTheFirstCrossingAheadIsCle
   int driving = 0;
   for (const CrossData& cross : control->crossPoints) {
     if (!cross.crossTrans) continue;
-    for (engine::GameObject* o : cross.crossTrans->GetComponent<Cross>()->npcs) driving += o->GetComponent<NPC>()->status == 1;
+    for (engine::GameObject* o : cross.crossTrans->GetComponent<Cross>()->npcs)
+      driving += o->GetComponent<NPC>()->status == 1;
   }
   EXPECT_GT(driving, 0) << "the rest of the road has its traffic";
 
@@ -762,7 +781,8 @@ TEST_P(RevivalTest, NoTrafficEndsTheRunWhileWaitingAndTheFirstCrossingAheadIsCle
   }
   ASSERT_GT(firstAheadEnd, 0);
   panel->StartGame();
-  for (int frame = 0; frame < 600 && car->transform().position().z < firstAheadEnd + 2.0f; ++frame) RunFrames(1);
+  for (int frame = 0; frame < 600 && car->transform().position().z < firstAheadEnd + 2.0f; ++frame)
+    RunFrames(1);
   EXPECT_GT(car->transform().position().z, firstAheadEnd + 2.0f);
   EXPECT_EQ(car->status, 1) << "the first crossing ahead was not clear";
   EXPECT_FALSE(Shown("EndPanel"));

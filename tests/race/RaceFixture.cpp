@@ -24,9 +24,12 @@ void RaceFixture::SetLevelRows(std::initializer_list<std::pair<const char*, cons
 
 void RaceFixture::SetGroup(int id, int p1, float g1, int p2, float g2, int p3, float wait, float cycle) {
   auto text = [](auto v) { return std::to_string(v); };
-  GameData::crossData[id] = {text(id), text(p1), text(g1), text(p2), text(g2), text(p3), "0", text(wait), text(cycle)};
+  GameData::crossData[id] = {text(id), text(p1), text(g1),   text(p2),   text(g2),
+                             text(p3), "0",      text(wait), text(cycle)};
 }
 
-void RaceFixture::SetCarType(int id, float speed) { GameData::carData[id] = {std::to_string(id), "1", std::to_string(speed)}; }
+void RaceFixture::SetCarType(int id, float speed) {
+  GameData::carData[id] = {std::to_string(id), "1", std::to_string(speed)};
+}
 
 void RaceFixture::PlaceCar(float z) { car->transform().SetPosition({0, 0.11f, z}); }

@@ -5,8 +5,8 @@
 #include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/BoxCollider.h"
-#include "engine/MeshRenderer.h"
 #include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "race/Car.h"
 #include "race/Cross.h"
 #include "race/CrossData.h"
@@ -39,7 +39,8 @@ TEST_F(RoadTest, WorkedExampleGivesSlotsAndGate) {
   EXPECT_FLOAT_EQ(gate.z, 17.3f + 9 * 1.19f + 2.0f);
   EXPECT_FLOAT_EQ(gate.y, 0.11f);
   EXPECT_EQ(control->crossPoints[4].menp, gate);
-  EXPECT_FLOAT_EQ(control->crossPoints[0].endDistance, engine::Vec3::Distance(control->crossPoints[0].point, gate));
+  EXPECT_FLOAT_EQ(control->crossPoints[0].endDistance,
+                  engine::Vec3::Distance(control->crossPoints[0].point, gate));
 }
 
 TEST_F(RoadTest, EmptyRowShiftsLaterCrossroadsByFourSlots) {
@@ -119,7 +120,8 @@ TEST_F(RoadTest, TiledFloorLaysTwentyThreeTilesAndMovesTheRearOneAhead) {
   control->LoadPlane();
   ASSERT_EQ(control->planes.size(), 23u);
   EXPECT_FLOAT_EQ(control->planes.front()->transform().localPosition.z, -6.5f - 4 * GameControl::crossWidth);
-  EXPECT_FLOAT_EQ(control->planes.back()->transform().localPosition.z, -6.5f - 4 * GameControl::crossWidth + 22 * step);
+  EXPECT_FLOAT_EQ(control->planes.back()->transform().localPosition.z,
+                  -6.5f - 4 * GameControl::crossWidth + 22 * step);
   const engine::Color first = HtmlColourOrBlack(Field(GameData::CitysData.at(1), CityCol::firstGroundColour));
   EXPECT_EQ(control->planes[5]->FindChild("A")->GetComponent<engine::MeshRenderer>()->colorOverride, first);
 

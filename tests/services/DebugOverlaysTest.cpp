@@ -140,7 +140,8 @@ TEST_F(DebugOverlaysTest, WithBothTestersOpenEachButtonDoesItsOwnThing) {
   EXPECT_EQ(bridge.CallsTo("GuestLogin").size(), 1u);
   EXPECT_EQ(mediation.calls, std::vector<std::string>{}) << "no mediation button under it";
   Click(Centre(layout().mediationButtons[1]));  // "展示Banner广告"
-  EXPECT_EQ(mediation.Count("ShowBanner " + overlays->GetComponent<AdMediationTester>()->showBannerADPlaceId), 1);
+  EXPECT_EQ(mediation.Count("ShowBanner " + overlays->GetComponent<AdMediationTester>()->showBannerADPlaceId),
+            1);
   EXPECT_EQ(bridge.CallsTo("GuestLogin").size(), 1u);
 }
 
@@ -162,8 +163,9 @@ TEST_F(DebugOverlaysTest, WhileAVideoShowsTheOverlaysTakeNoInput) {
 
 // Every supported screen size: each piece whole on the screen, none over another.
 TEST(DebugOverlayLayoutTest, NoPieceCoversAnotherOrLeavesTheScreen) {
-  for (const engine::Vec2 screen : {engine::Vec2{540, 1170}, engine::Vec2{720, 1280}, engine::Vec2{1080, 1920},
-                                    engine::Vec2{1080, 2340}, engine::Vec2{1440, 3120}}) {
+  for (const engine::Vec2 screen :
+       {engine::Vec2{540, 1170}, engine::Vec2{720, 1280}, engine::Vec2{1080, 1920}, engine::Vec2{1080, 2340},
+        engine::Vec2{1440, 3120}}) {
     SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
     const std::vector<engine::RectF> all = LayoutDebugOverlays(screen).All();
     for (size_t i = 0; i < all.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "services/DesktopServices.h"
 
+#include "core/GameControl.h"
 #include "engine/TempDir.h"
 #include "services/DebugGui.h"
 #include "services/DesktopNotificator.h"
@@ -7,9 +8,8 @@
 #include "services/JavaException.h"
 #include "services/NotificationManager.h"
 #include "services/SDKManager.h"
-#include "services/StandInTexts.h"
-#include "core/GameControl.h"
 #include "services/ServicesFixture.h"
+#include "services/StandInTexts.h"
 #include "services/publisher/TallyhopAPI.h"
 
 #include <gtest/gtest.h>
@@ -191,8 +191,9 @@ TEST_F(DesktopServicesTest, TheStandInVideosSpeakTheGamesLanguage) {
     AdReadiness readiness;
     std::string title;
   };
-  for (const Case& c : {Case{1, AdReadiness::Always, "激励视频"}, Case{2, AdReadiness::Always, "Rewarded video"},
-                        Case{1, AdReadiness::Never, "发行商视频"}, Case{2, AdReadiness::Never, "Publisher video"}}) {
+  for (const Case& c :
+       {Case{1, AdReadiness::Always, "激励视频"}, Case{2, AdReadiness::Always, "Rewarded video"},
+        Case{1, AdReadiness::Never, "发行商视频"}, Case{2, AdReadiness::Never, "Publisher video"}}) {
     SCOPED_TRACE(c.title);
     GameControl::GetInstance()->languageid = c.languageid;
     services->mediation().SetReadiness(c.readiness);
@@ -242,8 +243,10 @@ class DesktopFilesTest : public GameFixture {
  protected:
   // What the game controller schedules on a move to the background.
   static void ScheduleBackground(DesktopNotificator& notificator) {
-    const JavaValue cap[] = {std::string("Gearyard"), std::string(), std::string("cap"), int32_t{3600}, false};
-    const JavaValue daily[] = {std::string("Gearyard"), std::string(), std::string("daily"), int32_t{7200}, true};
+    const JavaValue cap[] = {std::string("Gearyard"), std::string(), std::string("cap"), int32_t{3600},
+                             false};
+    const JavaValue daily[] = {std::string("Gearyard"), std::string(), std::string("daily"), int32_t{7200},
+                               true};
     notificator.CallStatic("ShowNotification", cap);
     notificator.CallStatic("ShowNotification", daily);
   }
@@ -304,7 +307,9 @@ TEST_F(DesktopFilesTest, TheReportLogIsMovedAsideOnceFull) {
   EXPECT_LT(size, kLimit + 200);
   ASSERT_TRUE(std::filesystem::exists(dir.File("reports.log.1")));
   EXPECT_LT(std::filesystem::file_size(dir.File("reports.log.1")), kLimit + 200);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2)
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+      2)
       << "one old file at most";
 }
 

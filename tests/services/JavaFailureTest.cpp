@@ -23,8 +23,9 @@ class JavaFailureTest : public ServicesFixture {
     sdk = &CreateSdkManager();
   }
   int ErrorsMentioning(const std::string& text) const {
-    return static_cast<int>(std::count_if(log.errorLines().begin(), log.errorLines().end(),
-                                          [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return static_cast<int>(
+        std::count_if(log.errorLines().begin(), log.errorLines().end(),
+                      [&](const std::string& line) { return line.find(text) != std::string::npos; }));
   }
 
   SDKManager* sdk = nullptr;
@@ -47,8 +48,7 @@ TEST_F(JavaFailureTest, EveryCallTheGameMakesSurvivesAMissingMethod) {
       {"ShowNotification", [] { NotificationManager::NotificationMessage("daily", 10, true); }},
       {"ClearNotification", [] { NotificationManager::CleanNotification(); }},
       {"SendLoginJsonDataEvent", [] { GameControl::GetInstance()->OnApplicationQuit(); }},
-      {"SendVantixAdsJsonDataEvent",
-       [this] { sdk->OnMediationCloseAds("reward_1", "closed"); }},
+      {"SendVantixAdsJsonDataEvent", [this] { sdk->OnMediationCloseAds("reward_1", "closed"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);

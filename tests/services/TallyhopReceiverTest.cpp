@@ -19,10 +19,10 @@ using TallyhopSDK::Mode::LookLocakAdResult;
 class TallyhopReceiverTest : public ServicesFixture {
  protected:
   void SetUp() override {
-    loginSubscription =
-        TallyhopAPI::OnSDKInitCompleteCallBack.Subscribe([this](const LoginResult& r) { logins.push_back(r); });
-    adSubscription =
-        TallyhopAPI::OnLookLocalAdEndCallBack.Subscribe([this](const LookLocakAdResult& r) { ads.push_back(r); });
+    loginSubscription = TallyhopAPI::OnSDKInitCompleteCallBack.Subscribe(
+        [this](const LoginResult& r) { logins.push_back(r); });
+    adSubscription = TallyhopAPI::OnLookLocalAdEndCallBack.Subscribe(
+        [this](const LookLocakAdResult& r) { ads.push_back(r); });
   }
 
   TallyhopReceiver& receiver() { return TallyhopReceiver::GetORCreateReceiver(); }

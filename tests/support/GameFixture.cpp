@@ -5,8 +5,9 @@
 
 namespace {
 
-BootOptions FixtureOptions(const std::string& assetRoot, engine::Display& display, engine::KeyValueStore& store,
-                           const engine::WallClock& clock, engine::RandomSource& random) {
+BootOptions FixtureOptions(const std::string& assetRoot, engine::Display& display,
+                           engine::KeyValueStore& store, const engine::WallClock& clock,
+                           engine::RandomSource& random) {
   BootOptions options;
   options.assetRoot = assetRoot;
   options.display = &display;

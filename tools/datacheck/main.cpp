@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> problems = CheckShippedData(excelDir);
   for (const std::string& problem : problems) std::printf("%s\n", problem.c_str());
   if (!problems.empty()) {
-    std::fprintf(stderr, "gearyard-datacheck: %zu problem(s) in %s\n", problems.size(),
-                 excelDir.c_str());
+    std::fprintf(stderr, "gearyard-datacheck: %zu problem(s) in %s\n", problems.size(), excelDir.c_str());
     return 1;
   }
 
