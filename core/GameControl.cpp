@@ -16,8 +16,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
-#include "rewards/OfflineRewardPanel.h"
 #include "services/JavaGuard.h"
 #include "services/NotificationManager.h"
 #include "services/publisher/TallyhopAPI.h"
@@ -93,13 +93,19 @@ void GameControl::Running() {
   gameState = GameState::Running;
 }
 
+// The offline earnings panel, reached by its name and named operations: the controller knows
+// no screen's type.
+engine::GameObject* GameControl::OfflineRewardScreen() const {
+  return engine::Engine::Current().scene().Find("UI Root/OfflineRewardPanel");
+}
+
 void GameControl::SaveOffLineTime() {
   engine::LogInfo("SaveOffLineTime:" + std::to_string(engine::Clock().NowMillis()));
   SaveManager::Save("_lastOnlineTime", std::to_string(engine::Clock().NowMillis()));
 }
 
 void GameControl::refeshVideo(const EventArgs&) {
-  if (OfflineRewardPanel* panel = OfflineRewardPanel::instance()) panel->refeshVideo();
+  if (engine::GameObject* panel = OfflineRewardScreen()) panel->CallMethod("refeshVideo");
 }
 
 void GameControl::LoadFileInfo() {
@@ -177,7 +183,7 @@ void GameControl::OnApplicationPause(bool paused) {
   if (!paused) {
     NotificationManager::CleanNotification();
     if (!GameData::configData) return;
-    if (OfflineRewardPanel* panel = OfflineRewardPanel::instance()) panel->ButtonOpen();
+    if (engine::GameObject* panel = OfflineRewardScreen()) panel->CallMethod("ButtonOpen");
     return;
   }
   SaveOffLineTime();

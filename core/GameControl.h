@@ -105,6 +105,7 @@ class GameControl : public engine::Component {
   void OnApplicationQuit() override;
 
  private:
+  engine::GameObject* OfflineRewardScreen() const;
   static inline GameControl* _instance = nullptr;
   static inline RaceLink* race_ = nullptr;
 

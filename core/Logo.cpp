@@ -11,7 +11,6 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/UiWidget.h"
-#include "rewards/OfflineRewardPanel.h"
 
 void Logo::Update() {
   const GameControl* control = GameControl::GetInstance();
@@ -49,27 +48,20 @@ void Logo::CreateUI() {
 void Logo::Init() {
   if (initDone_) return;
   initDone_ = true;
-  OpenFirstScreen();
+  OpenScreen(firstScreen);
   // It shows itself only when earnings are due.
-  if (OfflineRewardPanel* offline = OfflineRewardPanel::instance()) offline->ButtonOpen();
+  OpenScreen(kOfflineScreen);
   if (AudioManager* audio = AudioManager::instance()) audio->DoStart();
   engine::Scene& scene = engine::Engine::Current().scene();
   if (loadScreen) scene.Destroy(loadScreen);
   scene.Destroy(&gameObject());
 }
 
-void Logo::OpenFirstScreen() {
+void Logo::OpenScreen(const std::string& name) {
   // By the screen's name and its named operation, so the sequencer needs no screen's type.
   engine::GameObject* screen =
-      uiRoot ? uiRoot->FindChild(firstScreen) : engine::Engine::Current().scene().Find(firstScreen);
-  if (!screen) return;
-  for (size_t i = 0; i < screen->componentCount(); ++i) {
-    engine::Component* component = screen->component(i);
-    if (!component->destroyed() && component->HasMethod(kOpenMethod)) {
-      component->CallMethod(kOpenMethod);
-      return;
-    }
-  }
+      uiRoot ? uiRoot->FindChild(name) : engine::Engine::Current().scene().Find(name);
+  if (screen) screen->CallMethod(kOpenMethod);
 }
 
 void Logo::LoadFields(const engine::LayoutFields& fields) {

@@ -24,6 +24,8 @@ class Logo : public engine::Component {
   // The screen opened when loading ends, through its operation named kOpenMethod.
   std::string firstScreen = "MainPanel";
   static constexpr const char* kOpenMethod = "ButtonOpen";
+  // Opened after the first screen; it shows itself only when offline earnings are due.
+  static constexpr const char* kOfflineScreen = "OfflineRewardPanel";
 
   void Update() override;
   void CreateUI();
@@ -33,7 +35,7 @@ class Logo : public engine::Component {
   static constexpr int kScreensPerFrame = 5;
 
  private:
-  void OpenFirstScreen();
+  void OpenScreen(const std::string& name);
 
   bool initDone_ = false;
 };

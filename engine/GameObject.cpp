@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Component.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -80,6 +81,17 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     if (!child->destroyed_ && child->name_ == name) return child.get();
   }
   return nullptr;
+}
+
+bool GameObject::CallMethod(std::string_view name) {
+  for (size_t i = 0; i < componentCount(); ++i) {
+    Component* c = component(i);
+    if (!c->destroyed() && c->HasMethod(name)) {
+      c->CallMethod(name);
+      return true;
+    }
+  }
+  return false;
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

@@ -59,6 +59,9 @@ class GameObject {
   GameObject* FindChild(std::string_view name) const;
   // Names from the scene root down to this object, joined by "/".
   std::string Path() const;
+  // Calls the operation `name` that the first of its components to have one registered; false
+  // when none has. Lets code reach a screen by its name without knowing its type.
+  bool CallMethod(std::string_view name);
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args);
