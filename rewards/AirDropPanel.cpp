@@ -44,10 +44,5 @@ void AirDropPanel::ButtonOpen() {
 }
 
 void AirDropPanel::ButtonFreeGet() {
-  if (paid_) return;
-  paid_ = true;
-  PlayEffect("Music/BuyCar");
-  PayGold(goldNum);
-  Close();
-  PlayGarageReward();
+  if (PayOnce(paid_, goldNum)) Close();
 }

@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "core/Feedback.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
 #include "core/ValueTools.h"
@@ -79,22 +78,14 @@ void OfflineRewardPanel::ButtonOpen() {
 }
 
 void OfflineRewardPanel::ButtonFreeGet() {
-  if (paid_) return;
-  paid_ = true;
-  PlayEffect("Music/BuyCar");
-  PayGold(goldNum);
-  Close();
-  PlayGarageReward();
+  if (PayOnce(paid_, goldNum)) Close();
 }
 
 void OfflineRewardPanel::ReceiveVideoInfo(const EventArgs& objs) {
-  if (!VideoEarned(objs) || paid_) return;
-  paid_ = true;
-  PlayEffect("Music/BuyCar");
-  PayGold(goldNum > std::numeric_limits<int64_t>::max() / 2 ? std::numeric_limits<int64_t>::max()
-                                                            : goldNum * 2);
-  PlayGarageReward();
-  ButtonClose();
+  if (!VideoEarned(objs)) return;
+  const int64_t doubled =
+      goldNum > std::numeric_limits<int64_t>::max() / 2 ? std::numeric_limits<int64_t>::max() : goldNum * 2;
+  if (PayOnce(paid_, doubled)) ButtonClose();
 }
 
 void OfflineRewardPanel::refeshVideo() {
