@@ -13,13 +13,17 @@
 
 namespace {
 
+// A fresh store in `dir`; nullptr, with the benchmark skipped, when none opens.
+std::unique_ptr<engine::SqliteStore> OpenStore(const TempDir& dir, benchmark::State& state) {
+  auto store = engine::SqliteStore::Open(dir.File("save.db"));
+  if (!store) state.SkipWithError("cannot open the store");
+  return store;
+}
+
 void BM_SqliteStoreWriteGold(benchmark::State& state) {
   TempDir dir;
-  auto store = engine::SqliteStore::Open(dir.File("save.db"));
-  if (!store) {
-    state.SkipWithError("cannot open the store");
-    return;
-  }
+  auto store = OpenStore(dir, state);
+  if (!store) return;
   int64_t gold = 1'000'000'000;
   for (auto _ : state) store->SetString("_gold", std::to_string(++gold));
 }
@@ -30,11 +34,8 @@ BENCHMARK(BM_SqliteStoreWriteGold)
 
 void BM_SqliteStoreReadGold(benchmark::State& state) {
   TempDir dir;
-  auto store = engine::SqliteStore::Open(dir.File("save.db"));
-  if (!store) {
-    state.SkipWithError("cannot open the store");
-    return;
-  }
+  auto store = OpenStore(dir, state);
+  if (!store) return;
   store->SetString("_gold", "1234567890123");
   for (int i = 0; i < 200; ++i) store->SetInt("UICarPosition_" + std::to_string(i), i % 30);
   for (auto _ : state) benchmark::DoNotOptimize(store->GetString("_gold", "0"));
@@ -51,11 +52,8 @@ void WritePurchase(engine::KeyValueStore& store, int64_t gold, int32_t count) {
 
 void BM_SqliteStoreActionSeparateCommits(benchmark::State& state) {
   TempDir dir;
-  auto store = engine::SqliteStore::Open(dir.File("save.db"));
-  if (!store) {
-    state.SkipWithError("cannot open the store");
-    return;
-  }
+  auto store = OpenStore(dir, state);
+  if (!store) return;
   int32_t count = 0;
   for (auto _ : state) {
     ++count;
@@ -69,11 +67,8 @@ BENCHMARK(BM_SqliteStoreActionSeparateCommits)
 
 void BM_SqliteStoreActionOneTransaction(benchmark::State& state) {
   TempDir dir;
-  auto store = engine::SqliteStore::Open(dir.File("save.db"));
-  if (!store) {
-    state.SkipWithError("cannot open the store");
-    return;
-  }
+  auto store = OpenStore(dir, state);
+  if (!store) return;
   int32_t count = 0;
   for (auto _ : state) {
     ++count;
