@@ -1,0 +1,68 @@
+// gearyard-economy: plays the real garage headless as each policy from a fresh install, writes
+// a CSV per run and economy.png, and prints the time to each car level, what each merge adds
+// and the waits between purchases. Exit codes: 0 done, 1 a run or a file failed, 2 bad usage.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "EconomyArgs.h"
+#include "EconomyReport.h"
+#include "EconomySim.h"
+#include "engine/Log.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (const std::string& arg : arguments) {
+    if (arg == "--help" || arg == "-h") {
+      std::cout << economy::Usage();
+      return 0;
+    }
+  }
+  std::string error;
+  const std::optional<economy::Args> args = economy::ParseArgs(arguments, error);
+  if (!args) {
+    std::cerr << "gearyard-economy: " << error << '\n' << economy::Usage();
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(args->outDir, ec);
+  if (!std::filesystem::is_directory(args->outDir)) {
+    std::cerr << "gearyard-economy: can't make the folder " << args->outDir << '\n';
+    return 1;
+  }
+  // The game's own lines (loading, saving) would bury the report.
+  engine::SetLogToStderr(false);
+  engine::CapturingSink log;
+
+  std::vector<economy::Run> runs;
+  for (const std::string& name : args->policies) {
+    economy::SimOptions options;
+    options.assetRoot = args->dataDir;
+    options.spanSeconds = args->spanSeconds;
+    options.sampleSeconds = args->sampleSeconds;
+    options.seed = args->seed;
+    std::optional<economy::Run> run = economy::Simulate(options, *economy::NamedPolicy(name));
+    if (!run) {
+      std::cerr << "gearyard-economy: the data folder " << args->dataDir << " did not load\n";
+      for (const std::string& line : log.errorLines()) std::cerr << "  " << line << '\n';
+      return 1;
+    }
+    const std::string csv = (std::filesystem::path(args->outDir) / ("economy-" + name + ".csv")).string();
+    if (!economy::WriteCsv(*run, csv)) {
+      std::cerr << "gearyard-economy: can't write " << csv << '\n';
+      return 1;
+    }
+    economy::PrintRunSummary(*run, std::cout);
+    runs.push_back(std::move(*run));
+  }
+  std::cout << "time to reach each car level:\n";
+  economy::PrintLevelTable(runs, std::cout);
+  const std::string chart = (std::filesystem::path(args->outDir) / "economy.png").string();
+  if (!economy::WriteChart(runs, chart)) {
+    std::cerr << "gearyard-economy: can't write " << chart << '\n';
+    return 1;
+  }
+  std::cout << "wrote " << chart << '\n';
+  return 0;
+}
