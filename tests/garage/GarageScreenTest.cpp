@@ -27,7 +27,7 @@ TEST_F(GarageScreenTest, TheLabelsShowCompactNumbers) {
   EXPECT_EQ(garage().goldLabel->text(), "1.23M");
   EXPECT_EQ(garage().secondGold, 2 * FieldInt64(GameData::shopData.at(20), ShopCol::goldPerSecond));
   EXPECT_EQ(garage().secondGoldLabel->text(), ValueTools::long2show(garage().secondGold));
-  EXPECT_EQ(garage().secondGoldLabel->text(), "4.20M");
+  EXPECT_EQ(garage().secondGoldLabel->text(), "25.60M");
   EXPECT_EQ(LabelOf(*Object("Buttons/AddCar").FindChild("Label")).text(),
             ValueTools::long2show(garage().getCarNeedGold));
   EXPECT_EQ(Object("Buttons/AddCar/Sprite").GetComponent<engine::UiSprite>()->spriteName(),

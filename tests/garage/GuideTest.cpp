@@ -88,6 +88,8 @@ TEST_F(GuideTest, TheDragHintLoopsOneAtATimeUntilTheFirstMerge) {
 
 TEST_F(GuideTest, StepOneRefusesAnotherPurchaseTheRaceAndEveryMoveButFromSlotOne) {
   ToStepOne();
+  // Enough for the next car, so the refusal is the guide's and not the price's.
+  GameData::instance().setGold(garage().getCarNeedGold);
   const int64_t gold = Gold();
   Tap("Buttons/AddCar");
   EXPECT_TRUE(NoticeShows(504));

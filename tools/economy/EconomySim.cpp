@@ -113,6 +113,7 @@ class Player {
     Run run;
     run.policy = policy_;
     Note(run);
+    Sample(run);
     double nextSample = options_.sampleSeconds;
     double nextRace = policy_.raceEverySeconds;
     double nextDrop = AirDropSeconds();
@@ -145,12 +146,19 @@ class Player {
  private:
   MainPanel& garage() { return *MainPanel::instance(); }
 
-  void Second() {
-    runner_->RunFrames(kFramesPerSecond);
-    clock_.AdvanceMillis(1000);
-    now_ += 1;
-    played_ += 1;
+  // Every frame the player plays goes through here, so the wall clock, the time axis and the
+  // time played all move with game time.
+  void Frames(int frames) {
+    runner_->RunFrames(frames);
+    frames_ += frames;
+    const int64_t millis = frames_ * 1000 / kFramesPerSecond;
+    clock_.AdvanceMillis(millis - clockMillis_);
+    clockMillis_ = millis;
+    const double seconds = static_cast<double>(frames) / kFramesPerSecond;
+    now_ += seconds;
+    played_ += seconds;
   }
+  void Second() { Frames(kFramesPerSecond); }
 
   int64_t PerSecond() { return garage().secondGold; }
 
@@ -168,10 +176,11 @@ class Player {
   void Watch(PopupCore& panel) {
     panel.ButtonVideoGet();
     if (SDKManager* sdk = SDKManager::instance()) sdk->ReceiveVideoInfo("1");
-    runner_->RunFrames(1);
+    Frames(1);
   }
 
   void HandlePanels() {
+    if (!Covered()) return;
     if (auto* panel = NewCarPanel::instance(); Shown(panel)) {
       if (policy_.videos) Watch(*panel);
       if (Shown(panel)) panel->ButtonClose();
@@ -196,7 +205,7 @@ class Player {
       if (!child->activeSelf()) continue;
       if (auto* popup = child->GetComponent<PopupCore>()) popup->ButtonClose();
     }
-    runner_->RunFrames(kFramesPerSecond / 2);
+    Frames(kFramesPerSecond / 2);
   }
 
   void OpenGifts() {
@@ -209,7 +218,7 @@ class Player {
         gifts.push_back(trigger);
     }
     for (engine::UiEventTrigger* gift : gifts) gift->onClick.Invoke();
-    if (!gifts.empty()) runner_->RunFrames(1);
+    if (!gifts.empty()) Frames(1);
   }
 
   // Lowest pair first, as a player tidies the yard from the bottom up.
@@ -290,14 +299,14 @@ class Player {
     const engine::Vec2 end{b->x + b->w / 2, b->y + b->h / 2};
     engine::Input& input = boot_->engine().input();
     input.PointerDown(start);
-    runner_->RunFrames(1);
+    Frames(1);
     constexpr int kSteps = 6;
     for (int i = 1; i <= kSteps; ++i) {
       input.PointerMove(engine::Vec2::Lerp(start, end, static_cast<float>(i) / kSteps));
-      runner_->RunFrames(1);
+      Frames(1);
     }
     input.PointerUp(end);
-    runner_->RunFrames(1);
+    Frames(1);
   }
 
   double AirDropSeconds() const {
@@ -312,7 +321,7 @@ class Player {
         boost->ButtonOpen();
         Watch(*boost);
         boost->ButtonClose();
-        runner_->RunFrames(kFramesPerSecond / 2);
+        Frames(kFramesPerSecond / 2);
       }
     }
     if (played_ >= nextDrop) {
@@ -339,20 +348,20 @@ class Player {
     if (won) {
       gate_->OnTriggerEnter(*racer_);
       ++run.racesWon;
-      runner_->RunFrames(1);
+      Frames(1);
       if (policy_.videos) {
         race->ButtonGetRewardDiamond_Video();
         if (SDKManager* sdk = SDKManager::instance()) sdk->ReceiveVideoInfo("1");
-        runner_->RunFrames(1);
+        Frames(1);
       }
       if (race->gameObject().activeSelf()) race->ButtonGetRewardDiamond();
     } else {
       race->GameEnd(false, GameData::instance().level());
       ++run.racesLost;
-      runner_->RunFrames(1);
+      Frames(1);
       race->ButtonFailReturn();
     }
-    runner_->RunFrames(1);
+    Frames(1);
     if (!garage().gameObject().activeSelf()) garage().ButtonOpen();
     HandlePanels();
   }
@@ -361,13 +370,13 @@ class Player {
   void Away(Run& run) {
     Sample(run);
     boot_->engine().SetAppPaused(true);
-    runner_->RunFrames(1);
+    Frames(1);
     const double away = std::min(policy_.awaySeconds, options_.spanSeconds - now_);
     clock_.AdvanceMillis(static_cast<int64_t>(away * 1000));
     now_ += away;
     Sample(run);
     boot_->engine().SetAppPaused(false);
-    runner_->RunFrames(1);
+    Frames(1);
     HandlePanels();
   }
 
@@ -384,6 +393,8 @@ class Player {
   std::unique_ptr<engine::HeadlessRunner> runner_;
   CrossWin* gate_ = nullptr;
   engine::BoxCollider* racer_ = nullptr;
+  int64_t frames_ = 0;
+  int64_t clockMillis_ = 0;
   double now_ = 0;
   double played_ = 0;
   double lastPurchase_ = 0;

@@ -1,0 +1,334 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EconomyArgs.h"
+#include "EconomyReport.h"
+#include "EconomySim.h"
+#include "core/GameTables.h"
+#include "core/TableColumns.h"
+#include "engine/Log.h"
+#include "tests/engine/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A copy of the shipped assets with a small Shop table of our own: level 1 earns `kIncome1` a
+// second and costs `kPrice` at every purchase, level 2 earns `kIncome2`; no start gold and
+// no gift drops, so the idle player's times follow from these numbers alone.
+class TinyTable {
+ public:
+  static constexpr int64_t kPrice = 100;
+  static constexpr int64_t kIncome1 = 1;
+  static constexpr int64_t kIncome2 = 2;
+
+  TinyTable() {
+    fs::copy(GEARYARD_ASSET_DIR, dir_.File("assets"), fs::copy_options::recursive);
+    const std::string excel = dir_.File("assets/Excel/");
+    std::istringstream shipped(ReadFile(excel + "Shop.txt"));
+    std::string header;
+    std::getline(shipped, header);
+    if (!header.empty() && header.back() == '\r') header.pop_back();
+    std::ostringstream shop;
+    shop << header << "\r\n";
+    const int64_t perSecond[] = {kIncome1, kIncome2, 4, 8};
+    for (int level = 1; level <= 4; ++level) {
+      std::string line;
+      std::getline(shipped, line);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      Row row = CutRow(line, "\t");
+      const int64_t income = perSecond[level - 1];
+      row[ShopCol::payout] = std::to_string(2 * income);  // a payout every 2 s
+      row[ShopCol::goldPerSecond] = std::to_string(income);
+      row[ShopCol::goldPrice] = level == 1 ? std::to_string(kPrice) : "1000000000";
+      row[ShopCol::goldPriceGrowth] = "1";
+      row[ShopCol::topBuyableLevel] = "1";
+      for (size_t i = 0; i < row.size(); ++i) shop << (i ? "\t" : "") << row[i];
+      shop << "\r\n";
+    }
+    std::ofstream(excel + "Shop.txt", std::ios::binary) << shop.str();
+    std::ofstream(excel + "Config.csv", std::ios::binary)
+        << "start_gold,offline_cap_min,offline_min_min,win_seconds,spare4,boost_free,spare6,spare7,"
+           "gift_interval_s,sprint_s\r\n0,120,5,30,0,3,0,0,86400,5.0\r\n";
+  }
+
+  std::string root() const { return dir_.File("assets"); }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+};
+
+economy::Run Simulated(const std::string& root, const std::string& policy, double span) {
+  economy::SimOptions options;
+  options.assetRoot = root;
+  options.spanSeconds = span;
+  options.sampleSeconds = 10;
+  const std::optional<economy::Run> run = economy::Simulate(options, *economy::NamedPolicy(policy));
+  EXPECT_TRUE(run.has_value()) << root << " did not load";
+  return run.value_or(economy::Run{});
+}
+
+class EconomySimTest : public ::testing::Test {
+ protected:
+  EconomySimTest() { engine::SetLogToStderr(false); }
+  ~EconomySimTest() override { engine::SetLogToStderr(true); }
+};
+
+// The starter car earns 1 a second: the first car is bought at 100 s and the guide's merge
+// makes level 2 at once; level 2 earns 2, so the next car comes 50 s later, and with both
+// earning 3 a second the one after 33 s later, which merges up to level 3.
+TEST_F(EconomySimTest, TheIdlePlayerReachesEachLevelWhenTheTableSaysItCanPayForIt) {
+  TinyTable table;
+  const economy::Run run = Simulated(table.root(), "idle", 240);
+  const double price = TinyTable::kPrice;
+  const double level2 = price / TinyTable::kIncome1;
+  const double level3 = level2 + price / TinyTable::kIncome2 + price / (TinyTable::kIncome1 + TinyTable::kIncome2);
+  ASSERT_TRUE(run.reached.count(2));
+  ASSERT_TRUE(run.reached.count(3));
+  EXPECT_NEAR(run.reached.at(2), level2, 3.0);
+  EXPECT_NEAR(run.reached.at(3), level3, 4.0);
+  EXPECT_FALSE(run.reached.count(4)) << "level 4 needs two more level-2 cars: 200 gold at 4 a second";
+  // Then 25 s for the fourth car (level 3 earns 4) and 20 s for the fifth (5 a second).
+  ASSERT_EQ(run.purchases.size(), 5u);
+  EXPECT_NEAR(run.purchases[1].waited, price / TinyTable::kIncome2, 3.0);
+  EXPECT_NEAR(run.purchases[3].waited, price / 4, 3.0);
+  EXPECT_NEAR(run.purchases[4].waited, price / 5, 3.0);
+  EXPECT_EQ(run.purchases[0].price, TinyTable::kPrice);
+  // The last sample is the end of the span, with the level-3 car earning.
+  ASSERT_FALSE(run.samples.empty());
+  EXPECT_GE(run.samples.back().seconds, 240);
+  EXPECT_EQ(run.samples.back().topCar, 3);
+  EXPECT_EQ(run.samples.back().perSecond, 6) << "a level-3 and a level-2 car";
+}
+
+// On the tiny table a merge only frees a slot: two level-1 cars earn what one level-2 car does.
+TEST_F(EconomySimTest, AMergeOnADoublingTableGainsNothing) {
+  TinyTable table;
+  const economy::Run run = Simulated(table.root(), "idle", 240);
+  ASSERT_FALSE(run.merges.empty());
+  for (const economy::MergeGain& m : run.merges) EXPECT_EQ(m.perSecondAfter, m.perSecondBefore);
+}
+
+// Every merge on the shipped table raises the income: each level earns more than two of the
+// level below, in the table and in play.
+TEST_F(EconomySimTest, EveryMergeOnTheShippedTableRaisesTheIncome) {
+  GameTables tables;
+  const std::string shop = ReadFile(std::string(GEARYARD_ASSET_DIR) + "/Excel/Shop.txt");
+  ASSERT_FALSE(StoreTable(tables, table::kShop, shop, 2).has_value());
+  ASSERT_GE(tables.shopData.size(), 2u);
+  for (int level = 1; level < static_cast<int>(tables.shopData.size()); ++level) {
+    const int64_t below = FieldInt64(tables.shopData.at(level), ShopCol::goldPerSecond);
+    const int64_t above = FieldInt64(tables.shopData.at(level + 1), ShopCol::goldPerSecond);
+    EXPECT_GT(above, 2 * below) << "merging two level-" << level << " cars";
+  }
+
+  const economy::Run run = Simulated(GEARYARD_ASSET_DIR, "idle", 900);
+  ASSERT_GE(run.merges.size(), 20u);
+  for (const economy::MergeGain& m : run.merges) {
+    EXPECT_GT(m.perSecondAfter, m.perSecondBefore) << "merge to level " << m.level << " at " << m.seconds << " s";
+  }
+}
+
+// The first levels take a while to earn but none is a wall: each level of the first quarter
+// hour comes after the one before, none within seconds of it once the guide is over.
+TEST_F(EconomySimTest, TheShippedTableHasNoLevelInSecondsAndNoWallInTheFirstHour) {
+  const economy::Run run = Simulated(GEARYARD_ASSET_DIR, "idle", 3600);
+  ASSERT_GE(run.reached.size(), 12u) << "a wall: fewer than 12 levels in an hour";
+  for (int level = 3; level <= static_cast<int>(run.reached.size()); ++level) {
+    EXPECT_GE(run.reached.at(level) - run.reached.at(level - 1), 20.0) << "level " << level;
+  }
+  // No purchase waits longer than ten minutes in the first hour.
+  for (const economy::Purchase& p : run.purchases) EXPECT_LE(p.waited, 600.0) << "level " << p.level;
+}
+
+// Ten minutes of play, three hours away: coming back pays the yard's income for the capped
+// two hours (Config column 1), taken without a video.
+TEST_F(EconomySimTest, TheReturningPlayerIsPaidForTheTimeAway) {
+  TinyTable table;
+  const economy::Run run = Simulated(table.root(), "returning", 3 * 3600 + 700);
+  // The one gap in the samples is the time away: gold stands still over it.
+  size_t away = 0;
+  for (size_t i = 1; i < run.samples.size(); ++i) {
+    if (run.samples[i].seconds - run.samples[i - 1].seconds > 3600) {
+      EXPECT_EQ(away, 0u) << "a second time away";
+      away = i;
+    }
+  }
+  ASSERT_GT(away, 0u);
+  ASSERT_LT(away + 1, run.samples.size());
+  const economy::Sample& left = run.samples[away - 1];
+  const economy::Sample& returned = run.samples[away];
+  const economy::Sample& after = run.samples[away + 1];
+  EXPECT_NEAR(left.seconds, 600, 10);
+  EXPECT_NEAR(returned.seconds - left.seconds, 3 * 3600, 1);
+  EXPECT_EQ(returned.gold, left.gold);
+  ASSERT_GT(left.perSecond, 0);
+  int64_t spent = 0;
+  for (const economy::Purchase& p : run.purchases) {
+    if (p.seconds > returned.seconds && p.seconds <= after.seconds) spent += p.price;
+  }
+  const int64_t offline = 120 * 60 * left.perSecond;
+  EXPECT_GE(after.gold + spent, left.gold + offline);
+  // Only the few seconds of income since the return come on top.
+  EXPECT_LE(after.gold + spent, left.gold + offline + 15 * after.perSecond);
+}
+
+struct ArgCase {
+  std::vector<std::string> argv;
+  const char* fragment;
+};
+
+class EconomyArgsTest : public ::testing::TestWithParam<ArgCase> {};
+
+TEST_P(EconomyArgsTest, ABadLineIsRefusedWithItsReason) {
+  std::string error;
+  EXPECT_FALSE(economy::ParseArgs(GetParam().argv, error).has_value());
+  EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EconomyArgsTest,
+    ::testing::Values(ArgCase{{}, "--out"}, ArgCase{{"assets"}, "--out"}, ArgCase{{"--out"}, "missing value"},
+                      ArgCase{{"--out", "x", "--policy", "lazy"}, "unknown policy 'lazy'"},
+                      ArgCase{{"--out", "x", "--policy", "idle,"}, "unknown policy ''"},
+                      ArgCase{{"--out", "x", "--span", "0"}, "bad time '0'"},
+                      ArgCase{{"--out", "x", "--span", "-5m"}, "bad time '-5m'"},
+                      ArgCase{{"--out", "x", "--span", "4d"}, "bad time '4d'"},
+                      ArgCase{{"--out", "x", "--span", "nan"}, "bad time 'nan'"},
+                      ArgCase{{"--out", "x", "--span", "1e9h"}, "bad time '1e9h'"},
+                      ArgCase{{"--out", "x", "--sample", "h"}, "bad time 'h'"},
+                      ArgCase{{"--out", "x", "--seed", "-1"}, "bad seed '-1'"},
+                      ArgCase{{"--out", "x", "--colour", "red"}, "unknown option --colour"},
+                      ArgCase{{"a", "--out", "x", "--data", "b"}, "two different data folders"},
+                      ArgCase{{"a", "b", "--out", "x"}, "unexpected argument 'b'"},
+                      ArgCase{{"--out", "", "a"}, "--out needs a folder"}));
+
+TEST(EconomyArgs, AGoodLineKeepsEveryValue) {
+  std::string error;
+  const auto args =
+      economy::ParseArgs({"data", "--out", "o", "--policy", "active,idle", "--span", "90m", "--seed", "7"}, error);
+  ASSERT_TRUE(args.has_value()) << error;
+  EXPECT_EQ(args->dataDir, "data");
+  EXPECT_EQ(args->outDir, "o");
+  EXPECT_EQ(args->policies, (std::vector<std::string>{"active", "idle"}));
+  EXPECT_DOUBLE_EQ(args->spanSeconds, 5400);
+  EXPECT_EQ(args->seed, 7u);
+  const auto defaults = economy::ParseArgs({"--out", "o", "--data", "d"}, error);
+  ASSERT_TRUE(defaults.has_value()) << error;
+  EXPECT_EQ(defaults->dataDir, "d");
+  EXPECT_EQ(defaults->policies, economy::PolicyNames());
+}
+
+TEST(EconomyReport, TimesReadAsAPlayerSaysThem) {
+  EXPECT_EQ(economy::ShowTime(0), "0 s");
+  EXPECT_EQ(economy::ShowTime(59.6), "1 min 0 s");
+  EXPECT_EQ(economy::ShowTime(725), "12 min 5 s");
+  EXPECT_EQ(economy::ShowTime(12000), "3 h 20 min");
+}
+
+// The program itself: exit code and what it printed (stdout and stderr together).
+struct Outcome {
+  int code = -1;
+  std::string output;
+};
+
+Outcome RunTool(const std::string& arguments) {
+  const char* bin = std::getenv("GEARYARD_TEST_BIN_DIR");
+  Outcome outcome;
+  if (!bin) {
+    ADD_FAILURE() << "GEARYARD_TEST_BIN_DIR is not set";
+    return outcome;
+  }
+  const std::string command = std::string(bin) + "/tools/economy/gearyard-economy " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return outcome;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.output.append(buffer, n);
+  const int status = pclose(pipe);
+  outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+class EconomyToolUsageTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EconomyToolUsageTest, BadArgumentsExitTwoWithTheUsage) {
+  const Outcome outcome = RunTool(GetParam());
+  EXPECT_EQ(outcome.code, 2) << outcome.output;
+  EXPECT_NE(outcome.output.find("usage: gearyard-economy"), std::string::npos) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EconomyToolUsageTest,
+                         ::testing::Values("", "assets", "--out", "--out /tmp/x --policy nobody",
+                                           "--out /tmp/x --span 0", "--out /tmp/x --frobnicate 1"));
+
+TEST(EconomyTool, HelpPrintsTheUsageAndSucceeds) {
+  const Outcome outcome = RunTool("--help");
+  EXPECT_EQ(outcome.code, 0);
+  EXPECT_NE(outcome.output.find("--span"), std::string::npos);
+}
+
+TEST(EconomyTool, WritesACsvPerRunAndTheChart) {
+  TinyTable table;
+  const std::string out = table.dir().File("out");
+  const Outcome outcome = RunTool(table.root() + " --out " + out + " --policy idle,returning --span 5m --sample 60");
+  ASSERT_EQ(outcome.code, 0) << outcome.output;
+  for (const char* name : {"idle", "returning"}) {
+    const std::string csv = ReadFile(out + "/economy-" + name + ".csv");
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "seconds,gold,income_per_second,top_car,race_level");
+    int rows = 0;
+    while (std::getline(lines, line)) ++rows;
+    EXPECT_EQ(rows, 6) << name << ": a row a minute and the end";
+  }
+  EXPECT_FALSE(fs::exists(out + "/economy-active.csv"));
+  const std::string png = ReadFile(out + "/economy.png");
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  // Both play the same first ten minutes: the same times in both columns of the table.
+  const size_t row = outcome.output.find("\n| 3 | ");
+  ASSERT_NE(row, std::string::npos) << outcome.output;
+  const std::string line = outcome.output.substr(row + 7, outcome.output.find('\n', row + 1) - row - 7);
+  const size_t bar = line.find(" | ");
+  ASSERT_NE(bar, std::string::npos) << line;
+  EXPECT_EQ(line.substr(0, bar) + " |", line.substr(bar + 3)) << line;
+  EXPECT_NE(line.find("min"), std::string::npos) << line;
+  EXPECT_NE(outcome.output.find("wait between purchases"), std::string::npos);
+}
+
+TEST(EconomyTool, ADataFolderThatDoesNotLoadFailsWithItsFault) {
+  TinyTable table;
+  std::ofstream(table.root() + "/Excel/Shop.txt", std::ios::binary) << "level\tname\r\nx1\tBroken\r\n";
+  const Outcome outcome = RunTool(table.root() + " --out " + table.dir().File("out") + " --span 1m");
+  EXPECT_EQ(outcome.code, 1) << outcome.output;
+  EXPECT_NE(outcome.output.find("did not load"), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find("Shop.txt"), std::string::npos) << outcome.output;
+}
+
+TEST(EconomyTool, AnOutputThatCannotBeMadeFailsCleanly) {
+  TinyTable table;
+  const std::string file = table.dir().File("plain-file");
+  std::ofstream(file) << "x";
+  const Outcome outcome = RunTool(table.root() + " --out " + file + " --span 1m");
+  EXPECT_EQ(outcome.code, 1) << outcome.output;
+  EXPECT_NE(outcome.output.find("can't make the folder"), std::string::npos) << outcome.output;
+}
+
+}  // namespace
