@@ -98,7 +98,8 @@ TEST_F(EconomySimTest, TheIdlePlayerReachesEachLevelWhenTheTableSaysItCanPayForI
   const economy::Run run = Simulated(table.root(), "idle", 240);
   const double price = TinyTable::kPrice;
   const double level2 = price / TinyTable::kIncome1;
-  const double level3 = level2 + price / TinyTable::kIncome2 + price / (TinyTable::kIncome1 + TinyTable::kIncome2);
+  const double level3 =
+      level2 + price / TinyTable::kIncome2 + price / (TinyTable::kIncome1 + TinyTable::kIncome2);
   ASSERT_TRUE(run.reached.count(2));
   ASSERT_TRUE(run.reached.count(3));
   EXPECT_NEAR(run.reached.at(2), level2, 3.0);
@@ -141,7 +142,8 @@ TEST_F(EconomySimTest, EveryMergeOnTheShippedTableRaisesTheIncome) {
   const economy::Run run = Simulated(GEARYARD_ASSET_DIR, "idle", 900);
   ASSERT_GE(run.merges.size(), 20u);
   for (const economy::MergeGain& m : run.merges) {
-    EXPECT_GT(m.perSecondAfter, m.perSecondBefore) << "merge to level " << m.level << " at " << m.seconds << " s";
+    EXPECT_GT(m.perSecondAfter, m.perSecondBefore)
+        << "merge to level " << m.level << " at " << m.seconds << " s";
   }
 }
 
@@ -221,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EconomyArgs, AGoodLineKeepsEveryValue) {
   std::string error;
-  const auto args =
-      economy::ParseArgs({"data", "--out", "o", "--policy", "active,idle", "--span", "90m", "--seed", "7"}, error);
+  const auto args = economy::ParseArgs(
+      {"data", "--out", "o", "--policy", "active,idle", "--span", "90m", "--seed", "7"}, error);
   ASSERT_TRUE(args.has_value()) << error;
   EXPECT_EQ(args->dataDir, "data");
   EXPECT_EQ(args->outDir, "o");
@@ -286,7 +288,8 @@ TEST(EconomyTool, HelpPrintsTheUsageAndSucceeds) {
 TEST(EconomyTool, WritesACsvPerRunAndTheChart) {
   TinyTable table;
   const std::string out = table.dir().File("out");
-  const Outcome outcome = RunTool(table.root() + " --out " + out + " --policy idle,returning --span 5m --sample 60");
+  const Outcome outcome =
+      RunTool(table.root() + " --out " + out + " --policy idle,returning --span 5m --sample 60");
   ASSERT_EQ(outcome.code, 0) << outcome.output;
   for (const char* name : {"idle", "returning"}) {
     const std::string csv = ReadFile(out + "/economy-" + name + ".csv");

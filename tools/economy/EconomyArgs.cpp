@@ -50,10 +50,20 @@ std::optional<double> ParseSpan(const std::string& text) {
   double unit = 1;
   std::string digits = text;
   switch (text.back()) {
-    case 's': unit = 1; digits.pop_back(); break;
-    case 'm': unit = 60; digits.pop_back(); break;
-    case 'h': unit = 3600; digits.pop_back(); break;
-    default: break;
+    case 's':
+      unit = 1;
+      digits.pop_back();
+      break;
+    case 'm':
+      unit = 60;
+      digits.pop_back();
+      break;
+    case 'h':
+      unit = 3600;
+      digits.pop_back();
+      break;
+    default:
+      break;
   }
   const std::optional<double> value = Number(digits);
   if (!value || *value <= 0 || *value * unit > kMaxSpanSeconds) return std::nullopt;

@@ -19,7 +19,8 @@ struct Colour {
   int r, g, b;
 };
 // One colour per run, in order; the first two entries of the map are paper and ink.
-constexpr Colour kLineColours[] = {{31, 119, 180}, {214, 39, 40}, {44, 160, 44}, {148, 103, 189}, {255, 127, 14}};
+constexpr Colour kLineColours[] = {
+    {31, 119, 180}, {214, 39, 40}, {44, 160, 44}, {148, 103, 189}, {255, 127, 14}};
 constexpr int kFirstLineColour = 2;
 constexpr int kLineColourCount = static_cast<int>(std::size(kLineColours));
 
@@ -28,6 +29,13 @@ std::string Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t n = values.size();
   return ShowTime(n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// A power of ten on a log axis, with the exponent raised.
+void PowerOfTenLabel(PLINT axis, PLFLT value, char* label, PLINT length, PLPointer) {
+  if (axis != PL_Y_AXIS || length <= 0) return;
+  std::snprintf(label, static_cast<size_t>(length), "10#u%lld#d",
+                static_cast<long long>(std::llround(value)));
 }
 
 }  // namespace
@@ -98,10 +106,11 @@ void PrintRunSummary(const Run& run, std::ostream& out) {
       << (waits.empty() ? "-" : ShowTime(*std::max_element(waits.begin(), waits.end()))) << '\n';
   // The waits as the game goes on, a line per hour of play.
   std::map<long long, std::vector<double>> byHour;
-  for (const Purchase& p : run.purchases) byHour[static_cast<long long>(p.seconds / 3600)].push_back(p.waited);
+  for (const Purchase& p : run.purchases)
+    byHour[static_cast<long long>(p.seconds / 3600)].push_back(p.waited);
   for (const auto& [hour, hourWaits] : byHour) {
-    out << "  hour " << hour + 1 << ": " << hourWaits.size() << " purchases, median wait " << Median(hourWaits)
-        << '\n';
+    out << "  hour " << hour + 1 << ": " << hourWaits.size() << " purchases, median wait "
+        << Median(hourWaits) << '\n';
   }
 }
 
@@ -158,7 +167,14 @@ bool WriteChart(const std::vector<Run>& runs, const std::string& path) {
     if (low > high) low = 0;
     if (!panel.logScale) high = std::ceil(high) + 1;
     plcol0(1);
-    plenv(0, hours, low, high + (high - low) * 0.05, 0, panel.logScale ? 20 : 0);
+    pladv(0);
+    plvsta();
+    plwind(0, hours, low, high + (high - low) * 0.05);
+    // A label every few decades, so the powers of ten don't run into each other.
+    const double decades = panel.logScale ? std::max(1.0, std::ceil((high - low) / 6)) : 0;
+    if (panel.logScale) plslabelfunc(&PowerOfTenLabel, nullptr);
+    plbox("bcnst", 0, 0, panel.logScale ? "bcnstvo" : "bcnstv", decades, panel.logScale ? 1 : 0);
+    plslabelfunc(nullptr, nullptr);
     pllab("hours since the first start", "", panel.title);
     for (size_t r = 0; r < runs.size(); ++r) {
       plcol0(kFirstLineColour + static_cast<int>(r % kLineColourCount));
@@ -167,8 +183,9 @@ bool WriteChart(const std::vector<Run>& runs, const std::string& path) {
       plwidth(1);
     }
     if (&panel == &panels[2]) {
-      // The legend once, where the lines climb in steps.
-      std::vector<PLINT> options(runs.size(), PL_LEGEND_LINE), textColours, lineColours, styles(runs.size(), 1);
+      // The legend once, in the corner the climbing lines leave empty.
+      std::vector<PLINT> options(runs.size(), PL_LEGEND_LINE), textColours, lineColours,
+          styles(runs.size(), 1);
       std::vector<PLFLT> widths(runs.size(), 2);
       std::vector<std::string> names;
       std::vector<const char*> texts;
@@ -181,10 +198,10 @@ bool WriteChart(const std::vector<Run>& runs, const std::string& path) {
       for (const std::string& n : names) texts.push_back(n.c_str());
       PLFLT width = 0, height = 0;
       pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-               PL_POSITION_LEFT | PL_POSITION_TOP | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, 0, 1, 1, 0, 0,
+               PL_POSITION_RIGHT | PL_POSITION_BOTTOM | PL_POSITION_INSIDE, 0.02, 0.02, 0.1, 0, 1, 1, 0, 0,
                static_cast<PLINT>(runs.size()), options.data(), 1.0, 1.0, 1.5, 0, textColours.data(),
-               texts.data(), nullptr, nullptr, nullptr, nullptr, lineColours.data(), styles.data(), widths.data(),
-               nullptr, nullptr, nullptr, nullptr);
+               texts.data(), nullptr, nullptr, nullptr, nullptr, lineColours.data(), styles.data(),
+               widths.data(), nullptr, nullptr, nullptr, nullptr);
     }
   }
   plend();

@@ -247,6 +247,8 @@ class Player {
       const int64_t before = PerSecond();
       from->Change(to);
       to->FinishMerge();
+      // A refused merge (the game said no) ends the tidying rather than trying it forever.
+      if (to->currentLevel != made) return;
       run.merges.push_back({now_, made, before, PerSecond()});
       merged = true;
       HandlePanels();
@@ -266,11 +268,16 @@ class Player {
     while (!Covered()) {
       panel.RefreshAddCarButton();
       const int64_t price = panel.getCarNeedGold;
-      if (GameData::instance().gold() < price || !panel.addCarButton || !panel.addCarButton->isEnabled()) return;
+      if (GameData::instance().gold() < price || !panel.addCarButton || !panel.addCarButton->isEnabled())
+        return;
       if (!FreeSlot() && !SellLowest(panel.firstcarId)) return;
-      run.purchases.push_back({now_, panel.firstcarId, price, now_ - lastPurchase_});
-      lastPurchase_ = now_;
+      const int level = panel.firstcarId;
+      const int64_t gold = GameData::instance().gold();
       panel.Button_GetCar();
+      // A purchase the game refused (the guide, a full yard) charged nothing: stop here.
+      if (GameData::instance().gold() == gold && price > 0) return;
+      run.purchases.push_back({now_, level, price, now_ - lastPurchase_});
+      lastPurchase_ = now_;
       MergeAll(run);
     }
   }
@@ -280,7 +287,8 @@ class Player {
   bool SellLowest(int offered) {
     UICarPosition* lowest = nullptr;
     for (UICarPosition* slot : garage().postionList) {
-      if (slot->currentLevel > 0 && !slot->merging() && (!lowest || slot->currentLevel < lowest->currentLevel))
+      if (slot->currentLevel > 0 && !slot->merging() &&
+          (!lowest || slot->currentLevel < lowest->currentLevel))
         lowest = slot;
     }
     if (!lowest || lowest->currentLevel >= offered) return false;

@@ -11,6 +11,10 @@
 #include "EconomySim.h"
 #include "engine/Log.h"
 
+// The chart's libraries keep what they loaded until the process ends (fontconfig its font
+// list, ltdl the PLplot driver it opened); the leak checker of the sanitizer build is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libltdl.so\n"; }
+
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   for (const std::string& arg : arguments) {
