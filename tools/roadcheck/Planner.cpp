@@ -84,7 +84,6 @@ void Planner::See(const Car& car, const GameControl& control) {
         const auto last = lastX_.find(npc);
         const float moved = last == lastX_.end() ? npc->speed * kFrame : std::abs(at.x - last->second);
         if (moved < kStuckPace * npc->speed * kFrame) {
-          if (getenv("RC_DEBUG")) fprintf(stderr, "stuck npc at (%.2f, %.2f) moved %.4f st=%d\n", at.x, at.z, moved, npc->status);
           if (std::abs(box->centre.x - carX) < across) blocked.times.emplace_back(-1.0f, horizon + 1.0f);
           traffic_.push_back(std::move(blocked));
           continue;
