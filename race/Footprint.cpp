@@ -25,7 +25,8 @@ std::optional<Footprint> BoxFootprint(const engine::GameObject& object) {
   const engine::Vec3 az = r * engine::Vec3{0, 0, local.z};
   Footprint f;
   f.centre = t.TransformPoint(box->center);
-  f.half = {std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+  f.half = {std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x),
+            std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
             std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)};
   return f;
 }

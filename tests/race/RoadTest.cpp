@@ -149,7 +149,7 @@ namespace {
 TEST_F(RoadTest, TrafficDrivesThroughTheFinishTrigger) {
   CrossData& last = control->crossPoints[4];
   PlaceCar(last.point.z - 25.0f);  // near enough to show, far from the traffic
-  random.PushInt(1);                // the A car starts at lane point 1, before the road
+  random.PushInt(1);               // the A car starts at lane point 1, before the road
   last.Show();
   Cross& cross = *last.crossTrans->GetComponent<Cross>();
   ASSERT_NE(last.crossTrans->GetComponent<engine::BoxCollider>(), nullptr);

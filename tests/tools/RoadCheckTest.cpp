@@ -21,9 +21,12 @@ struct LevelListCase {
 
 TEST(RoadCheckArgs, LevelListsParseOrAreRefused) {
   const LevelListCase cases[] = {
-      {"1-3", {1, 2, 3}},       {"1,10,30,60", {1, 10, 30, 60}}, {"5", {5}},  {"3,1-2,2", {1, 2, 3}},
-      {"", {}},                 {"1,", {}},                       {"3-1", {}}, {"0-2", {}},
-      {"a", {}},                {"1-2-3", {}},                    {"-4", {}},  {"100001", {}},
+      {"1-3", {1, 2, 3}}, {"1,10,30,60", {1, 10, 30, 60}},
+      {"5", {5}},         {"3,1-2,2", {1, 2, 3}},
+      {"", {}},           {"1,", {}},
+      {"3-1", {}},        {"0-2", {}},
+      {"a", {}},          {"1-2-3", {}},
+      {"-4", {}},         {"100001", {}},
   };
   for (const LevelListCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -84,7 +87,8 @@ TEST(RoadCheckCsv, TheFileHasTheColumnsAndOneRowPerLevelSeedAndDriver) {
   TempDir dir;
   const std::string csv = (std::filesystem::path(dir.path()) / "out.csv").string();
   std::ostringstream out, err;
-  ASSERT_EQ(roadcheck::RunRoadCheck({GEARYARD_ASSET_DIR, "--levels", "1-2", "--seeds", "2", "--csv", csv}, out, err),
+  ASSERT_EQ(roadcheck::RunRoadCheck({GEARYARD_ASSET_DIR, "--levels", "1-2", "--seeds", "2", "--csv", csv},
+                                    out, err),
             0)
       << err.str();
   std::ifstream in(csv);
@@ -114,7 +118,8 @@ TEST(RoadCheckShipped, ThePlannerWinsEveryLevelItDrives) {
   for (int level : {1, 9, 22, 37, 48, 60}) {
     for (uint32_t seed : {1u, 2u}) {
       SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
-      const roadcheck::RaceOutcome outcome = roadcheck::DriveRace(GEARYARD_ASSET_DIR, level, seed, Driver::planner);
+      const roadcheck::RaceOutcome outcome =
+          roadcheck::DriveRace(GEARYARD_ASSET_DIR, level, seed, Driver::planner);
       ASSERT_TRUE(outcome.result.has_value()) << outcome.error;
       EXPECT_TRUE(outcome.result->won);
       EXPECT_LT(outcome.result->longestWait, 10.0f) << "no wall";

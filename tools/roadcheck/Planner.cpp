@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/GameControl.h"
 #include "engine/GameObject.h"
@@ -167,7 +165,8 @@ bool Planner::Hit(const CarState& s, float t) const {
 }
 
 bool Planner::Clear(float z) const {
-  return std::none_of(lanes_.begin(), lanes_.end(), [&](float lane) { return std::abs(z - lane) < laneReach_; });
+  return std::none_of(lanes_.begin(), lanes_.end(),
+                      [&](float lane) { return std::abs(z - lane) < laneReach_; });
 }
 
 bool Planner::SafeToDrive(const CarState& now) const {

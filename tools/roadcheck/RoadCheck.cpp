@@ -58,15 +58,14 @@ struct Tally {
   std::string Line(const std::string& name) const {
     const int n = std::max(plannerRaces, 1);
     char text[200];
-    std::snprintf(text, sizeof text, "%-7s %4d/%-4d %4d/%-4d %7.1f %6.1f %6.2f %6.2f %7.2f", name.c_str(), plannerWins,
-                  plannerRaces, neverWins, races - plannerRaces, seconds / n, brakes / n, waits / n, worstWait,
-                  tightest < 1e8 ? tightest : 0.0);
+    std::snprintf(text, sizeof text, "%-7s %4d/%-4d %4d/%-4d %7.1f %6.1f %6.2f %6.2f %7.2f", name.c_str(),
+                  plannerWins, plannerRaces, neverWins, races - plannerRaces, seconds / n, brakes / n,
+                  waits / n, worstWait, tightest < 1e8 ? tightest : 0.0);
     return text;
   }
 };
 
-constexpr const char* kTableHeader =
-    "level   planner   never     seconds brakes  wait   worst  tightest\n";
+constexpr const char* kTableHeader = "level   planner   never     seconds brakes  wait   worst  tightest\n";
 
 }  // namespace
 
@@ -129,9 +128,12 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string&
       return std::nullopt;
     }
   }
-  if (parsed.dataDir.empty()) error = "no DATA_DIR";
-  else if (!haveLevels) error = "no --levels";
-  else if (parsed.seeds == 0) error = "no --seeds";
+  if (parsed.dataDir.empty())
+    error = "no DATA_DIR";
+  else if (!haveLevels)
+    error = "no --levels";
+  else if (parsed.seeds == 0)
+    error = "no --seeds";
   if (!error.empty()) return std::nullopt;
   return parsed;
 }
@@ -145,7 +147,7 @@ std::string CsvRow(const RaceResult& r) {
 void PrintSummary(const std::vector<RaceResult>& results, std::ostream& out) {
   std::map<int, Tally> bands;
   for (const RaceResult& r : results) bands[(r.level - 1) / 10].Add(r);
-  out << "band" << kTableHeader + 4;
+  out << "levels " << (kTableHeader + 7);
   for (const auto& [band, tally] : bands)
     out << tally.Line(std::to_string(band * 10 + 1) + "-" + std::to_string(band * 10 + 10)) << "\n";
 }

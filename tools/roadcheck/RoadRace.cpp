@@ -149,7 +149,8 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
         held += kFrame;
         result.longestWait = std::max(result.longestWait, held);
       }
-      if (car->status == 1 && !car->power) result.tightestGap = std::min(result.tightestGap, ClosestTraffic(*car, control));
+      if (car->status == 1 && !car->power)
+        result.tightestGap = std::min(result.tightestGap, ClosestTraffic(*car, control));
     }
     if (holding) engine.input().PointerUp(kFinger);
     result.won = car->win;
