@@ -73,6 +73,7 @@ void Planner::See(const Car& car, const GameControl& control) {
       float t0 = 0.0f;
       float x0 = at.x;
       Blocked blocked;
+      blocked.unshielded = &record == &control.crossPoints.back();
       blocked.laneZ = box->centre.z;
       blocked.reach = box->half.z + carHalfZ_ + kRoomAlong;
       const float across = box->half.x + carHalfX + kRoomAcross;
@@ -154,9 +155,9 @@ CarState Planner::Stop(CarState s) const {
 }
 
 bool Planner::Hit(const CarState& s, float t) const {
-  if (s.power && s.meter > kPowerRoomSeconds * 500.0f / sprint_) return false;
+  const bool shielded = s.power && s.meter > kPowerRoomSeconds * 500.0f / sprint_;
   for (const Blocked& b : traffic_) {
-    if (std::abs(s.z - b.laneZ) >= b.reach) continue;
+    if ((shielded && !b.unshielded) || std::abs(s.z - b.laneZ) >= b.reach) continue;
     for (const auto& [from, to] : b.times) {
       if (t >= from && t <= to) return true;
     }

@@ -30,6 +30,9 @@ class Planner {
   struct Blocked {
     float laneZ = 0.0f;
     float reach = 0.0f;  // body half-lengths along the road added up, with room to spare
+    // The last crossroad's lanes: leaving its finish volume ends power mode, which may happen
+    // while the car is still over them, so power is no shield there.
+    bool unshielded = false;
     std::vector<std::pair<float, float>> times;
   };
 
