@@ -113,7 +113,7 @@ void NPC::Update() {
 
 void NPC::WarnOfClash(const Car& car) {
   if (warnedPass || speed <= 0.0f || car.status != 1 || car.win) return;
-  const GamePanel* panel = GamePanel::instance();
+  GamePanel* panel = GamePanel::instance();
   if (panel && panel->scatterFlwersModel) return;
   const std::optional<Footprint> mine = BoxFootprint(gameObject());
   const std::optional<Footprint> theirs = CarFootprint(car);
@@ -143,8 +143,7 @@ void NPC::WarnOfClash(const Car& car) {
   const float leaveAt = slow > 0.0f ? (dz + reach) / slow : std::numeric_limits<float>::infinity();
   if (enterAt > outAt || leaveAt < inAt) return;
   warnedPass = true;
-  GamePanel* screen = GamePanel::instance();
-  if (screen && screen->ShowEmoji(this)) Invoke("DestroyEmoji", EmojiDestroyTime);
+  if (panel && panel->ShowEmoji(this)) Invoke("DestroyEmoji", EmojiDestroyTime);
   PlayEffect("Music/mingdi1", false);
 }
 
