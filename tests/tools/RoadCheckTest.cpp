@@ -56,6 +56,7 @@ TEST(RoadCheckArgs, BadCommandLinesExitTwoWithTheUsage) {
       {{"assets", "--levels", "1", "--seeds"}, "--seeds needs a value"},
       {{"assets", "--levels", "1", "--seeds", "1", "--fast"}, "unknown option --fast"},
       {{"assets", "more", "--levels", "1", "--seeds", "1"}, "a second data folder more"},
+      {{"assets", "--levels", "1", "--levels", "2", "--seeds", "1"}, "--levels given twice"},
   };
   for (const BadArgsCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -68,8 +69,9 @@ TEST(RoadCheckArgs, BadCommandLinesExitTwoWithTheUsage) {
 
 TEST(RoadCheckArgs, ALevelTheTablesDoNotHoldIsABadArgument) {
   std::ostringstream out, err;
-  EXPECT_EQ(roadcheck::RunRoadCheck({GEARYARD_ASSET_DIR, "--levels", "61", "--seeds", "1"}, out, err), 2);
+  EXPECT_EQ(roadcheck::RunRoadCheck({GEARYARD_ASSET_DIR, "--levels", "60-61", "--seeds", "1"}, out, err), 2);
   EXPECT_NE(err.str().find("level 61 is not in"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str().find("60 "), std::string::npos) << "refused before any race";
 }
 
 TEST(RoadCheckData, BrokenDataStopsWithTheDataCheckersLines) {

@@ -90,6 +90,7 @@ std::optional<std::vector<int>> ParseLevels(std::string_view list) {
 std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string& error) {
   Args parsed;
   bool haveLevels = false;
+  std::vector<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool option = arg == "--levels" || arg == "--seeds" || arg == "--csv";
@@ -97,6 +98,11 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string&
       error = arg + " needs a value";
       return std::nullopt;
     }
+    if (option && std::find(seen.begin(), seen.end(), arg) != seen.end()) {
+      error = arg + " given twice";
+      return std::nullopt;
+    }
+    if (option) seen.push_back(arg);
     if (arg == "--levels") {
       const std::optional<std::vector<int>> levels = ParseLevels(args[++i]);
       if (!levels) {
@@ -166,6 +172,16 @@ int RunRoadCheck(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "gearyard-roadcheck: " << problems.size() << " problem(s) in " << excelDir << "\n";
     return 1;
   }
+  GameTables tables;
+  if (const std::optional<std::string> broken = LoadTables(excelDir, 2, tables)) {
+    err << "gearyard-roadcheck: " << *broken << "\n";
+    return 1;
+  }
+  for (int level : parsed->levels) {
+    if (tables.levelData.count(level) > 0) continue;
+    err << "gearyard-roadcheck: level " << level << " is not in " << excelDir << "/Level.csv\n" << kUsage;
+    return 2;
+  }
   std::ofstream csv;
   if (!parsed->csv.empty()) {
     csv.open(parsed->csv);
@@ -185,7 +201,7 @@ int RunRoadCheck(const std::vector<std::string>& args, std::ostream& out, std::o
         const RaceOutcome outcome = DriveRace(parsed->dataDir, level, seed, driver);
         if (!outcome.result) {
           err << "gearyard-roadcheck: " << outcome.error << "\n";
-          return outcome.error.find("is not in") != std::string::npos ? 2 : 1;
+          return 1;
         }
         const RaceResult& r = *outcome.result;
         if (driver == Driver::planner && !r.won) ++lost;
