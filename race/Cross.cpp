@@ -131,6 +131,10 @@ void Cross::BuildingAndCoin() {
   }
   box = &gameObject().AddComponent<engine::BoxCollider>();
   box->isTrigger = true;
+  // The volume joined the physics world solid as it was added: again, as the trigger it is, so
+  // the crossroad's traffic drives through it instead of sticking to it in the car's path.
+  box->SetEnabled(false);
+  box->SetEnabled(true);
 }
 
 bool Cross::GiveBack(engine::GameObject* obj) {

@@ -1,6 +1,8 @@
 #include "race/NPC.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core/Feedback.h"
@@ -14,6 +16,7 @@
 #include "engine/TweenScale.h"
 #include "race/Car.h"
 #include "race/Cross.h"
+#include "race/Footprint.h"
 #include "race/GamePanel.h"
 
 namespace {
@@ -61,12 +64,20 @@ void NPC::Init(engine::GameObject* initPoint, Cross* owner, bool onRight, float 
   if (name == "NPC_1" || name == "NPC_2") emojioffset = {0, 0.9f, 0};
   if (name == "NPC_7" || name == "NPC_8") emojioffset = {0.2f, 0.8f, 0};
   if (engine::Rigidbody* rb = body()) rb->Sleep();
+  warnedPass = false;
+  runAt = engine::Time::time + waitTime;
   Invoke("Run", waitTime);
+}
+
+float NPC::StartsIn() const {
+  if (runAt < 0.0 || status != 0) return -1.0f;
+  return std::max(0.0f, static_cast<float>(runAt - engine::Time::time));
 }
 
 void NPC::Run() {
   if (const GamePanel* panel = GamePanel::instance(); panel && panel->scatterFlwersModel) ShowFlowerEmoji();
   status = 1;
+  runAt = -1.0;
   gameObject().SetActive(true);
   FaceLane();
   if (engine::Rigidbody* rb = body()) rb->WakeUp();
@@ -86,6 +97,7 @@ void NPC::Update() {
     ReRun();
   }
   Car* car = Car::instance;
+  if (car && status == 1) WarnOfClash(*car);
   if (!car || !headLight) return;
   const float d = engine::Vec3::Distance(t.position(), car->transform().position());
   if (d > 1.0f) {
@@ -97,6 +109,42 @@ void NPC::Update() {
     PlayEffect("Music/mingdi1", false);
     headLight->SetActive(false);
   }
+}
+
+void NPC::WarnOfClash(const Car& car) {
+  if (warnedPass || speed <= 0.0f || car.status != 1 || car.win) return;
+  GamePanel* panel = GamePanel::instance();
+  if (panel && panel->scatterFlwersModel) return;
+  const std::optional<Footprint> mine = BoxFootprint(gameObject());
+  const std::optional<Footprint> theirs = CarFootprint(car);
+  if (!mine || !theirs) return;
+  // Along the lane: u runs the way this car drives, from the car's path centre.
+  const float dir = endPoint.x >= mine->centre.x ? 1.0f : -1.0f;
+  const float u = (mine->centre.x - theirs->centre.x) * dir;
+  const float across = mine->half.x + theirs->half.x;
+  if (u >= across) return;  // past the path already
+  const float inAt = std::max(0.0f, (-across - u) / speed);
+  if (inAt > kWarningLead) return;
+  const float outAt = (across - u) / speed;
+  // Along the road: when the car's body overlaps this lane, at its speed (a driving car may
+  // still speed up to its top speed; a braking one stays where it stops).
+  constexpr float kFramesPerSecond = 60.0f;
+  const float slow = car.isRun ? std::max(car.currentSpeed, 0.0f) * kFramesPerSecond : 0.0f;
+  const float fast = car.isRun ? std::max(car.maxSpeed, car.currentSpeed) * kFramesPerSecond : 0.0f;
+  const float dz = mine->centre.z - theirs->centre.z;
+  const float reach = mine->half.z + theirs->half.z;
+  float enterAt = 0.0f;
+  if (dz >= reach) {
+    if (fast <= 0.0f) return;
+    enterAt = (dz - reach) / fast;
+  } else if (dz <= -reach) {
+    return;  // behind the car
+  }
+  const float leaveAt = slow > 0.0f ? (dz + reach) / slow : std::numeric_limits<float>::infinity();
+  if (enterAt > outAt || leaveAt < inAt) return;
+  warnedPass = true;
+  if (panel && panel->ShowEmoji(this)) Invoke("DestroyEmoji", EmojiDestroyTime);
+  PlayEffect("Music/mingdi1", false);
 }
 
 void NPC::collisionCar(engine::GameObject* carTransf) {
@@ -171,6 +219,7 @@ void NPC::Recycle() {
   CancelInvoke("End");
   cross = nullptr;
   status = 0;
+  runAt = -1.0;
   endPoint = {};
   if (GameControl* control = GameControl::GetInstance()) gameObject().SetParent(control->model);
   ObjectPool::GetInstance().RecycleObj(&gameObject());

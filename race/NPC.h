@@ -10,6 +10,7 @@ namespace engine {
 class GameObject;
 class Rigidbody;
 }  // namespace engine
+class Car;
 class Cross;
 
 class NPC : public engine::Component {
@@ -23,6 +24,9 @@ class NPC : public engine::Component {
   static inline std::vector<engine::GameObject*> collistionNPCs;
   float EmojiDestroyTime = 2.0f;
   engine::Vec3 emojioffset;
+  // How long before it crosses the player's path a car that would hit the player warns
+  // (horn and bubble): time enough to brake.
+  static constexpr float kWarningLead = 1.0f;
 
   NPC();
   void Init(engine::GameObject* initPoint, Cross* cross, bool right, float waitTime, float distance);
@@ -37,6 +41,15 @@ class NPC : public engine::Component {
   void DestroyEmoji();
   void Recycle();
 
+  // Seconds until its pending start; negative while none is pending (driving, hit or removed).
+  float StartsIn() const;
+  bool onLaneA() const { return right; }
+  engine::Vec3 laneEnd() const { return endPoint; }
+  // The crossroad it runs on; none once given back.
+  Cross* owner() const { return cross; }
+  // This pass along the lane has warned the player.
+  bool warned() const { return warnedPass; }
+
   void LoadFields(const engine::LayoutFields& fields) override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
@@ -44,9 +57,14 @@ class NPC : public engine::Component {
  private:
   engine::Rigidbody* body() const;
   void FaceLane();
+  // Horn and bubble once per pass, when the player's car at its speed would meet this one
+  // where it crosses the car's path, while that is still kWarningLead or so ahead.
+  void WarnOfClash(const Car& car);
 
   bool right = false;
   Cross* cross = nullptr;
   engine::Vec3 endPoint;
   engine::GameObject* DieEffect = nullptr;
+  double runAt = -1.0;  // game time of the pending start
+  bool warnedPass = false;
 };

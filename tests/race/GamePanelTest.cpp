@@ -37,6 +37,7 @@
 #include "race/Cross.h"
 #include "race/CrossData.h"
 #include "race/CrossWin.h"
+#include "race/Footprint.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
 #include "rewards/GetBonusPanel.h"
@@ -793,3 +794,76 @@ INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, RevivalTest,
                          ::testing::Values(RevivalCase{1, 1, 1}, RevivalCase{1, 7, 2}, RevivalCase{2, 3, 1},
                                            RevivalCase{3, 11, 3}, RevivalCase{4, 5, 2}, RevivalCase{5, 19, 4},
                                            RevivalCase{6, 23, 0}, RevivalCase{8, 42, 2}));
+
+namespace {
+
+struct WarningCase {
+  const char* name;
+  float trafficLead;  // seconds until the traffic car enters the car's path
+  float carLead;      // seconds until the car, at top speed, reaches the lane
+  bool braking;       // the car stands with the brake held
+  bool warns;
+};
+
+class FairWarningTest : public GamePanelTest, public ::testing::WithParamInterface<WarningCase> {};
+
+// One traffic car on one crossroad, put where it enters the car's path after trafficLead; the
+// car driving at top speed from where it reaches the lane after carLead.
+TEST_P(FairWarningTest, HornAndBubbleComeInTimeToBrake) {
+  const WarningCase& c = GetParam();
+  SetCarType(90, 3.0f);
+  SetGroup(92, 90, 0, 0, 0, 0, 30.0f, 3.0f);  // the B car waits out the test
+  SetLevelRows({{"1", "92"}});
+  StartRun();
+  car->CloseRid();  // the model stands on its car from the start
+  ASSERT_EQ(control->crossPoints.size(), 1u);
+  Cross& cross = *control->crossPoints[0].crossTrans->GetComponent<Cross>();
+  NPC& npc = *cross.npcs[0]->GetComponent<NPC>();
+  ASSERT_EQ(npc.status, 1);
+  const Footprint body = CarFootprint(*car).value();
+  const Footprint box = BoxFootprint(npc.gameObject()).value();
+  const float across = body.half.x + box.half.x;
+  const engine::Vec3 at = npc.transform().position();
+  npc.transform().SetPosition({body.centre.x - across - npc.speed * c.trafficLead, at.y, at.z});
+  const float topSpeed = car->maxSpeed * 60.0f;
+  const float reach = body.half.z + box.half.z;
+  const float carZ = car->transform().position().z;
+  PlaceCar(carZ + (box.centre.z - reach - topSpeed * c.carLead) - body.centre.z);
+  car->currentSpeed = car->maxSpeed;
+  if (c.braking) engine().input().PointerDown({10, 10});
+
+  const int hornsBefore = Horns();
+  float hornAt = -1;
+  bool bubbleWithHorn = false;
+  float enteredAt = -1;
+  for (int frame = 1; frame <= 240 && enteredAt < 0; ++frame) {
+    RunFrames(1);
+    const float t = static_cast<float>(frame) / 60.0f;
+    if (hornAt < 0 && Horns() > hornsBefore) {
+      hornAt = t;
+      bubbleWithHorn = panel->dic_npc_emoji.count(&npc) == 1;
+    }
+    const Footprint now = BoxFootprint(npc.gameObject()).value();
+    if (std::abs(now.centre.x - CarFootprint(*car)->centre.x) < across) enteredAt = t;
+  }
+  if (c.braking) engine().input().PointerUp({10, 10});
+  ASSERT_GT(enteredAt, 0.0f) << "the traffic car crossed the path";
+  if (!c.warns) {
+    EXPECT_LT(hornAt, 0.0f) << "no clash, no horn";
+    EXPECT_FALSE(npc.warned());
+    return;
+  }
+  ASSERT_GT(hornAt, 0.0f) << "warned";
+  EXPECT_GE(enteredAt - hornAt, 0.5f) << "time to brake";
+  EXPECT_TRUE(bubbleWithHorn) << "the bubble shows with the horn, at full speed too";
+  EXPECT_TRUE(npc.warned());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clashes, FairWarningTest,
+                         ::testing::Values(WarningCase{"MeetingInThePath", 2.0f, 2.0f, false, true},
+                                           WarningCase{"ArrivingJustAfterTheCar", 1.5f, 1.4f, false, true},
+                                           WarningCase{"CarPassedLongBefore", 3.0f, 1.0f, false, false},
+                                           WarningCase{"StandingClearOfTheLane", 2.0f, 2.0f, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

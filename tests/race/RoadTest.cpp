@@ -10,6 +10,7 @@
 #include "race/Car.h"
 #include "race/Cross.h"
 #include "race/CrossData.h"
+#include "race/NPC.h"
 
 namespace {
 
@@ -139,6 +140,27 @@ TEST_F(RoadTest, TiledFloorLaysTwentyThreeTilesAndMovesTheRearOneAhead) {
   control->LoadPlane();
   EXPECT_EQ(control->planes.size(), 23u) << "laying again gives the old tiles back first";
   EXPECT_EQ(control->carLastPostion, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoadTest, TrafficDrivesThroughTheFinishTrigger) {
+  CrossData& last = control->crossPoints[4];
+  PlaceCar(last.point.z - 25.0f);  // near enough to show, far from the traffic
+  random.PushInt(1);               // the A car starts at lane point 1, before the road
+  last.Show();
+  Cross& cross = *last.crossTrans->GetComponent<Cross>();
+  ASSERT_NE(last.crossTrans->GetComponent<engine::BoxCollider>(), nullptr);
+  NPC& a = *cross.npcs[0]->GetComponent<NPC>();
+  // 13.2 units to its lane end at 2 a second: it gets there, through the finish volume.
+  bool restarted = false;
+  for (int frame = 0; frame < 60 * 8 && !restarted; ++frame) {
+    RunFrames(1);
+    restarted = a.gameObject().parent() == cross.Apoints[0];
+  }
+  EXPECT_TRUE(restarted) << "stuck at x " << a.transform().position().x;
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/TempDir.h"  // tests/engine
+#include "tools/roadcheck/RoadCheck.h"
+#include "tools/roadcheck/RoadRace.h"
+
+namespace {
+
+using roadcheck::Driver;
+
+struct LevelListCase {
+  const char* text;
+  std::vector<int> levels;  // empty: refused
+};
+
+TEST(RoadCheckArgs, LevelListsParseOrAreRefused) {
+  const LevelListCase cases[] = {
+      {"1-3", {1, 2, 3}}, {"1,10,30,60", {1, 10, 30, 60}},
+      {"5", {5}},         {"3,1-2,2", {1, 2, 3}},
+      {"", {}},           {"1,", {}},
+      {"3-1", {}},        {"0-2", {}},
+      {"a", {}},          {"1-2-3", {}},
+      {"-4", {}},         {"100001", {}},
+  };
+  for (const LevelListCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto levels = roadcheck::ParseLevels(c.text);
+    if (c.levels.empty()) {
+      EXPECT_FALSE(levels.has_value());
+    } else {
+      ASSERT_TRUE(levels.has_value());
+      EXPECT_EQ(*levels, c.levels);
+    }
+  }
+}
+
+struct BadArgsCase {
+  std::vector<std::string> args;
+  const char* error;
+};
+
+TEST(RoadCheckArgs, BadCommandLinesExitTwoWithTheUsage) {
+  const BadArgsCase cases[] = {
+      {{}, "no DATA_DIR"},
+      {{"assets", "--seeds", "2"}, "no --levels"},
+      {{"assets", "--levels", "1"}, "no --seeds"},
+      {{"assets", "--levels", "1", "--seeds", "0"}, "--seeds \"0\" is not a count"},
+      {{"assets", "--levels", "1", "--seeds", "x"}, "--seeds \"x\" is not a count"},
+      {{"assets", "--levels", "9-1", "--seeds", "1"}, "--levels \"9-1\" is not a list"},
+      {{"assets", "--levels", "1", "--seeds"}, "--seeds needs a value"},
+      {{"assets", "--levels", "1", "--seeds", "1", "--fast"}, "unknown option --fast"},
+      {{"assets", "more", "--levels", "1", "--seeds", "1"}, "a second data folder more"},
+      {{"assets", "--levels", "1", "--levels", "2", "--seeds", "1"}, "--levels given twice"},
+  };
+  for (const BadArgsCase& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::ostringstream out, err;
+    EXPECT_EQ(roadcheck::RunRoadCheck(c.args, out, err), 2);
+    EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("usage: gearyard-roadcheck DATA_DIR"), std::string::npos);
+  }
+}
+
+TEST(RoadCheckArgs, ALevelTheTablesDoNotHoldIsABadArgument) {
+  std::ostringstream out, err;
+  EXPECT_EQ(roadcheck::RunRoadCheck({GEARYARD_ASSET_DIR, "--levels", "60-61", "--seeds", "1"}, out, err), 2);
+  EXPECT_NE(err.str().find("level 61 is not in"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str().find("60 "), std::string::npos) << "refused before any race";
+}
+
+TEST(RoadCheckData, BrokenDataStopsWithTheDataCheckersLines) {
+  TempDir dir;
+  const std::filesystem::path root = dir.path();
+  std::filesystem::copy(GEARYARD_ASSET_DIR, root, std::filesystem::copy_options::recursive);
+  std::ofstream(root / "Excel" / "Level.csv", std::ios::app) << "1,3,999\r\n";
+  std::ostringstream out, err;
+  EXPECT_EQ(roadcheck::RunRoadCheck({root.string(), "--levels", "1", "--seeds", "1"}, out, err), 1);
+  EXPECT_NE(err.str().find("CarGroup 999 is not in Excel/CarGroup.csv"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("problem(s) in"), std::string::npos);
+}
+
+TEST(RoadCheckCsv, TheFileHasTheColumnsAndOneRowPerLevelSeedAndDriver) {
+  TempDir dir;
+  const std::string csv = (std::filesystem::path(dir.path()) / "out.csv").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(roadcheck::RunRoadCheck({GEARYARD_ASSET_DIR, "--levels", "1-2", "--seeds", "2", "--csv", csv},
+                                    out, err),
+            0)
+      << err.str();
+  std::ifstream in(csv);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], "level,seed,driver,won,seconds,brakes,longest_wait,tightest_gap");
+  EXPECT_EQ(lines[1].rfind("1,1,planner,1,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("1,1,never,", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[8].rfind("2,2,never,", 0), 0u) << lines[8];
+  EXPECT_NE(out.str().find("1-10"), std::string::npos) << "the band summary";
+}
+
+TEST(RoadCheckRace, TheSameSeedDrivesTheSameRace) {
+  const auto a = roadcheck::DriveRace(GEARYARD_ASSET_DIR, 12, 3, Driver::planner).result.value();
+  const auto b = roadcheck::DriveRace(GEARYARD_ASSET_DIR, 12, 3, Driver::planner).result.value();
+  EXPECT_EQ(a.won, b.won);
+  EXPECT_EQ(a.seconds, b.seconds);
+  EXPECT_EQ(a.brakes, b.brakes);
+  EXPECT_EQ(a.longestWait, b.longestWait);
+  EXPECT_EQ(a.tightestGap, b.tightestGap);
+}
+
+// The shipped curve: every level the planner drives is won, and the first level is lost by a
+// car that never brakes on most roads.
+TEST(RoadCheckShipped, ThePlannerWinsEveryLevelItDrives) {
+  for (int level : {1, 9, 22, 37, 48, 60}) {
+    for (uint32_t seed : {1u, 2u}) {
+      SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+      const roadcheck::RaceOutcome outcome =
+          roadcheck::DriveRace(GEARYARD_ASSET_DIR, level, seed, Driver::planner);
+      ASSERT_TRUE(outcome.result.has_value()) << outcome.error;
+      EXPECT_TRUE(outcome.result->won);
+      EXPECT_LT(outcome.result->longestWait, 10.0f) << "no wall";
+    }
+  }
+}
+
+TEST(RoadCheckShipped, TheFirstLevelIsLostWithoutBraking) {
+  int lost = 0;
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    lost += !roadcheck::DriveRace(GEARYARD_ASSET_DIR, 1, seed, Driver::never).result.value().won;
+  }
+  EXPECT_GE(lost, 3);
+}
+
+}  // namespace

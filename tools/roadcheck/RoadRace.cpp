@@ -1,0 +1,163 @@
+#include "tools/roadcheck/RoadRace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/GameBoot.h"
+#include "art/GameArt.h"
+#include "core/GameControl.h"
+#include "core/SaveManager.h"
+#include "data/GameData.h"
+#include "engine/Clock.h"
+#include "engine/Display.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MemoryStore.h"
+#include "engine/Random.h"
+#include "engine/SpriteAtlas.h"
+#include "garage/MainPanel.h"
+#include "race/Car.h"
+#include "race/Cross.h"
+#include "race/CrossData.h"
+#include "race/Footprint.h"
+#include "race/GamePanel.h"
+#include "race/NPC.h"
+#include "tools/roadcheck/Planner.h"
+
+namespace roadcheck {
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 1170;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kLookFrames = 30;
+// Where the driver's finger holds the brake: the open road, clear of the race screen's buttons.
+constexpr engine::Vec2 kFinger{kWidth * 0.5f, kHeight * 0.55f};
+
+// The closest any driving traffic car's body is to the car's now.
+float ClosestTraffic(const Car& car, const GameControl& control) {
+  const std::optional<Footprint> body = CarFootprint(car);
+  float closest = std::numeric_limits<float>::infinity();
+  if (!body) return closest;
+  for (const CrossData& record : control.crossPoints) {
+    const Cross* cross = record.crossTrans ? record.crossTrans->GetComponent<Cross>() : nullptr;
+    if (!cross) continue;
+    for (engine::GameObject* object : cross->npcs) {
+      const NPC* npc = object->GetComponent<NPC>();
+      if (!npc || npc->status != 1 || !object->activeInHierarchy()) continue;
+      if (const std::optional<Footprint> box = BoxFootprint(*object))
+        closest = std::min(closest, Footprint::Gap(*body, *box));
+    }
+  }
+  return closest;
+}
+
+std::string FirstError(const engine::CapturingSink& log, const std::string& fallback) {
+  return log.errorLines().empty() ? fallback : log.errorLines().front();
+}
+
+}  // namespace
+
+const char* DriverName(Driver driver) { return driver == Driver::planner ? "planner" : "never"; }
+
+RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Driver driver) {
+  engine::SetLogToStderr(false);
+  engine::CapturingSink log;
+  engine::HeadlessDisplay display{kWidth, kHeight};
+  engine::MemoryStore store;
+  engine::FixedClock clock;
+  engine::MersenneRandom random{seed};
+  BootOptions options;
+  options.assetRoot = assetRoot;
+  options.display = &display;
+  options.store = &store;
+  options.clock = &clock;
+  options.random = &random;
+  options.physics = true;
+  RaceOutcome outcome;
+  {
+    GameBoot boot(options);
+    engine::Engine& engine = boot.engine();
+    if (!boot.LoadLayouts()) {
+      outcome.error = FirstError(log, assetRoot + "/layouts: the layouts do not load");
+      return outcome;
+    }
+    GameControl& control = boot.CreateController();
+    if (!boot.RunUntilLoaded(control)) {
+      outcome.error = FirstError(log, assetRoot + "/Excel: the tables do not load");
+      return outcome;
+    }
+    if (GameData::levelData.count(level) == 0) {
+      outcome.error = "level " + std::to_string(level) + " is not in " + assetRoot + "/Excel/Level.csv";
+      return outcome;
+    }
+    PrepareGameMeshes(static_cast<int>(GameData::shopData.size()));
+    // A player past the first-run guide with the first car selected: the shortest power mode.
+    SaveManager::Save("FirstOpen", int32_t{1});
+    SaveManager::Save("UICarPosition_0", int32_t{1});
+    SaveManager::Save("_maxCarLevel", int32_t{1});
+    SaveManager::Save("_selectCar", int32_t{1});
+    engine::GameObject* race = boot.BuildRace(control);
+    engine::GameObject* carObject = race ? race->Find("Car") : nullptr;
+    Car* car = carObject ? carObject->GetComponent<Car>() : nullptr;
+    engine::SpriteAtlas atlas;
+    boot.CreateUi(&atlas);
+    engine.Frame(kFrame);
+    MainPanel* garage = MainPanel::instance();
+    GamePanel* panel = GamePanel::instance();
+    if (!car || !garage || !panel) {
+      outcome.error = FirstError(log, assetRoot + "/layouts: no race car, garage or race screen");
+      return outcome;
+    }
+    garage->ButtonOpen();
+    engine.Frame(kFrame);
+
+    // The road is drawn from the seed alone, whatever the start-up drew before.
+    random = engine::MersenneRandom{seed};
+    GameData::instance().setLevel(level);
+    garage->StartGame();
+    // The player looks at the road for a moment before pressing start; the car model takes its
+    // body in the first frame.
+    for (int i = 0; i < kLookFrames; ++i) engine.Frame(kFrame);
+    panel->StartGame();
+
+    RaceResult result;
+    result.level = level;
+    result.seed = seed;
+    result.driver = driver;
+    result.tightestGap = std::numeric_limits<float>::infinity();
+    Planner planner;
+    bool holding = false;
+    float held = 0.0f;
+    float elapsed = 0.0f;
+    while (car->status == 1 && !car->win && elapsed < kRaceTimeLimit) {
+      const bool brake = driver == Driver::planner && planner.Brake(*car, control);
+      if (brake && !holding) {
+        engine.input().PointerDown(kFinger);
+        ++result.brakes;
+        held = 0.0f;
+      } else if (!brake && holding) {
+        engine.input().PointerUp(kFinger);
+      }
+      holding = brake;
+      engine.Frame(kFrame);
+      elapsed += kFrame;
+      if (holding) {
+        held += kFrame;
+        result.longestWait = std::max(result.longestWait, held);
+      }
+      if (car->status == 1 && !car->power)
+        result.tightestGap = std::min(result.tightestGap, ClosestTraffic(*car, control));
+    }
+    if (holding) engine.input().PointerUp(kFinger);
+    result.won = car->win;
+    result.seconds = elapsed;
+    outcome.result = result;
+  }
+  return outcome;
+}
+
+}  // namespace roadcheck
