@@ -1,6 +1,7 @@
 #include "engine/Renderer.h"
 
 #include "engine/Log.h"
+#include "engine/RendererFill.h"
 #include "engine/TextCache.h"
 #include "engine/Window.h"
 
@@ -86,6 +87,10 @@ struct Renderer::Impl {
   std::vector<int> freeSlots;
   std::vector<SDL_Vertex> vertices;  // reused by every DrawTriangles
   std::vector<int> indices;          // likewise, for triangles cut smaller
+  std::vector<int> clipped;          // likewise, for triangles cut to the picture
+  // In a window the world is filled into this picture-sized texture, then copied in one go.
+  SDL_Texture* frameTexture = nullptr;
+  int frameWidth = 0, frameHeight = 0;
   // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
   std::optional<SDL_Color> pendingClear;
   TextCache textCache{kTextCacheSize};
@@ -96,6 +101,7 @@ struct Renderer::Impl {
 
   ~Impl() {
     textCache.Clear([this](TextureId id) { Destroy(id); });
+    if (frameTexture) SDL_DestroyTexture(frameTexture);
     for (Slot& s : slots) {
       if (s.texture) SDL_DestroyTexture(s.texture);
     }
@@ -398,6 +404,62 @@ void CutLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int> i
   }
 }
 
+// SDL's software renderer works in 32-bit fixed point: a corner some 30000 pixels off the
+// picture (a road's ground seen from its camera, more so at 1080x2400 and up) overflows it and
+// the triangle is left out or drawn as a wedge elsewhere. Triangles reaching outside the picture
+// are cut to it first; inside, the pieces draw the same pixels.
+SDL_Vertex Between(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  auto mix8 = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(mix(x, y))); };
+  return {{mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)},
+          {mix8(p.color.r, q.color.r), mix8(p.color.g, q.color.g), mix8(p.color.b, q.color.b),
+           mix8(p.color.a, q.color.a)},
+          {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)}};
+}
+
+void ClipToPicture(std::vector<SDL_Vertex>& vertices, std::span<const int> indices, float w, float h,
+                   std::vector<int>& out) {
+  out.clear();
+  const size_t count = indices.empty() ? vertices.size() : indices.size();
+  const auto inside = [w, h](const SDL_Vertex& v) {
+    return v.position.x >= 0 && v.position.x <= w && v.position.y >= 0 && v.position.y <= h;
+  };
+  for (size_t i = 0; i + 2 < count; i += 3) {
+    auto at = [&](size_t k) { return indices.empty() ? static_cast<int>(k) : indices[k]; };
+    const int a = at(i), b = at(i + 1), c = at(i + 2);
+    const int size = static_cast<int>(vertices.size());
+    if (a < 0 || b < 0 || c < 0 || a >= size || b >= size || c >= size) continue;
+    if (inside(vertices[a]) && inside(vertices[b]) && inside(vertices[c])) {
+      out.insert(out.end(), {a, b, c});
+      continue;
+    }
+    // A triangle cut by four edges has at most seven corners.
+    std::array<SDL_Vertex, 8> polygon{vertices[a], vertices[b], vertices[c]};
+    std::array<SDL_Vertex, 8> next{};
+    int corners = 3;
+    const auto cut = [&](auto distance) {
+      int kept = 0;
+      for (int k = 0; k < corners; ++k) {
+        const SDL_Vertex& p = polygon[k];
+        const SDL_Vertex& q = polygon[(k + 1) % corners];
+        const float dp = distance(p.position), dq = distance(q.position);
+        if (dp >= 0) next[kept++] = p;
+        if ((dp >= 0) != (dq >= 0)) next[kept++] = Between(p, q, dp / (dp - dq));
+      }
+      polygon = next;
+      corners = kept;
+    };
+    cut([](SDL_FPoint p) { return p.x; });
+    cut([w](SDL_FPoint p) { return w - p.x; });
+    cut([](SDL_FPoint p) { return p.y; });
+    cut([h](SDL_FPoint p) { return h - p.y; });
+    if (corners < 3) continue;
+    const int first = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), polygon.begin(), polygon.begin() + corners);
+    for (int k = 1; k + 1 < corners; ++k) out.insert(out.end(), {first, first + k, first + k + 1});
+  }
+}
+
 }  // namespace
 
 void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertices,
@@ -424,19 +486,91 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
     out[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     opaque = opaque && out[i].color.a == 255;
   }
-  // Only textured triangles overflow; plain colour ones (the whole 3D world) go as they are.
-  std::span<const int> drawn = indices;
+  ClipToPicture(out, indices, static_cast<float>(width()), static_cast<float>(height()), impl_->clipped);
+  std::span<const int> drawn = impl_->clipped;
+  if (drawn.empty()) return;
+  // Only textured triangles overflow inside the picture; plain colour ones go as they are.
   if (sdlTexture) {
-    CutLargeTriangles(out, indices, TextureSize(texture), impl_->indices);
+    CutLargeTriangles(out, drawn, TextureSize(texture), impl_->indices);
     drawn = impl_->indices;
   }
   // Blending makes the software renderer go through a scratch picture per triangle; opaque
   // colour needs none of it.
   const bool unblended = opaque && !sdlTexture;
   if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), static_cast<int>(out.size()),
-                     drawn.empty() ? nullptr : drawn.data(), static_cast<int>(drawn.size()));
+  SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), static_cast<int>(out.size()), drawn.data(),
+                     static_cast<int>(drawn.size()));
   if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::FillFlatTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices) {
+  if (vertices.empty() || indices.size() < 3) return;
+  Impl& impl = *impl_;
+  const int w = width(), h = height();
+  FillTarget target;
+  SDL_Rect clip{0, 0, w, h};
+  if (SDL_RenderIsClipEnabled(impl.renderer)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(impl.renderer, &set);
+    if (!SDL_IntersectRect(&set, &clip, &clip)) return;
+  }
+  const bool copied = impl.window != nullptr;
+  // A window's picture is not ours to write: a texture of its size takes the fill and is copied
+  // over it. Without a clear to start from (or with a clip, which a clear ignores), what lies
+  // under the world would have to be read back, so geometry draws it then.
+  if (copied && (!impl.pendingClear || SDL_RenderIsClipEnabled(impl.renderer))) {
+    DrawTriangles(0, vertices, indices);
+    return;
+  }
+  if (copied) {
+    if (!impl.frameTexture || impl.frameWidth != w || impl.frameHeight != h) {
+      if (impl.frameTexture) SDL_DestroyTexture(impl.frameTexture);
+      impl.frameTexture =
+          SDL_CreateTexture(impl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+      impl.frameWidth = w;
+      impl.frameHeight = h;
+      if (!impl.frameTexture) {
+        LogError(std::string("Renderer: cannot make the world's texture: ") + SDL_GetError());
+        DrawTriangles(0, vertices, indices);
+        return;
+      }
+      SDL_SetTextureBlendMode(impl.frameTexture, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(impl.frameTexture, nullptr, &pixels, &pitch) != 0) {
+      DrawTriangles(0, vertices, indices);
+      return;
+    }
+    target.pixels = static_cast<Pixel*>(pixels);
+    target.pitch = pitch / 4;
+    // A clear covers the whole picture, clip or none.
+    const SDL_Color c = *impl.pendingClear;
+    FillTargetWith({target.pixels, target.pitch, 0, 0, w, h}, {c.r, c.g, c.b, c.a});
+    impl.pendingClear.reset();
+  } else {
+    impl.FlushClear();
+    // The software renderer queues its work; what is queued goes under the world.
+    SDL_RenderFlush(impl.renderer);
+    target.pixels = static_cast<Pixel*>(impl.surface->pixels);
+    target.pitch = impl.surface->pitch / 4;
+  }
+  target.x0 = clip.x;
+  target.y0 = clip.y;
+  target.x1 = clip.x + clip.w;
+  target.y1 = clip.y + clip.h;
+  const int count = static_cast<int>(vertices.size());
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    const SDL_Color color = ToSdl(vertices[a].color);
+    FillFlatTriangle(target, vertices[a].position, vertices[b].position, vertices[c].position,
+                     {color.r, color.g, color.b, color.a});
+  }
+  if (copied) {
+    SDL_UnlockTexture(impl.frameTexture);
+    SDL_RenderCopy(impl.renderer, impl.frameTexture, nullptr, nullptr);
+  }
 }
 
 void Renderer::FillRect(RectF dst, Color color) {
