@@ -145,6 +145,7 @@ TEST(OptionsTest, HelpListsTheReadmesOptionsAndEachOneParses) {
                                                      {"--script", "s.txt"},
                                                      {"--dump-store", "s.json"},
                                                      {"--dump-scene", "x.json"},
+                                                     {"--frame-stats", "f.csv"},
                                                      {"--save", "s.db"},
                                                      {"--data", "assets"},
                                                      {"--lang", "en"},
