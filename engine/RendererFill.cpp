@@ -7,11 +7,13 @@
 namespace engine {
 namespace {
 
-// x where the edge from p to q (p.y < q.y) crosses the row centre yc; computed from the same
-// ends in the same order by both triangles of a shared edge, so they agree to the bit.
-double CrossingAt(Vec2 p, Vec2 q, double yc) {
-  return double(p.x) + (double(q.x) - p.x) * ((yc - p.y) / (double(q.y) - p.y));
-}
+// An edge from p to q (p.y < q.y) as x at a row centre: built from the same ends in the same
+// order by both triangles of a shared edge, so they agree to the bit.
+struct Edge {
+  double x0, y0, slope;
+  Edge(Vec2 p, Vec2 q) : x0(p.x), y0(p.y), slope(q.y > p.y ? (double(q.x) - p.x) / (double(q.y) - p.y) : 0.0) {}
+  double At(double yc) const { return x0 + (yc - y0) * slope; }
+};
 
 // The first pixel whose centre is at or right of x, clamped to [lo, hi].
 int FirstCentreFrom(double x, int lo, int hi) {
@@ -40,13 +42,21 @@ void FillFlatTriangle(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Pixel color) 
   if (b.y < a.y) std::swap(a, b);
   if (c.y < a.y) std::swap(a, c);
   if (c.y < b.y) std::swap(b, c);
+  // Wholly left or right of the clip (or not a number): nothing to visit.
+  const float left = std::min({a.x, b.x, c.x}), right = std::max({a.x, b.x, c.x});
+  if (!(right >= static_cast<float>(t.x0) - 0.5f && left < static_cast<float>(t.x1) + 0.5f)) return;
   // Rows whose centres lie in [a.y, c.y).
   const int row0 = FirstCentreFrom(a.y, t.y0, t.y1);
   const int row1 = FirstCentreFrom(c.y, t.y0, t.y1);
+  if (row1 <= row0) return;
+  // A row centre yc in [a.y, c.y) meets a→c, and a→b below b, b→c from b on; an edge is only
+  // made where it spans some height.
+  const Edge longEdge(a, c), upper(a, b), lower(b, c);
+  const int split = FirstCentreFrom(b.y, row0, row1);
   for (int y = row0; y < row1; ++y) {
     const double yc = y + 0.5;
-    const double along = CrossingAt(a, c, yc);
-    const double other = yc < b.y ? CrossingAt(a, b, yc) : CrossingAt(b, c, yc);
+    const double along = longEdge.At(yc);
+    const double other = y < split ? upper.At(yc) : lower.At(yc);
     const int x0 = FirstCentreFrom(std::min(along, other), t.x0, t.x1);
     const int x1 = FirstCentreFrom(std::max(along, other), t.x0, t.x1);
     if (x1 <= x0) continue;
