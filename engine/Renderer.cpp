@@ -91,6 +91,21 @@ struct Renderer::Impl {
   // In a window the world is filled into this picture-sized texture, then copied in one go.
   SDL_Texture* frameTexture = nullptr;
   int frameWidth = 0, frameHeight = 0;
+  // The software renderer stretches a blended picture through a scratch copy made (and freed)
+  // on every draw. A picture drawn at the same size frame after frame is stretched once into one
+  // of these instead and then copied straight, which blends fast and allocates nothing.
+  struct Stretched {
+    TextureId source;
+    SDL_Rect src;
+    int width, height;
+    uint32_t colour;  // the tint's red, green and blue, baked in; its alpha is applied per draw
+    SDL_Texture* texture;
+    uint64_t lastUsed;
+  };
+  std::vector<Stretched> stretched;
+  int64_t stretchedPixels = 0;
+  uint64_t frame = 0;
+  bool software = false;
   // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
   std::optional<SDL_Color> pendingClear;
   TextCache textCache{kTextCacheSize};
@@ -101,6 +116,7 @@ struct Renderer::Impl {
 
   ~Impl() {
     textCache.Clear([this](TextureId id) { Destroy(id); });
+    DropStretched([](const Stretched&) { return true; });
     if (frameTexture) SDL_DestroyTexture(frameTexture);
     for (Slot& s : slots) {
       if (s.texture) SDL_DestroyTexture(s.texture);
@@ -199,9 +215,56 @@ struct Renderer::Impl {
     return (static_cast<int>(s.generation) << kIndexBits) | (index + 1);
   }
 
+  template <typename Pred>
+  void DropStretched(Pred drop) {
+    std::erase_if(stretched, [&](const Stretched& e) {
+      if (!drop(e)) return false;
+      SDL_DestroyTexture(e.texture);
+      stretchedPixels -= int64_t{e.width} * e.height;
+      return true;
+    });
+  }
+
+  // The picture stretched to width x height and tinted, made on first use; null when it can't be.
+  SDL_Texture* StretchedCopy(TextureId id, const Slot& slot, const SDL_Rect& src, int width, int height,
+                             SDL_Color tint) {
+    const uint32_t colour = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
+    for (Stretched& e : stretched) {
+      if (e.source == id && e.width == width && e.height == height && e.colour == colour && e.src.x == src.x &&
+          e.src.y == src.y && e.src.w == src.w && e.src.h == src.h) {
+        e.lastUsed = frame;
+        return e.texture;
+      }
+    }
+    // Bounded: a few full screens of stretched pictures; beyond that they are drawn directly.
+    constexpr int64_t kMostPixels = 6 * 1024 * 1024;
+    constexpr size_t kMostCopies = 512;
+    if (stretchedPixels + int64_t{width} * height > kMostPixels || stretched.size() >= kMostCopies) return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer);
+    if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+    SDL_SetRenderTarget(renderer, texture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(slot.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(slot.texture, 255);
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, slot.texture, &src, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    stretched.push_back({id, src, width, height, colour, texture, frame});
+    stretchedPixels += int64_t{width} * height;
+    return texture;
+  }
+
   void Destroy(TextureId id) {
     Slot* s = Find(id);
     if (!s) return;
+    DropStretched([id](const Stretched& e) { return e.source == id; });
     SDL_DestroyTexture(s->texture);
     s->texture = nullptr;
     freeSlots.push_back(static_cast<int>(s - slots.data()));
@@ -237,6 +300,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     LogError(std::string("Renderer: cannot make an offscreen picture: ") + SDL_GetError());
     return nullptr;
   }
+  impl->software = true;
   impl->Init();
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -253,7 +317,10 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window) {
     return nullptr;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(impl->renderer, &info) == 0) LogInfo(std::string("Renderer: ") + info.name);
+  if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+    LogInfo(std::string("Renderer: ") + info.name);
+    impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   impl->Init();
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -287,6 +354,7 @@ TextureId Renderer::CreateTexture(const Image& image) {
 void Renderer::UpdateTexture(TextureId texture, const Image& image) {
   Impl::Slot* slot = impl_->Find(texture);
   if (!slot || image.empty()) return;
+  impl_->DropStretched([texture](const Impl::Stretched& e) { return e.source == texture; });
   if (slot->width != image.width() || slot->height != image.height()) {
     SDL_Texture* resized = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32,
                                              SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
@@ -326,6 +394,25 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
                         static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
   const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
   const SDL_Rect* sourcePtr = src.w > 0 && src.h > 0 ? &source : nullptr;
+  // An upright stretch at whole pixels, on the software renderer: from the stretched copy.
+  const SDL_Rect whole = sourcePtr ? source : SDL_Rect{0, 0, slot->width, slot->height};
+  const bool onWholePixels = dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
+                             dst.w == std::floor(dst.w) && dst.h == std::floor(dst.h);
+  const bool stretchedDraw = impl_->software && rotationDegrees == 0.0f && onWholePixels && whole.w > 0 &&
+                             whole.h > 0 && (int(dst.w) != whole.w || int(dst.h) != whole.h) &&
+                             !(slot->opaque && c.a == 255);
+  if (stretchedDraw) {
+    if (SDL_Texture* copy = impl_->StretchedCopy(texture, *slot, whole, int(dst.w), int(dst.h), c)) {
+      SDL_SetTextureColorMod(copy, 255, 255, 255);
+      SDL_SetTextureAlphaMod(copy, c.a);
+      SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyF(impl_->renderer, copy, nullptr, &target);
+      return;
+    }
+    SDL_SetTextureColorMod(slot->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(slot->texture, c.a);
+    SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
+  }
   if (rotationDegrees == 0.0f) {
     SDL_RenderCopyF(impl_->renderer, slot->texture, sourcePtr, &target);
   } else {
@@ -636,6 +723,11 @@ bool Renderer::SavePng(const std::string& path) const {
 
 void Renderer::Present() {
   impl_->FlushClear();
+  // Stretched copies not drawn for a second go (a size passed through by an animation).
+  if (++impl_->frame % 60 == 0) {
+    const uint64_t now = impl_->frame;
+    impl_->DropStretched([now](const Impl::Stretched& e) { return now - e.lastUsed > 60; });
+  }
   if (impl_->window) {
     SDL_RenderPresent(impl_->renderer);
   } else {

@@ -286,3 +286,28 @@ TEST_F(RendererTest, FlatTrianglesPaintInOrderOverEarlierDrawingInsideTheClip) {
   EXPECT_EQ(image.at(105, 11), kBlue);   // outside the clip
   EXPECT_EQ(image.at(100, 70), kBlue);   // beyond the long edge
 }
+
+// A blended picture drawn stretched comes from a stretched copy kept between frames: a new
+// tint, new pixels or a new size must show at once, never the copy made before.
+TEST_F(RendererTest, StretchedPicturesFollowTheirTintPixelsAndSize) {
+  Image red = TwoTone(4, 4, kRed, kRed);
+  red.at(0, 0).a = 0;  // not opaque: drawn blended
+  const engine::TextureId texture = renderer->CreateTexture(red);
+  const auto drawn = [&](RectF dst, Color tint) {
+    renderer->Clear({0, 0, 0, 1});
+    renderer->DrawImage(texture, {}, dst, tint);
+    renderer->Present();
+    return renderer->ReadPixels();
+  };
+  EXPECT_EQ(drawn({10, 10, 40, 40}, {1, 1, 1, 1}).at(40, 40), kRed);
+  EXPECT_EQ(drawn({10, 10, 40, 40}, {1, 1, 1, 1}).at(40, 40), kRed);
+  EXPECT_EQ(drawn({10, 10, 40, 40}, {0, 0, 0, 1}).at(40, 40), kBlack);
+  EXPECT_NEAR(drawn({10, 10, 40, 40}, {1, 1, 1, 0.5f}).at(40, 40).r, 128, 2);
+  Image green = TwoTone(4, 4, kGreen, kGreen);
+  green.at(0, 0).a = 0;
+  renderer->UpdateTexture(texture, green);
+  EXPECT_EQ(drawn({10, 10, 40, 40}, {1, 1, 1, 1}).at(40, 40), kGreen);
+  const Image wider = drawn({10, 10, 80, 40}, {1, 1, 1, 1});
+  EXPECT_EQ(wider.at(85, 40), kGreen);
+  EXPECT_EQ(wider.at(95, 40), kBlack);
+}
