@@ -11,7 +11,9 @@ int64_t ProcessAllocations() {
   return counter ? static_cast<int64_t>(counter->load(std::memory_order_relaxed)) : -1;
 }
 
-void CountAllocationsIn(const std::atomic<uint64_t>* counter) { g_counter.store(counter, std::memory_order_release); }
+void CountAllocationsIn(const std::atomic<uint64_t>* counter) {
+  g_counter.store(counter, std::memory_order_release);
+}
 
 FrameStats::~FrameStats() { Close(); }
 
@@ -33,8 +35,8 @@ bool FrameStats::Open(const std::string& path) {
 void FrameStats::Record(double logicMs, double drawMs, double totalMs, int64_t allocations) {
   if (!file_ || failed_) return;
   // stdio's buffer is made once; a row costs no allocation after that.
-  if (std::fprintf(file_, "%llu,%.3f,%.3f,%.3f,%lld\n", static_cast<unsigned long long>(frame_), logicMs, drawMs,
-                   totalMs, static_cast<long long>(allocations)) < 0) {
+  if (std::fprintf(file_, "%llu,%.3f,%.3f,%.3f,%lld\n", static_cast<unsigned long long>(frame_), logicMs,
+                   drawMs, totalMs, static_cast<long long>(allocations)) < 0) {
     failed_ = true;
     engine::LogError("--frame-stats: cannot write " + path_);
   }

@@ -265,7 +265,8 @@ void GameApp::StepFrame(float seconds, int64_t allocationsBefore) {
   }
   const auto start = std::chrono::steady_clock::now();
   engine_->Frame(seconds);
-  const double totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double totalMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const int64_t allocationsAfter = ProcessAllocations();
   const double drawMs = graphics_->lastDrawMilliseconds();
   frameStats_.Record(totalMs - drawMs, drawMs, totalMs,

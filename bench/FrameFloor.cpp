@@ -20,14 +20,16 @@ double ClearAndPresentMilliseconds(int width, int height) {
     renderer->Clear({0.1f, 0.2f, 0.3f, 1});
     renderer->Present();
   }
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+         kFrames;
 }
 
 void DrawTimes::Report(benchmark::State& state, int width, int height) {
   if (times_.empty()) return;
   std::sort(times_.begin(), times_.end());
   const auto at = [this](double share) {
-    return times_[std::min(times_.size() - 1, static_cast<size_t>(share * static_cast<double>(times_.size())))];
+    return times_[std::min(times_.size() - 1,
+                           static_cast<size_t>(share * static_cast<double>(times_.size())))];
   };
   const double floor = ClearAndPresentMilliseconds(width, height);
   state.counters["draw p50 ms"] = at(0.5);

@@ -278,7 +278,8 @@ void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScre
 
   if (screen != RaceScreen::Driving) {
     // The end of the race as the game shows it, over the same road; its panel's entrance settles.
-    if (GamePanel* panel = GamePanel::instance()) panel->GameEnd(screen == RaceScreen::WinPanel, busiest.level);
+    if (GamePanel* panel = GamePanel::instance())
+      panel->GameEnd(screen == RaceScreen::WinPanel, busiest.level);
     for (int i = 0; i < 120; ++i) engine.Frame(kFrame);
   }
 
@@ -293,7 +294,8 @@ void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScre
   }
   const uint64_t physicsAllocations = g_physicsAllocations.load(std::memory_order_relaxed) - physicsBefore;
   if (drawing) draws.Report(state, kWidth, kHeight);
-  if (screen == RaceScreen::Driving && (scene.car().status != 1 || scene.ShownCrossroads() != busiest.crossroads)) {
+  if (screen == RaceScreen::Driving &&
+      (scene.car().status != 1 || scene.ShownCrossroads() != busiest.crossroads)) {
     state.SkipWithError("the car crashed or the window moved");
     return;
   }

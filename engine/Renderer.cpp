@@ -230,8 +230,8 @@ struct Renderer::Impl {
                              SDL_Color tint) {
     const uint32_t colour = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
     for (Stretched& e : stretched) {
-      if (e.source == id && e.width == width && e.height == height && e.colour == colour && e.src.x == src.x &&
-          e.src.y == src.y && e.src.w == src.w && e.src.h == src.h) {
+      if (e.source == id && e.width == width && e.height == height && e.colour == colour &&
+          e.src.x == src.x && e.src.y == src.y && e.src.w == src.w && e.src.h == src.h) {
         e.lastUsed = frame;
         return e.texture;
       }
@@ -239,7 +239,8 @@ struct Renderer::Impl {
     // Bounded: a few full screens of stretched pictures; beyond that they are drawn directly.
     constexpr int64_t kMostPixels = 6 * 1024 * 1024;
     constexpr size_t kMostCopies = 512;
-    if (stretchedPixels + int64_t{width} * height > kMostPixels || stretched.size() >= kMostCopies) return nullptr;
+    if (stretchedPixels + int64_t{width} * height > kMostPixels || stretched.size() >= kMostCopies)
+      return nullptr;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;

@@ -11,7 +11,8 @@ namespace {
 // order by both triangles of a shared edge, so they agree to the bit.
 struct Edge {
   double x0, y0, slope;
-  Edge(Vec2 p, Vec2 q) : x0(p.x), y0(p.y), slope(q.y > p.y ? (double(q.x) - p.x) / (double(q.y) - p.y) : 0.0) {}
+  Edge(Vec2 p, Vec2 q)
+      : x0(p.x), y0(p.y), slope(q.y > p.y ? (double(q.x) - p.x) / (double(q.y) - p.y) : 0.0) {}
   double At(double yc) const { return x0 + (yc - y0) * slope; }
 };
 
@@ -70,7 +71,8 @@ void FillFlatTriangle(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Pixel color) 
 }
 
 void FillTargetWith(const FillTarget& t, Pixel color) {
-  for (int y = t.y0; y < t.y1; ++y) std::fill_n(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + t.x0, t.x1 - t.x0, color);
+  for (int y = t.y0; y < t.y1; ++y)
+    std::fill_n(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + t.x0, t.x1 - t.x0, color);
 }
 
 }  // namespace engine

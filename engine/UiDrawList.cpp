@@ -133,22 +133,24 @@ bool UiDrawList::AddCopy(const UiAffine& toScreen, RectF rect, RectF uv, RectF p
   const Vec2 bottomRight = toScreen.Apply({piece.x + piece.w, piece.y});
   const float left = std::round(topLeft.x), top = std::round(topLeft.y);
   float width = std::round(bottomRight.x) - left, height = std::round(bottomRight.y) - top;
-  if (texture_ != 0 && std::fabs(bottomRight.x - topLeft.x - std::round(src.w)) < 0.5f) width = std::round(src.w);
-  if (texture_ != 0 && std::fabs(bottomRight.y - topLeft.y - std::round(src.h)) < 0.5f) height = std::round(src.h);
+  if (texture_ != 0 && std::fabs(bottomRight.x - topLeft.x - std::round(src.w)) < 0.5f)
+    width = std::round(src.w);
+  if (texture_ != 0 && std::fabs(bottomRight.y - topLeft.y - std::round(src.h)) < 0.5f)
+    height = std::round(src.h);
   if (width <= 0 || height <= 0) return true;  // nothing to see
   const RectF dst{left, top, width, height};
   const bool stretched = width != std::round(src.w) || height != std::round(src.h);
   // SDL stretches a picture reaching past the screen's edge through a scratch copy each time;
   // triangles cut to the screen cost less there.
-  const bool outside =
-      left < 0 || top < 0 || left + width > static_cast<float>(screenWidth_) || top + height > static_cast<float>(screenHeight_);
+  const bool outside = left < 0 || top < 0 || left + width > static_cast<float>(screenWidth_) ||
+                       top + height > static_cast<float>(screenHeight_);
   if (texture_ != 0 && stretched && outside) return false;
   Flush();
   if (texture_ == 0) {
     renderer_->FillRect(dst, tint);
   } else {
-    renderer_->DrawImage(texture_, {std::round(src.x), std::round(src.y), std::round(src.w), std::round(src.h)}, dst,
-                         tint);
+    renderer_->DrawImage(
+        texture_, {std::round(src.x), std::round(src.y), std::round(src.w), std::round(src.h)}, dst, tint);
   }
   return true;
 }

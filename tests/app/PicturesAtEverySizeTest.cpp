@@ -52,7 +52,8 @@ class Picture {
 };
 
 bool Near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 const char* const kScreens[] = {"loading", "garage", "newcar", "race"};
@@ -135,8 +136,8 @@ TEST_P(PicturesAtEverySizeTest, EachScreenShowsWhatItShowsAtTheSmallSize) {
                            std::to_string(a.b);
       }
     }
-    EXPECT_LE(differing * 100, points * 8) << differing << " of " << points << " points differ, first "
-                                            << firstDiffering;
+    EXPECT_LE(differing * 100, points * 8)
+        << differing << " of " << points << " points differ, first " << firstDiffering;
   }
 }
 
@@ -154,10 +155,17 @@ TEST_P(PicturesAtEverySizeTest, KnownPartsHaveTheirColours) {
   };
   const Rgb grass{142, 211, 107}, sky{158, 216, 255}, card{255, 250, 242};
   const Expected expected[] = {
-      {"race", -0.2, 0.3, grass},   {"race", 0.2, 0.3, grass},     {"race", -0.2, 0.6, grass},
-      {"race", 0.2, 0.6, grass},    {"race", 0.0, 0.02, sky},      {"newcar", 0.0, 0.58, card},
-      {"newcar", -0.15, 0.55, card}, {"newcar", 0.15, 0.55, card}, {"loading", -0.2, 0.6, {57, 34, 120}},
-      {"loading", 0.2, 0.8, {56, 29, 108}}, {"garage", 0.0, 0.5, {58, 41, 114}},
+      {"race", -0.2, 0.3, grass},
+      {"race", 0.2, 0.3, grass},
+      {"race", -0.2, 0.6, grass},
+      {"race", 0.2, 0.6, grass},
+      {"race", 0.0, 0.02, sky},
+      {"newcar", 0.0, 0.58, card},
+      {"newcar", -0.15, 0.55, card},
+      {"newcar", 0.15, 0.55, card},
+      {"loading", -0.2, 0.6, {57, 34, 120}},
+      {"loading", 0.2, 0.8, {56, 29, 108}},
+      {"garage", 0.0, 0.5, {58, 41, 114}},
   };
   for (const HeadlessRun* each : {&Reference(), &run}) {
     std::map<std::string, std::unique_ptr<Picture>> pictures;
@@ -166,8 +174,9 @@ TEST_P(PicturesAtEverySizeTest, KnownPartsHaveTheirColours) {
       if (!picture) picture = std::make_unique<Picture>(each->Screen(e.screen));
       ASSERT_TRUE(picture->loaded()) << e.screen;
       const Rgb got = picture->At(e.across, e.down);
-      EXPECT_TRUE(Near(got, e.colour, 12)) << (each == &run ? "big " : "small ") << e.screen << " at (" << e.across
-                                           << ", " << e.down << "): " << got.r << "," << got.g << "," << got.b;
+      EXPECT_TRUE(Near(got, e.colour, 12))
+          << (each == &run ? "big " : "small ") << e.screen << " at (" << e.across << ", " << e.down
+          << "): " << got.r << "," << got.g << "," << got.b;
     }
   }
 }

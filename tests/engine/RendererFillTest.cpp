@@ -42,7 +42,7 @@ TEST(RendererFillTest, AFanOfTrianglesCoversEachPixelOnce) {
   Canvas canvas(24, 24);
   const Pixel half{255, 255, 255, 128};
   const Vec2 centre{12.3f, 11.7f};
-  const Vec2 ring[] = {{2.2f, 3.1f}, {12.5f, 0.4f}, {21.7f, 2.9f}, {23.1f, 13.3f},
+  const Vec2 ring[] = {{2.2f, 3.1f},   {12.5f, 0.4f}, {21.7f, 2.9f}, {23.1f, 13.3f},
                        {19.4f, 22.6f}, {8.8f, 23.5f}, {0.6f, 15.2f}};
   constexpr int kCorners = 7;
   for (int i = 0; i < kCorners; ++i) {

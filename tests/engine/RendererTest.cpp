@@ -247,15 +247,16 @@ TEST(RendererLargeTriangleTest, CornersFarOffThePictureStillFillIt) {
   for (const auto& [w, h] : {std::pair{540, 1170}, std::pair{1080, 2400}, std::pair{1536, 2048}}) {
     for (const float reach : {2000.0f, 30000.0f, 1e6f}) {
       for (int way = 0; way < 3; ++way) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " reach " + std::to_string(reach) + " way " +
-                     std::to_string(way));
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " reach " + std::to_string(reach) +
+                     " way " + std::to_string(way));
         auto renderer = engine::Renderer::CreateOffscreen(w, h);
         ASSERT_NE(renderer, nullptr);
         const engine::TextureId green = renderer->CreateTexture(TwoTone(4, 4, kGreen, kGreen));
         const float W = static_cast<float>(w), H = static_cast<float>(h);
         const Color c{0, 1, 0, 1};
-        const engine::Vertex2D vertices[] = {
-            {{W / 2, H / 2}, c, {0.5f, 0.5f}}, {{W / 2 + reach, H + reach}, c, {1, 1}}, {{W / 2 - reach, H + reach * 0.9f}, c, {0, 1}}};
+        const engine::Vertex2D vertices[] = {{{W / 2, H / 2}, c, {0.5f, 0.5f}},
+                                             {{W / 2 + reach, H + reach}, c, {1, 1}},
+                                             {{W / 2 - reach, H + reach * 0.9f}, c, {0, 1}}};
         const int indices[] = {0, 1, 2};
         renderer->Clear({0, 0, 0, 1});
         if (way == 0) renderer->DrawTriangles(0, vertices, indices);
@@ -275,16 +276,16 @@ TEST_F(RendererTest, FlatTrianglesPaintInOrderOverEarlierDrawingInsideTheClip) {
   renderer->FillRect({0, 0, 120, 80}, {0, 0, 1, 1});
   renderer->SetClip(RectF{0, 0, 100, 80});
   const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
-  const engine::Vertex2D vertices[] = {{{0, 0}, red, {}},   {{120, 0}, red, {}},   {{0, 80}, red, {}},
+  const engine::Vertex2D vertices[] = {{{0, 0}, red, {}},     {{120, 0}, red, {}},    {{0, 80}, red, {}},
                                        {{10, 10}, green, {}}, {{120, 10}, green, {}}, {{10, 40}, green, {}}};
   const int indices[] = {0, 1, 2, 3, 4, 5, -1, 9, 2};
   renderer->FillFlatTriangles(vertices, indices);
   renderer->SetClip(std::nullopt);
   const Image image = renderer->ReadPixels();
   EXPECT_EQ(image.at(5, 5), kRed);
-  EXPECT_EQ(image.at(15, 12), kGreen);   // the later triangle on top
-  EXPECT_EQ(image.at(105, 11), kBlue);   // outside the clip
-  EXPECT_EQ(image.at(100, 70), kBlue);   // beyond the long edge
+  EXPECT_EQ(image.at(15, 12), kGreen);  // the later triangle on top
+  EXPECT_EQ(image.at(105, 11), kBlue);  // outside the clip
+  EXPECT_EQ(image.at(100, 70), kBlue);  // beyond the long edge
 }
 
 // A blended picture drawn stretched comes from a stretched copy kept between frames: a new
