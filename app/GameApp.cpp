@@ -27,6 +27,7 @@
 #include "services/DesktopServices.h"
 #include "services/ServicesComponents.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,7 @@ int GameApp::Run() {
 
 bool GameApp::SetUp() {
   if (!LoadScript()) return false;
+  if (!options_.frameStatsPath.empty() && !frameStats_.Open(options_.frameStatsPath)) return false;
   const std::string savePath =
       options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath;
   store_ = engine::SqliteStore::Open(savePath);
@@ -256,19 +258,36 @@ bool GameApp::BeforeFrame() {
   return true;
 }
 
+void GameApp::StepFrame(float seconds, int64_t allocationsBefore) {
+  if (!frameStats_.open()) {
+    engine_->Frame(seconds);
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  engine_->Frame(seconds);
+  const double totalMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const int64_t allocationsAfter = ProcessAllocations();
+  const double drawMs = graphics_->lastDrawMilliseconds();
+  frameStats_.Record(totalMs - drawMs, drawMs, totalMs,
+                     allocationsBefore < 0 ? -1 : allocationsAfter - allocationsBefore);
+}
+
 void GameApp::RunWindow() {
   auto& display = static_cast<engine::WindowDisplay&>(*display_);
   engine::FramePacer pacer;
   while (!engine_->quitting()) {
     pacer.SetFrameRate(display.targetFrameRate());
     const double elapsed = pacer.WaitForNextFrame();
+    // The window's events are part of its frame's allocations.
+    const int64_t allocationsBefore = ProcessAllocations();
     window_->PumpEvents(*engine_);
     if (engine_->quitting()) break;
     // Like a phone app in the background, a minimised game stands still: no race runs on.
     if (window_->minimised()) continue;
     if (!BeforeFrame()) break;
     // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
-    engine_->Frame(static_cast<float>(elapsed));
+    StepFrame(static_cast<float>(elapsed), allocationsBefore);
     AfterFrame();
     if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) break;
   }
@@ -281,7 +300,7 @@ void GameApp::RunHeadless() {
   while (!engine_->quitting() && engine::Time::unscaledTime < seconds) {
     if (!BeforeFrame()) return;
     if (scripted && script_->finished()) return;
-    engine_->Frame(engine::HeadlessRunner::kFrameSeconds);
+    StepFrame(engine::HeadlessRunner::kFrameSeconds, ProcessAllocations());
     if (DataBroken()) return;
     AfterFrame();
   }
@@ -289,6 +308,7 @@ void GameApp::RunHeadless() {
 
 bool GameApp::Finish() {
   bool ok = !scriptFailed_ && !DataBroken();
+  ok = frameStats_.Close() && ok;
   if (monkey_) {
     engine::LogInfo("monkey: " + std::to_string(monkey_->actions()) + " actions, invariants checked after " +
                     std::to_string(monkey_->checks()) + " frames, " +

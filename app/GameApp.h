@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/FrameStats.h"
 #include "app/Monkey.h"
 #include "app/Script.h"
 #include "engine/SpriteAtlas.h"
@@ -49,6 +50,9 @@ class GameApp {
   void AfterFrame();
   void StartMonkey();
   std::optional<engine::Vec2> Locate(const ScriptTarget& target) const;
+  // One engine frame, its times and allocations written to --frame-stats when asked; the
+  // allocations count from `allocationsBefore` (ProcessAllocations() when the loop's turn began).
+  void StepFrame(float seconds, int64_t allocationsBefore);
   void RunWindow();
   void RunHeadless();
   bool Finish();
@@ -70,5 +74,6 @@ class GameApp {
   std::unique_ptr<engine::ImGuiLayer> overlay_;
   std::optional<ScriptPlayer> script_;
   std::optional<Monkey> monkey_;
+  FrameStats frameStats_;
   bool scriptFailed_ = false;
 };

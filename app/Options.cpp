@@ -34,6 +34,9 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--dump-scene FILE.json",
      "write the scene tree at exit: names, active flags, and for widgets their screen "
      "rectangle and text or sprite name"},
+    {"--frame-stats FILE",
+     "write one CSV row per frame: frame,logic_ms,draw_ms,total_ms,allocations (heap allocations of "
+     "the whole process during the frame; -1 where the build cannot count them)"},
     {"--save FILE", "the save store (default: $XDG_DATA_HOME/gearyard/save.db)"},
     {"--data DIR", "the asset folder holding Excel/ and layouts/ (default: the shipped assets/)"},
     {"--lang zh|en",
@@ -151,6 +154,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(options.dumpStorePath)) return std::nullopt;
     } else if (arg == "--dump-scene") {
       if (!value(options.dumpScenePath)) return std::nullopt;
+    } else if (arg == "--frame-stats") {
+      if (!value(options.frameStatsPath)) return std::nullopt;
     } else if (arg == "--save") {
       if (!value(options.savePath)) return std::nullopt;
     } else if (arg == "--data") {

@@ -18,6 +18,7 @@ struct Options {
   std::string scriptPath;          // timed input to play (see Script.h)
   std::string dumpStorePath;       // every stored key, written at exit
   std::string dumpScenePath;       // the scene tree, written at exit
+  std::string frameStatsPath;      // one CSV row per frame: times and heap allocations
   std::string ads = "sometimes";   // whether a stand-in rewarded video is ready: always, never, sometimes
   bool debugOverlay = false;       // the SDK testers and frame-rate displays
   std::optional<uint32_t> seed;    // fixes every random draw, so a scripted run repeats exactly

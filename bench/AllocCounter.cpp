@@ -1,26 +1,12 @@
 #include "bench/AllocCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "app/FrameStats.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
+// The program's counting malloc (app/AllocationHooks.cpp, linked in here too) sees every heap
+// allocation, operator new's and SDL's alike.
 namespace bench {
-uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+uint64_t AllocationCount() {
+  const int64_t count = ProcessAllocations();
+  return count < 0 ? 0 : static_cast<uint64_t>(count);
+}
 }  // namespace bench
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

@@ -1,6 +1,6 @@
 #pragma once
-// Counts heap allocations made through the global operator new, so benchmarks can report
-// allocations per iteration.
+// Counts heap allocations of the whole process (malloc and its kin: operator new's, SDL's, the
+// C library's), so benchmarks can report allocations per iteration.
 #include <cstdint>
 
 namespace bench {

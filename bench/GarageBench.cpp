@@ -1,9 +1,11 @@
 // One garage frame with a full yard of twelve producing cars, headless at 540 × 1170: the logic
 // alone (slots, tweens, timers, labels; goal under 0.1 ms and no heap allocation once warm), and
-// the logic with drawing (the turning car model and every widget).
+// the logic with drawing (the turning car model and every widget), its drawing's p50 and p99 and
+// their ratio to clearing and presenting an empty frame (goal: p50 4 ms, p99 6 ms, 10x).
 #include "app/GameBoot.h"
 #include "art/GameArt.h"
 #include "bench/AllocCounter.h"
+#include "bench/FrameFloor.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/Display.h"
@@ -81,11 +83,14 @@ void RunGarage(benchmark::State& state, bool drawing, bool boost = false) {
   for (int i = 0; i < 600; ++i) scene.engine.Frame(kFrame);
   uint64_t allocations = 0;
   const int64_t goldBefore = GameData::instance().gold();
+  bench::DrawTimes draws;
   for (auto _ : state) {
     bench::AllocationScope scope;
     scene.engine.Frame(kFrame);
     allocations += scope.Count();
+    if (drawing) draws.Add(*scene.graphics);
   }
+  if (drawing) draws.Report(state, kWidth, kHeight);
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   // What the yard earned per second of game time, to show it was producing all along (the

@@ -5,6 +5,7 @@
 #include "app/GameBoot.h"
 #include "art/GameArt.h"
 #include "bench/AllocCounter.h"
+#include "bench/FrameFloor.h"
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
@@ -134,6 +135,7 @@ class RaceScene {
   }
 
   engine::Engine& engine() { return engine_; }
+  const engine::Graphics& graphics() const { return *graphics_; }
   Car& car() { return *car_; }
   const BusiestFrame& busiest() const { return busiest_; }
 
@@ -236,7 +238,10 @@ int Driving(const std::vector<const NPC*>& traffic) {
       std::count_if(traffic.begin(), traffic.end(), [](const NPC* n) { return n->status == 1; }));
 }
 
-void RunRace(benchmark::State& state, bool drawing) {
+// What the race screen shows while the frame is measured.
+enum class RaceScreen { Driving, WinPanel, FailPanel };
+
+void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScreen::Driving) {
   RaceScene scene(drawing);
   engine::Engine& engine = scene.engine();
   const BusiestFrame& busiest = scene.busiest();
@@ -271,15 +276,26 @@ void RunRace(benchmark::State& state, bool drawing) {
     driving += Driving(traffic);
   }
 
+  if (screen != RaceScreen::Driving) {
+    // The end of the race as the game shows it, over the same road; its panel's entrance settles.
+    if (GamePanel* panel = GamePanel::instance())
+      panel->GameEnd(screen == RaceScreen::WinPanel, busiest.level);
+    for (int i = 0; i < 120; ++i) engine.Frame(kFrame);
+  }
+
   uint64_t allocations = 0;
   const uint64_t physicsBefore = g_physicsAllocations.load(std::memory_order_relaxed);
+  bench::DrawTimes draws;
   for (auto _ : state) {
     bench::AllocationScope scope;
     engine.Frame(kFrame);
     allocations += scope.Count();
+    if (drawing) draws.Add(scene.graphics());
   }
   const uint64_t physicsAllocations = g_physicsAllocations.load(std::memory_order_relaxed) - physicsBefore;
-  if (scene.car().status != 1 || scene.ShownCrossroads() != busiest.crossroads) {
+  if (drawing) draws.Report(state, kWidth, kHeight);
+  if (screen == RaceScreen::Driving &&
+      (scene.car().status != 1 || scene.ShownCrossroads() != busiest.crossroads)) {
     state.SkipWithError("the car crashed or the window moved");
     return;
   }
@@ -302,5 +318,12 @@ BENCHMARK(BM_RaceFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 
 void BM_RaceFrameWithDrawing(benchmark::State& state) { RunRace(state, true); }
 BENCHMARK(BM_RaceFrameWithDrawing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same frame under the win and the fail panel (goal: p50 4 ms, p99 6 ms).
+void BM_RaceFrameWinPanel(benchmark::State& state) { RunRace(state, true, RaceScreen::WinPanel); }
+BENCHMARK(BM_RaceFrameWinPanel)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_RaceFrameFailPanel(benchmark::State& state) { RunRace(state, true, RaceScreen::FailPanel); }
+BENCHMARK(BM_RaceFrameFailPanel)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/DrawLayer.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -23,8 +24,10 @@ void Graphics::DrawLayers() {
 }
 
 void Graphics::Draw() {
+  const auto start = std::chrono::steady_clock::now();
   DrawLayers();
   renderer_->Present();
+  lastDrawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool Graphics::Screenshot(const std::string& path) {

@@ -29,6 +29,8 @@ class Graphics : public FrameSystem {
   Color background{0, 0, 0, 1};
 
   void Draw() override;
+  // Wall-clock milliseconds the last Draw took, the present included.
+  double lastDrawMilliseconds() const { return lastDrawMs_; }
   // Saves the last frame as a PNG. A window's picture is gone once presented, so there the
   // layers draw it again (without presenting); offscreen the last frame is still in place.
   bool Screenshot(const std::string& path);
@@ -38,6 +40,7 @@ class Graphics : public FrameSystem {
 
   std::unique_ptr<Renderer> renderer_;
   std::vector<DrawLayer*> layers_;
+  double lastDrawMs_ = 0;
 };
 
 }  // namespace engine

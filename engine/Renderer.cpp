@@ -1,6 +1,7 @@
 #include "engine/Renderer.h"
 
 #include "engine/Log.h"
+#include "engine/RendererFill.h"
 #include "engine/TextCache.h"
 #include "engine/Window.h"
 
@@ -86,6 +87,25 @@ struct Renderer::Impl {
   std::vector<int> freeSlots;
   std::vector<SDL_Vertex> vertices;  // reused by every DrawTriangles
   std::vector<int> indices;          // likewise, for triangles cut smaller
+  std::vector<int> clipped;          // likewise, for triangles cut to the picture
+  // In a window the world is filled into this picture-sized texture, then copied in one go.
+  SDL_Texture* frameTexture = nullptr;
+  int frameWidth = 0, frameHeight = 0;
+  // The software renderer stretches a blended picture through a scratch copy made (and freed)
+  // on every draw. A picture drawn at the same size frame after frame is stretched once into one
+  // of these instead and then copied straight, which blends fast and allocates nothing.
+  struct Stretched {
+    TextureId source;
+    SDL_Rect src;
+    int width, height;
+    uint32_t colour;  // the tint's red, green and blue, baked in; its alpha is applied per draw
+    SDL_Texture* texture;
+    uint64_t lastUsed;
+  };
+  std::vector<Stretched> stretched;
+  int64_t stretchedPixels = 0;
+  uint64_t frame = 0;
+  bool software = false;
   // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
   std::optional<SDL_Color> pendingClear;
   TextCache textCache{kTextCacheSize};
@@ -96,6 +116,8 @@ struct Renderer::Impl {
 
   ~Impl() {
     textCache.Clear([this](TextureId id) { Destroy(id); });
+    DropStretched([](const Stretched&) { return true; });
+    if (frameTexture) SDL_DestroyTexture(frameTexture);
     for (Slot& s : slots) {
       if (s.texture) SDL_DestroyTexture(s.texture);
     }
@@ -193,9 +215,57 @@ struct Renderer::Impl {
     return (static_cast<int>(s.generation) << kIndexBits) | (index + 1);
   }
 
+  template <typename Pred>
+  void DropStretched(Pred drop) {
+    std::erase_if(stretched, [&](const Stretched& e) {
+      if (!drop(e)) return false;
+      SDL_DestroyTexture(e.texture);
+      stretchedPixels -= int64_t{e.width} * e.height;
+      return true;
+    });
+  }
+
+  // The picture stretched to width x height and tinted, made on first use; null when it can't be.
+  SDL_Texture* StretchedCopy(TextureId id, const Slot& slot, const SDL_Rect& src, int width, int height,
+                             SDL_Color tint) {
+    const uint32_t colour = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
+    for (Stretched& e : stretched) {
+      if (e.source == id && e.width == width && e.height == height && e.colour == colour &&
+          e.src.x == src.x && e.src.y == src.y && e.src.w == src.w && e.src.h == src.h) {
+        e.lastUsed = frame;
+        return e.texture;
+      }
+    }
+    // Bounded: a few full screens of stretched pictures; beyond that they are drawn directly.
+    constexpr int64_t kMostPixels = 6 * 1024 * 1024;
+    constexpr size_t kMostCopies = 512;
+    if (stretchedPixels + int64_t{width} * height > kMostPixels || stretched.size() >= kMostCopies)
+      return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer);
+    if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+    SDL_SetRenderTarget(renderer, texture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(slot.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(slot.texture, 255);
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, slot.texture, &src, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    stretched.push_back({id, src, width, height, colour, texture, frame});
+    stretchedPixels += int64_t{width} * height;
+    return texture;
+  }
+
   void Destroy(TextureId id) {
     Slot* s = Find(id);
     if (!s) return;
+    DropStretched([id](const Stretched& e) { return e.source == id; });
     SDL_DestroyTexture(s->texture);
     s->texture = nullptr;
     freeSlots.push_back(static_cast<int>(s - slots.data()));
@@ -231,6 +301,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     LogError(std::string("Renderer: cannot make an offscreen picture: ") + SDL_GetError());
     return nullptr;
   }
+  impl->software = true;
   impl->Init();
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -247,7 +318,10 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window) {
     return nullptr;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(impl->renderer, &info) == 0) LogInfo(std::string("Renderer: ") + info.name);
+  if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+    LogInfo(std::string("Renderer: ") + info.name);
+    impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   impl->Init();
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -281,6 +355,7 @@ TextureId Renderer::CreateTexture(const Image& image) {
 void Renderer::UpdateTexture(TextureId texture, const Image& image) {
   Impl::Slot* slot = impl_->Find(texture);
   if (!slot || image.empty()) return;
+  impl_->DropStretched([texture](const Impl::Stretched& e) { return e.source == texture; });
   if (slot->width != image.width() || slot->height != image.height()) {
     SDL_Texture* resized = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32,
                                              SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
@@ -320,6 +395,25 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
                         static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
   const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
   const SDL_Rect* sourcePtr = src.w > 0 && src.h > 0 ? &source : nullptr;
+  // An upright stretch at whole pixels, on the software renderer: from the stretched copy.
+  const SDL_Rect whole = sourcePtr ? source : SDL_Rect{0, 0, slot->width, slot->height};
+  const bool onWholePixels = dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
+                             dst.w == std::floor(dst.w) && dst.h == std::floor(dst.h);
+  const bool stretchedDraw = impl_->software && rotationDegrees == 0.0f && onWholePixels && whole.w > 0 &&
+                             whole.h > 0 && (int(dst.w) != whole.w || int(dst.h) != whole.h) &&
+                             !(slot->opaque && c.a == 255);
+  if (stretchedDraw) {
+    if (SDL_Texture* copy = impl_->StretchedCopy(texture, *slot, whole, int(dst.w), int(dst.h), c)) {
+      SDL_SetTextureColorMod(copy, 255, 255, 255);
+      SDL_SetTextureAlphaMod(copy, c.a);
+      SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyF(impl_->renderer, copy, nullptr, &target);
+      return;
+    }
+    SDL_SetTextureColorMod(slot->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(slot->texture, c.a);
+    SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
+  }
   if (rotationDegrees == 0.0f) {
     SDL_RenderCopyF(impl_->renderer, slot->texture, sourcePtr, &target);
   } else {
@@ -398,6 +492,62 @@ void CutLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int> i
   }
 }
 
+// SDL's software renderer works in 32-bit fixed point: a corner some 30000 pixels off the
+// picture (a road's ground seen from its camera, more so at 1080x2400 and up) overflows it and
+// the triangle is left out or drawn as a wedge elsewhere. Triangles reaching outside the picture
+// are cut to it first; inside, the pieces draw the same pixels.
+SDL_Vertex Between(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  auto mix8 = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(mix(x, y))); };
+  return {{mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)},
+          {mix8(p.color.r, q.color.r), mix8(p.color.g, q.color.g), mix8(p.color.b, q.color.b),
+           mix8(p.color.a, q.color.a)},
+          {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)}};
+}
+
+void ClipToPicture(std::vector<SDL_Vertex>& vertices, std::span<const int> indices, float w, float h,
+                   std::vector<int>& out) {
+  out.clear();
+  const size_t count = indices.empty() ? vertices.size() : indices.size();
+  const auto inside = [w, h](const SDL_Vertex& v) {
+    return v.position.x >= 0 && v.position.x <= w && v.position.y >= 0 && v.position.y <= h;
+  };
+  for (size_t i = 0; i + 2 < count; i += 3) {
+    auto at = [&](size_t k) { return indices.empty() ? static_cast<int>(k) : indices[k]; };
+    const int a = at(i), b = at(i + 1), c = at(i + 2);
+    const int size = static_cast<int>(vertices.size());
+    if (a < 0 || b < 0 || c < 0 || a >= size || b >= size || c >= size) continue;
+    if (inside(vertices[a]) && inside(vertices[b]) && inside(vertices[c])) {
+      out.insert(out.end(), {a, b, c});
+      continue;
+    }
+    // A triangle cut by four edges has at most seven corners.
+    std::array<SDL_Vertex, 8> polygon{vertices[a], vertices[b], vertices[c]};
+    std::array<SDL_Vertex, 8> next{};
+    int corners = 3;
+    const auto cut = [&](auto distance) {
+      int kept = 0;
+      for (int k = 0; k < corners; ++k) {
+        const SDL_Vertex& p = polygon[k];
+        const SDL_Vertex& q = polygon[(k + 1) % corners];
+        const float dp = distance(p.position), dq = distance(q.position);
+        if (dp >= 0) next[kept++] = p;
+        if ((dp >= 0) != (dq >= 0)) next[kept++] = Between(p, q, dp / (dp - dq));
+      }
+      polygon = next;
+      corners = kept;
+    };
+    cut([](SDL_FPoint p) { return p.x; });
+    cut([w](SDL_FPoint p) { return w - p.x; });
+    cut([](SDL_FPoint p) { return p.y; });
+    cut([h](SDL_FPoint p) { return h - p.y; });
+    if (corners < 3) continue;
+    const int first = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), polygon.begin(), polygon.begin() + corners);
+    for (int k = 1; k + 1 < corners; ++k) out.insert(out.end(), {first, first + k, first + k + 1});
+  }
+}
+
 }  // namespace
 
 void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertices,
@@ -424,19 +574,91 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
     out[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     opaque = opaque && out[i].color.a == 255;
   }
-  // Only textured triangles overflow; plain colour ones (the whole 3D world) go as they are.
-  std::span<const int> drawn = indices;
+  ClipToPicture(out, indices, static_cast<float>(width()), static_cast<float>(height()), impl_->clipped);
+  std::span<const int> drawn = impl_->clipped;
+  if (drawn.empty()) return;
+  // Only textured triangles overflow inside the picture; plain colour ones go as they are.
   if (sdlTexture) {
-    CutLargeTriangles(out, indices, TextureSize(texture), impl_->indices);
+    CutLargeTriangles(out, drawn, TextureSize(texture), impl_->indices);
     drawn = impl_->indices;
   }
   // Blending makes the software renderer go through a scratch picture per triangle; opaque
   // colour needs none of it.
   const bool unblended = opaque && !sdlTexture;
   if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), static_cast<int>(out.size()),
-                     drawn.empty() ? nullptr : drawn.data(), static_cast<int>(drawn.size()));
+  SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), static_cast<int>(out.size()), drawn.data(),
+                     static_cast<int>(drawn.size()));
   if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::FillFlatTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices) {
+  if (vertices.empty() || indices.size() < 3) return;
+  Impl& impl = *impl_;
+  const int w = width(), h = height();
+  FillTarget target;
+  SDL_Rect clip{0, 0, w, h};
+  if (SDL_RenderIsClipEnabled(impl.renderer)) {
+    SDL_Rect set;
+    SDL_RenderGetClipRect(impl.renderer, &set);
+    if (!SDL_IntersectRect(&set, &clip, &clip)) return;
+  }
+  const bool copied = impl.window != nullptr;
+  // A window's picture is not ours to write: a texture of its size takes the fill and is copied
+  // over it. Without a clear to start from (or with a clip, which a clear ignores), what lies
+  // under the world would have to be read back, so geometry draws it then.
+  if (copied && (!impl.pendingClear || SDL_RenderIsClipEnabled(impl.renderer))) {
+    DrawTriangles(0, vertices, indices);
+    return;
+  }
+  if (copied) {
+    if (!impl.frameTexture || impl.frameWidth != w || impl.frameHeight != h) {
+      if (impl.frameTexture) SDL_DestroyTexture(impl.frameTexture);
+      impl.frameTexture =
+          SDL_CreateTexture(impl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+      impl.frameWidth = w;
+      impl.frameHeight = h;
+      if (!impl.frameTexture) {
+        LogError(std::string("Renderer: cannot make the world's texture: ") + SDL_GetError());
+        DrawTriangles(0, vertices, indices);
+        return;
+      }
+      SDL_SetTextureBlendMode(impl.frameTexture, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(impl.frameTexture, nullptr, &pixels, &pitch) != 0) {
+      DrawTriangles(0, vertices, indices);
+      return;
+    }
+    target.pixels = static_cast<Pixel*>(pixels);
+    target.pitch = pitch / 4;
+    // A clear covers the whole picture, clip or none.
+    const SDL_Color c = *impl.pendingClear;
+    FillTargetWith({target.pixels, target.pitch, 0, 0, w, h}, {c.r, c.g, c.b, c.a});
+    impl.pendingClear.reset();
+  } else {
+    impl.FlushClear();
+    // The software renderer queues its work; what is queued goes under the world.
+    SDL_RenderFlush(impl.renderer);
+    target.pixels = static_cast<Pixel*>(impl.surface->pixels);
+    target.pitch = impl.surface->pitch / 4;
+  }
+  target.x0 = clip.x;
+  target.y0 = clip.y;
+  target.x1 = clip.x + clip.w;
+  target.y1 = clip.y + clip.h;
+  const int count = static_cast<int>(vertices.size());
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    const SDL_Color color = ToSdl(vertices[a].color);
+    FillFlatTriangle(target, vertices[a].position, vertices[b].position, vertices[c].position,
+                     {color.r, color.g, color.b, color.a});
+  }
+  if (copied) {
+    SDL_UnlockTexture(impl.frameTexture);
+    SDL_RenderCopy(impl.renderer, impl.frameTexture, nullptr, nullptr);
+  }
 }
 
 void Renderer::FillRect(RectF dst, Color color) {
@@ -502,6 +724,11 @@ bool Renderer::SavePng(const std::string& path) const {
 
 void Renderer::Present() {
   impl_->FlushClear();
+  // Stretched copies not drawn for a second go (a size passed through by an animation).
+  if (++impl_->frame % 60 == 0) {
+    const uint64_t now = impl_->frame;
+    impl_->DropStretched([now](const Impl::Stretched& e) { return now - e.lastUsed > 60; });
+  }
   if (impl_->window) {
     SDL_RenderPresent(impl_->renderer);
   } else {

@@ -52,6 +52,10 @@ class Renderer {
   // src in texture pixels (empty: whole texture), dst in screen pixels; rotation about dst's centre.
   void DrawImage(TextureId texture, RectF src, RectF dst, Color tint, float rotationDegrees = 0.0f);
   void DrawTriangles(TextureId texture, std::span<const Vertex2D> vertices, std::span<const int> indices);
+  // Flat-coloured triangles, each in the colour of its first corner, painted in the order of
+  // `indices` (every three one triangle): the 3D world. Filled by our own scanline fill into the
+  // picture, which costs far less than geometry and takes corners far off the picture.
+  void FillFlatTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices);
   void FillRect(RectF dst, Color color);
   void SetClip(std::optional<RectF> clip);
 

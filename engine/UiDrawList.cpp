@@ -94,6 +94,7 @@ void UiDrawList::AddPiece(RectF rect, RectF uv, const RectF* keep, const UiAffin
     y1 = std::min(y1, keep->y + keep->h);
   }
   if (x1 <= x0 || y1 <= y0) return;
+  if (AddCopy(toScreen, rect, uv, {x0, y0, x1 - x0, y1 - y0}, tint)) return;
   const std::array<Vec2, 4> corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
   ScreenPolygon polygon;
   polygon.count = 4;
@@ -110,6 +111,48 @@ void UiDrawList::AddPiece(RectF rect, RectF uv, const RectF* keep, const UiAffin
     indices_.push_back(first + i);
     indices_.push_back(first + i + 1);
   }
+}
+
+bool UiDrawList::AddCopy(const UiAffine& toScreen, RectF rect, RectF uv, RectF piece, const Color& tint) {
+  // Only an upright, unmirrored picture is a plain copy; turned or sheared ones stay triangles.
+  if (toScreen.b != 0 || toScreen.c != 0 || toScreen.a <= 0 || toScreen.d >= 0) return false;
+  const Vec2 texels = texture_ != 0 ? renderer_->TextureSize(texture_) : Vec2{1, 1};
+  if (texels.x <= 0 || texels.y <= 0) return false;
+  // The piece's texels; a copy takes whole ones, so a piece cut mid-texel (a part-filled bar)
+  // stays triangles, which sample it smoothly.
+  const Vec2 uvTop = UvAt(rect, uv, {piece.x, piece.y + piece.h});
+  const Vec2 uvBottom = UvAt(rect, uv, {piece.x + piece.w, piece.y});
+  RectF src{uvTop.x * texels.x, uvTop.y * texels.y, (uvBottom.x - uvTop.x) * texels.x,
+            (uvBottom.y - uvTop.y) * texels.y};
+  const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+  if (texture_ != 0 && !(whole(src.x) && whole(src.y) && whole(src.w) && whole(src.h))) return false;
+  if (src.w <= 0.5f || src.h <= 0.5f) return false;
+  // Whole pixels: the copy lands where the triangles' pixel centres would, and a picture drawn at
+  // its own size (labels) is a straight copy rather than a stretch by a hair.
+  const Vec2 topLeft = toScreen.Apply({piece.x, piece.y + piece.h});
+  const Vec2 bottomRight = toScreen.Apply({piece.x + piece.w, piece.y});
+  const float left = std::round(topLeft.x), top = std::round(topLeft.y);
+  float width = std::round(bottomRight.x) - left, height = std::round(bottomRight.y) - top;
+  if (texture_ != 0 && std::fabs(bottomRight.x - topLeft.x - std::round(src.w)) < 0.5f)
+    width = std::round(src.w);
+  if (texture_ != 0 && std::fabs(bottomRight.y - topLeft.y - std::round(src.h)) < 0.5f)
+    height = std::round(src.h);
+  if (width <= 0 || height <= 0) return true;  // nothing to see
+  const RectF dst{left, top, width, height};
+  const bool stretched = width != std::round(src.w) || height != std::round(src.h);
+  // SDL stretches a picture reaching past the screen's edge through a scratch copy each time;
+  // triangles cut to the screen cost less there.
+  const bool outside = left < 0 || top < 0 || left + width > static_cast<float>(screenWidth_) ||
+                       top + height > static_cast<float>(screenHeight_);
+  if (texture_ != 0 && stretched && outside) return false;
+  Flush();
+  if (texture_ == 0) {
+    renderer_->FillRect(dst, tint);
+  } else {
+    renderer_->DrawImage(
+        texture_, {std::round(src.x), std::round(src.y), std::round(src.w), std::round(src.h)}, dst, tint);
+  }
+  return true;
 }
 
 void UiDrawList::ClipToScreen(ScreenPolygon& polygon) const {

@@ -1,6 +1,7 @@
 #pragma once
-// Collects the triangles of the widgets drawn in one frame and hands them to the renderer in
-// as few calls as possible: consecutive pieces with the same texture and clip share a call.
+// Collects the widgets drawn in one frame and hands them to the renderer: upright pieces as
+// plain copies, turned or cut ones as triangles in as few calls as possible (consecutive pieces
+// with the same texture and clip share a call).
 // Its buffers are kept between frames, so steady drawing allocates nothing.
 #include "engine/Color.h"
 #include "engine/Renderer.h"
@@ -56,6 +57,9 @@ class UiDrawList {
   };
 
   void AddPiece(RectF rect, RectF uv, const RectF* keep, const UiAffine& toScreen, Color tint);
+  // Draws the piece as a plain copy of whole texels (or a filled rectangle) when it is upright on
+  // the screen, which costs the software renderer a fraction of two triangles; false otherwise.
+  bool AddCopy(const UiAffine& toScreen, RectF rect, RectF uv, RectF piece, const Color& tint);
   void AddRadial(const UiAffine& toScreen, RectF rect, RectF uv, const UiFill& fill, Color tint);
   void UseTexture(TextureId texture);
   void Flush();

@@ -137,8 +137,10 @@ void UiLabel::Emit(UiDrawList& list, const UiAffine& toScreen, Color tint) {
     const RectF fillRect{boxRect.x + (box.x - glyphs.x) * 0.5f, boxRect.y + (box.y - glyphs.y) * 0.5f,
                          glyphs.x, glyphs.y};
     // No font gives no picture: nothing is drawn rather than a block.
-    if (const TextureId fill = renderer.TextTexture(line.text, pixelSize_, kWhite)) {
-      list.AddRect(fill, toScreen, fillRect, {0, 0, 1, 1}, tint);
+    // Drawn in its colour rather than tinted white: an untinted copy has SDL's fast blitter.
+    if (const TextureId fill =
+            renderer.TextTexture(line.text, pixelSize_, Color{tint.r, tint.g, tint.b, 1})) {
+      list.AddRect(fill, toScreen, fillRect, {0, 0, 1, 1}, Color{1, 1, 1, tint.a});
     }
   }
 }

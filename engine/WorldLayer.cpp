@@ -100,7 +100,7 @@ void WorldLayer::DrawCamera(const Camera& camera, Renderer& renderer) {
     indices_.push_back(t.firstVertex + 1);
     indices_.push_back(t.firstVertex + 2);
   }
-  renderer.DrawTriangles(0, vertices_, indices_);
+  renderer.FillFlatTriangles(vertices_, indices_);
   drawnTriangles_ += triangles_.size();
 }
 

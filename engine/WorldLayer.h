@@ -3,7 +3,7 @@
 // seen by every active Camera in rising depth. Work happens on the CPU: transform, cull back
 // faces (a triangle's outward normal is (b - a) × (c - a), as MeshBuilder makes them), flat-shade
 // with one directional light and ambient, clip at the near plane, sort far to near, then one
-// geometry batch per camera.
+// scanline fill per camera.
 #include "engine/Camera.h"
 #include "engine/DrawLayer.h"
 #include "engine/Math.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,3 +239,76 @@ TEST_F(RendererTest, SavePngReportsAnUnwritablePath) {
 }
 
 }  // namespace
+
+// SDL's own triangle fill overflows on corners some 30000 pixels off the picture (a road's
+// ground seen from its camera, at 1080x2400 and up): the triangle vanished. Plain and textured
+// geometry and the world's own fill must all cover the picture.
+TEST(RendererLargeTriangleTest, CornersFarOffThePictureStillFillIt) {
+  for (const auto& [w, h] : {std::pair{540, 1170}, std::pair{1080, 2400}, std::pair{1536, 2048}}) {
+    for (const float reach : {2000.0f, 30000.0f, 1e6f}) {
+      for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " reach " + std::to_string(reach) +
+                     " way " + std::to_string(way));
+        auto renderer = engine::Renderer::CreateOffscreen(w, h);
+        ASSERT_NE(renderer, nullptr);
+        const engine::TextureId green = renderer->CreateTexture(TwoTone(4, 4, kGreen, kGreen));
+        const float W = static_cast<float>(w), H = static_cast<float>(h);
+        const Color c{0, 1, 0, 1};
+        const engine::Vertex2D vertices[] = {{{W / 2, H / 2}, c, {0.5f, 0.5f}},
+                                             {{W / 2 + reach, H + reach}, c, {1, 1}},
+                                             {{W / 2 - reach, H + reach * 0.9f}, c, {0, 1}}};
+        const int indices[] = {0, 1, 2};
+        renderer->Clear({0, 0, 0, 1});
+        if (way == 0) renderer->DrawTriangles(0, vertices, indices);
+        if (way == 1) renderer->DrawTriangles(green, vertices, indices);
+        if (way == 2) renderer->FillFlatTriangles(vertices, indices);
+        const Image image = renderer->ReadPixels();
+        EXPECT_EQ(image.at(w / 2, h * 3 / 4), kGreen);
+        EXPECT_EQ(image.at(w / 2, h - 1), kGreen);
+        EXPECT_EQ(image.at(w / 2, h / 4), kBlack);
+      }
+    }
+  }
+}
+
+// The world's fill paints in the given order over what was drawn before, inside the clip.
+TEST_F(RendererTest, FlatTrianglesPaintInOrderOverEarlierDrawingInsideTheClip) {
+  renderer->FillRect({0, 0, 120, 80}, {0, 0, 1, 1});
+  renderer->SetClip(RectF{0, 0, 100, 80});
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  const engine::Vertex2D vertices[] = {{{0, 0}, red, {}},     {{120, 0}, red, {}},    {{0, 80}, red, {}},
+                                       {{10, 10}, green, {}}, {{120, 10}, green, {}}, {{10, 40}, green, {}}};
+  const int indices[] = {0, 1, 2, 3, 4, 5, -1, 9, 2};
+  renderer->FillFlatTriangles(vertices, indices);
+  renderer->SetClip(std::nullopt);
+  const Image image = renderer->ReadPixels();
+  EXPECT_EQ(image.at(5, 5), kRed);
+  EXPECT_EQ(image.at(15, 12), kGreen);  // the later triangle on top
+  EXPECT_EQ(image.at(105, 11), kBlue);  // outside the clip
+  EXPECT_EQ(image.at(100, 70), kBlue);  // beyond the long edge
+}
+
+// A blended picture drawn stretched comes from a stretched copy kept between frames: a new
+// tint, new pixels or a new size must show at once, never the copy made before.
+TEST_F(RendererTest, StretchedPicturesFollowTheirTintPixelsAndSize) {
+  Image red = TwoTone(4, 4, kRed, kRed);
+  red.at(0, 0).a = 0;  // not opaque: drawn blended
+  const engine::TextureId texture = renderer->CreateTexture(red);
+  const auto drawn = [&](RectF dst, Color tint) {
+    renderer->Clear({0, 0, 0, 1});
+    renderer->DrawImage(texture, {}, dst, tint);
+    renderer->Present();
+    return renderer->ReadPixels();
+  };
+  EXPECT_EQ(drawn({10, 10, 40, 40}, {1, 1, 1, 1}).at(40, 40), kRed);
+  EXPECT_EQ(drawn({10, 10, 40, 40}, {1, 1, 1, 1}).at(40, 40), kRed);
+  EXPECT_EQ(drawn({10, 10, 40, 40}, {0, 0, 0, 1}).at(40, 40), kBlack);
+  EXPECT_NEAR(drawn({10, 10, 40, 40}, {1, 1, 1, 0.5f}).at(40, 40).r, 128, 2);
+  Image green = TwoTone(4, 4, kGreen, kGreen);
+  green.at(0, 0).a = 0;
+  renderer->UpdateTexture(texture, green);
+  EXPECT_EQ(drawn({10, 10, 40, 40}, {1, 1, 1, 1}).at(40, 40), kGreen);
+  const Image wider = drawn({10, 10, 80, 40}, {1, 1, 1, 1});
+  EXPECT_EQ(wider.at(85, 40), kGreen);
+  EXPECT_EQ(wider.at(95, 40), kBlack);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Flat-coloured triangles filled a scanline at a time straight into 8-bit RGBA pixels: how the
+// renderer draws the 3D world. A pixel is covered when its centre lies inside the triangle
+// (left edges in, right edges out, rows likewise), so two triangles sharing an edge cover each
+// pixel along it exactly once. Vertices far off the picture are fine: only the rows and columns
+// inside the clip are visited.
+#include "engine/Image.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+struct FillTarget {
+  Pixel* pixels = nullptr;
+  int pitch = 0;  // pixels from one row to the next
+  // The pixels that may change: x0 <= x < x1, y0 <= y < y1, inside the picture.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// `color` over what is there: alpha 255 replaces it, less blends (source over destination).
+void FillFlatTriangle(const FillTarget& target, Vec2 a, Vec2 b, Vec2 c, Pixel color);
+
+// Every pixel of the target's clip set to `color`.
+void FillTargetWith(const FillTarget& target, Pixel color);
+
+}  // namespace engine
