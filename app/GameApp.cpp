@@ -3,6 +3,8 @@
 #include "app/Assets.h"
 #include "app/Dumps.h"
 #include "app/GameBoot.h"
+#include "app/SaveTransfer.h"
+#include "app/TextFile.h"
 #include "core/GameControl.h"
 #include "core/TableColumns.h"
 #include "engine/AudioBackend.h"
@@ -57,6 +59,12 @@ bool DataBroken() {
 }  // namespace
 
 int GameApp::Run() {
+  if (!options_.exportSavePath.empty()) return ExportSave(SavePath(), options_.exportSavePath) ? 0 : 1;
+  if (!options_.importSavePath.empty()) {
+    const std::string assetRoot =
+        options_.dataDir.empty() ? std::string(GEARYARD_ASSET_DIR) : options_.dataDir;
+    return ImportSave(SavePath(), options_.importSavePath, assetRoot) ? 0 : 1;
+  }
   if (!SetUp()) return 1;
   if (options_.headless) {
     RunHeadless();
@@ -70,8 +78,7 @@ int GameApp::Run() {
 
 bool GameApp::SetUp() {
   if (!LoadScript()) return false;
-  const std::string savePath =
-      options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath;
+  const std::string savePath = SavePath();
   store_ = engine::SqliteStore::Open(savePath);
   if (!store_) return false;
 
@@ -133,6 +140,10 @@ bool GameApp::SetUp() {
   return true;
 }
 
+std::string GameApp::SavePath() const {
+  return options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath;
+}
+
 // The renderer's own limit (0: none told) on top of the options' fixed one.
 bool GameApp::FitsRenderer(engine::Renderer& renderer) const {
   const auto [maxWidth, maxHeight] = renderer.MaxPictureSize();
@@ -147,29 +158,16 @@ bool GameApp::FitsRenderer(engine::Renderer& renderer) const {
 
 bool GameApp::LoadScript() {
   if (options_.scriptPath.empty()) return true;
-  // A folder would read as an empty script and a device (/dev/zero) would never end.
-  std::error_code failure;
-  if (!std::filesystem::is_regular_file(options_.scriptPath, failure)) {
-    engine::LogError("script " + options_.scriptPath + " is not a file");
-    return false;
-  }
   // Far more than any hand-written script; a bigger file is a mistake.
-  constexpr std::streamsize kMaxScriptBytes = 1 << 20;
-  std::ifstream in(options_.scriptPath, std::ios::binary);
-  if (!in) {
-    engine::LogError("cannot read script " + options_.scriptPath);
-    return false;
-  }
-  std::string text(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
-  in.read(text.data(), kMaxScriptBytes + 1);
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
-    engine::LogError("script " + options_.scriptPath + " is larger than " +
-                     std::to_string(kMaxScriptBytes >> 20) + " MB");
-    return false;
-  }
+  constexpr size_t kMaxScriptBytes = 1 << 20;
   std::string error;
-  auto commands = ParseScript(text, error);
+  const std::optional<std::string> text =
+      ReadSmallFile(options_.scriptPath, kMaxScriptBytes, "script " + options_.scriptPath, error);
+  if (!text) {
+    engine::LogError(error);
+    return false;
+  }
+  auto commands = ParseScript(*text, error);
   if (!commands) {
     engine::LogError(options_.scriptPath + ": " + error);
     return false;

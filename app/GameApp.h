@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Monkey.h"
 #include "app/Script.h"
@@ -41,6 +42,7 @@ class GameApp {
 
  private:
   bool SetUp();
+  std::string SavePath() const;
   bool FitsRenderer(engine::Renderer& renderer) const;
   bool LoadScript();
   void ChooseLanguage();
