@@ -196,7 +196,8 @@ std::string ImportBackupPath(const std::string& savePath) {
   const std::string base = savePath + ".before-import-" + stamp;
   std::string path = base + ".json";
   std::error_code failure;
-  for (int n = 2; std::filesystem::exists(path, failure); ++n) path = base + "-" + std::to_string(n) + ".json";
+  for (int n = 2; std::filesystem::exists(path, failure); ++n)
+    path = base + "-" + std::to_string(n) + ".json";
   return path;
 }
 
@@ -260,7 +261,8 @@ bool ImportSave(const std::string& savePath, const std::string& filePath, const 
     engine::LogError(refused + "it can't be written");
     return false;
   }
-  engine::LogInfo("import: " + std::to_string(values->size()) + " keys of " + filePath + " now make the save " +
-                  savePath + (backup.empty() ? std::string() : "; the save before is in " + backup));
+  engine::LogInfo("import: " + std::to_string(values->size()) + " keys of " + filePath +
+                  " now make the save " + savePath +
+                  (backup.empty() ? std::string() : "; the save before is in " + backup));
   return true;
 }

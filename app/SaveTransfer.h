@@ -18,7 +18,8 @@ inline constexpr size_t kMaxSaveFileBytes = 1 << 20;
 
 // The entries of an exported save's text, each checked; nullopt with `error` naming the first
 // bad entry (or saying why the text is no save at all).
-std::optional<std::vector<engine::StoredValue>> ParseSaveFile(std::string_view text, const StoredKeyRules& rules,
+std::optional<std::vector<engine::StoredValue>> ParseSaveFile(std::string_view text,
+                                                              const StoredKeyRules& rules,
                                                               std::string& error);
 
 // Every key of `store`, erased and written again from `values`, as one commit. False when the

@@ -91,7 +91,8 @@ Problem PurchaseCounts(const StoredValue& v) {
   const ShopData::LevelCounts counts = ShopData::ParseCounts(v.text, badPairs);
   if (badPairs > 0) return "has " + std::to_string(badPairs) + " pair(s) that are not a level and a count";
   for (const auto& [level, count] : counts) {
-    if (GameData::FitCarLevel(level) != level) return "counts level " + std::to_string(level) + ", not in the Shop table";
+    if (GameData::FitCarLevel(level) != level)
+      return "counts level " + std::to_string(level) + ", not in the Shop table";
   }
   return std::nullopt;
 }
@@ -167,12 +168,14 @@ std::optional<StoredKeyRules::Rule> StoredKeyRules::RuleFor(std::string_view key
   for (const std::string_view prefix : {std::string_view("buy"), std::string_view("merge")}) {
     if (!key.starts_with(prefix)) continue;
     const std::optional<int> level = PlainNumber(key.substr(prefix.size()));
-    if (level && *level >= 1 && GameData::FitCarLevel(*level) == *level) return Rule{ValueKind::Int, NotNegative};
+    if (level && *level >= 1 && GameData::FitCarLevel(*level) == *level)
+      return Rule{ValueKind::Int, NotNegative};
   }
   for (const std::string_view suffix : {std::string_view("daymerge"), std::string_view("dayAD")}) {
     if (!key.ends_with(suffix)) continue;
     const std::optional<int> day = PlainNumber(key.substr(0, key.size() - suffix.size()));
-    if (day && *day >= kLowestDayNumber && *day <= kHighestDayNumber) return Rule{ValueKind::Int, NotNegative};
+    if (day && *day >= kLowestDayNumber && *day <= kHighestDayNumber)
+      return Rule{ValueKind::Int, NotNegative};
   }
   constexpr std::string_view kSlotPrefix = "UICarPosition_";
   if (key.starts_with(kSlotPrefix) &&

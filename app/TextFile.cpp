@@ -22,7 +22,8 @@ std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxByte
   text.resize(static_cast<size_t>(in.gcount()));
   if (text.size() > maxBytes) {
     error = what + " is larger than " +
-            (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MB" : std::to_string(maxBytes) + " bytes");
+            (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MB"
+                                    : std::to_string(maxBytes) + " bytes");
     return std::nullopt;
   }
   return text;
