@@ -58,7 +58,7 @@ class Recorder {
   RecorderHost host_;
   std::vector<std::string> pending_;  // lines for the coming frame
   std::vector<StrokeFrame> stroke_;   // the frames of the press held now
-  double lastFrame_ = -1;  // the time of the frame before
+  double lastFrame_ = -1;             // the time of the frame before
   double beforeLast_ = -1;
   bool finished_ = false;
 };

@@ -14,8 +14,8 @@
 
 #include "app/GameApp.h"
 #include "app/SaveTransfer.h"
-#include "engine/SqliteStore.h"
 #include "engine/Log.h"
+#include "engine/SqliteStore.h"
 #include "tests/engine/FileSizeLimit.h"
 #include "tests/engine/TempDir.h"
 
@@ -28,7 +28,9 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // A save as a player's could be: every kind, the counters named after levels and days, a yard.
 const nlohmann::json kPlayerSave = nlohmann::json::parse(R"([
@@ -83,7 +85,8 @@ class SaveTransferTest : public ::testing::Test {
   std::vector<fs::path> Backups() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
-      if (entry.path().filename().string().find(".before-import-") != std::string::npos) found.push_back(entry.path());
+      if (entry.path().filename().string().find(".before-import-") != std::string::npos)
+        found.push_back(entry.path());
     }
     return found;
   }
@@ -102,7 +105,8 @@ class SaveTransferTest : public ::testing::Test {
 TEST_F(SaveTransferTest, ARoundTripGivesTheSameFileAndTheSameSave) {
   const std::string first = PlayerSave("first.db");
   ASSERT_EQ(Export(first, dir.File("out1.json")), 0);
-  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.File("out1.json"))), kPlayerSave) << "every key, kind and value";
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir.File("out1.json"))), kPlayerSave)
+      << "every key, kind and value";
 
   // Into a save that holds something else: it is replaced, not merged.
   const std::string second = dir.File("second.db");
@@ -123,7 +127,8 @@ TEST_F(SaveTransferTest, ARunOfTheGameExportsAndImportsUnchanged) {
   ASSERT_EQ(GameApp(run).Run(), 0);
   ASSERT_EQ(Export(run.savePath, dir.File("played.json")), 0);
   EXPECT_EQ(ReadFile(dir.File("played.json")), ReadFile(dir.File("dump.json"))) << "the form of --dump-store";
-  ASSERT_EQ(Import(dir.File("copy.db"), dir.File("played.json")), 0) << ::testing::PrintToString(log.errorLines());
+  ASSERT_EQ(Import(dir.File("copy.db"), dir.File("played.json")), 0)
+      << ::testing::PrintToString(log.errorLines());
   EXPECT_EQ(Content(dir.File("copy.db")), ReadFile(dir.File("played.json")));
 }
 
@@ -160,10 +165,13 @@ std::string WithEntry(const std::string& good, const char* entry) {
 
 // Each appended entry comes after all the good ones, so the error must name it, not the first.
 const BadFile kBadFiles[] = {
-    {"UnknownKey", [](const std::string& g) { return WithEntry(g, R"({"key": "bogus", "kind": "int", "value": 1})"); },
+    {"UnknownKey",
+     [](const std::string& g) { return WithEntry(g, R"({"key": "bogus", "kind": "int", "value": 1})"); },
      "entry 24 \"bogus\": not a key of the game"},
     {"SlotNotInTheYard",
-     [](const std::string& g) { return WithEntry(g, R"({"key": "UICarPosition_12", "kind": "int", "value": 1})"); },
+     [](const std::string& g) {
+       return WithEntry(g, R"({"key": "UICarPosition_12", "kind": "int", "value": 1})");
+     },
      "entry 24 \"UICarPosition_12\": not a key of the game"},
     {"WrongKind",
      [](const std::string& g) { return WithEntry(g, R"({"key": "install", "kind": "text", "value": "1"})"); },
@@ -172,11 +180,16 @@ const BadFile kBadFiles[] = {
      [](const std::string& g) { return WithEntry(g, R"({"key": "install", "kind": "int", "value": 1.5})"); },
      "entry 24 \"install\": 1.5 is not a 32-bit integer"},
     {"CarLevelAboveTheShop",
-     [](const std::string& g) { return WithEntry(g, R"({"key": "_maxCarLevel", "kind": "int", "value": 9999})"); },
+     [](const std::string& g) {
+       return WithEntry(g, R"({"key": "_maxCarLevel", "kind": "int", "value": 9999})");
+     },
      "entry 24 \"_maxCarLevel\": 9999 is not a car level of the Shop table (the game would use"},
     {"NegativeSlot",
-     [](const std::string& g) { return WithEntry(g, R"({"key": "UICarPosition_4", "kind": "int", "value": -1})"); },
-     "entry 24 \"UICarPosition_4\": -1 is not 0 (empty) or a car level of the Shop table (the game would use 0)"},
+     [](const std::string& g) {
+       return WithEntry(g, R"({"key": "UICarPosition_4", "kind": "int", "value": -1})");
+     },
+     "entry 24 \"UICarPosition_4\": -1 is not 0 (empty) or a car level of the Shop table (the game would use "
+     "0)"},
     {"RaceLevelOutsideTheTables",
      [](const std::string& g) { return WithEntry(g, R"({"key": "_level", "kind": "int", "value": 0})"); },
      "entry 24 \"_level\": 0 is not a level of the Level and City tables"},
@@ -184,12 +197,17 @@ const BadFile kBadFiles[] = {
      [](const std::string& g) { return WithEntry(g, R"({"key": "_gold", "kind": "text", "value": "-5"})"); },
      "entry 24 \"_gold\": \"-5\" is not a whole amount of gold"},
     {"GoldNotANumber",
-     [](const std::string& g) { return WithEntry(g, R"({"key": "_gold", "kind": "text", "value": "12abc"})"); },
+     [](const std::string& g) {
+       return WithEntry(g, R"({"key": "_gold", "kind": "text", "value": "12abc"})");
+     },
      "entry 24 \"_gold\": \"12abc\" is not a whole amount of gold"},
     {"DamagedPurchaseCounts",
-     [](const std::string& g) { return WithEntry(g, R"({"key": "_goldBuyCount", "kind": "text", "value": "1,2,3"})"); },
+     [](const std::string& g) {
+       return WithEntry(g, R"({"key": "_goldBuyCount", "kind": "text", "value": "1,2,3"})");
+     },
      "entry 24 \"_goldBuyCount\": \"1,2,3\" has 1 pair(s)"},
-    {"FlagOfTwo", [](const std::string& g) { return WithEntry(g, R"({"key": "set_music", "kind": "int", "value": 2})"); },
+    {"FlagOfTwo",
+     [](const std::string& g) { return WithEntry(g, R"({"key": "set_music", "kind": "int", "value": 2})"); },
      "entry 24 \"set_music\": 2 is a flag: 0 or 1"},
     {"NegativeCounter",
      [](const std::string& g) { return WithEntry(g, R"({"key": "merge2", "kind": "int", "value": -1})"); },
@@ -248,7 +266,8 @@ TEST_F(SaveTransferTest, ASaveThatCannotBeWrittenStaysAsItWas) {
     code = Import(save, dir.File("new.json"));
   }
   EXPECT_NE(code, 0);
-  EXPECT_TRUE(log.HasError("left as it was: it can't be written")) << ::testing::PrintToString(log.errorLines());
+  EXPECT_TRUE(log.HasError("left as it was: it can't be written"))
+      << ::testing::PrintToString(log.errorLines());
   EXPECT_EQ(Content(save), before);
   EXPECT_TRUE(Backups().empty());
 }
