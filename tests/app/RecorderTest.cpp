@@ -45,8 +45,8 @@ struct FrameState {
 };
 
 std::ostream& operator<<(std::ostream& os, const FrameState& s) {
-  os << (s.pressed ? "P" : "-") << (s.released ? "R" : "-") << (s.held ? "H" : "-") << " (" << s.x << "," << s.y
-     << ")";
+  os << (s.pressed ? "P" : "-") << (s.released ? "R" : "-") << (s.held ? "H" : "-") << " (" << s.x << ","
+     << s.y << ")";
   for (size_t k = 0; k < s.keys.size(); ++k) {
     if (s.keys[k]) os << " key" << k;
   }
@@ -55,10 +55,12 @@ std::ostream& operator<<(std::ostream& os, const FrameState& s) {
 }
 
 FrameState Seen(const Input& input, std::vector<std::string>& events) {
-  FrameState s{input.pointerPressed(), input.pointerReleased(), input.pointerHeld(), input.pointerPosition().x,
-               input.pointerPosition().y, {}, std::move(events)};
+  FrameState s{input.pointerPressed(),    input.pointerReleased(),   input.pointerHeld(),
+               input.pointerPosition().x, input.pointerPosition().y, {},
+               std::move(events)};
   events.clear();
-  for (int k = 0; k < static_cast<int>(Key::Count); ++k) s.keys.push_back(input.GetKeyDown(static_cast<Key>(k)));
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+    s.keys.push_back(input.GetKeyDown(static_cast<Key>(k)));
   // Where the pointer rests between presses does nothing in the game.
   if (!s.held && !s.released) s.x = s.y = 0;
   return s;
@@ -112,69 +114,91 @@ const Vec2 kA = UiToScreen({110, -722});
 const Vec2 kB = UiToScreen({-284, 170});
 
 const RecordCase kCases[] = {
-    {"Tap", 30,
-     [](int f, const auto&) { return f == 10 ? Press(kA) : f == 11 ? Release(kA) : Feed{}; },
+    {"Tap",
+     30,
+     [](int f, const auto&) { return f == 10   ? Press(kA)
+                                     : f == 11 ? Release(kA)
+                                               : Feed{}; },
      {"tap"}},
-    {"TapOffTheGrid", 30,
-     [](int f, const auto&) { return f == 10 ? Press({100.3f, 71.7784f}) : f == 11 ? Release({100.3f, 71.7784f}) : Feed{}; },
+    {"TapOffTheGrid",
+     30,
+     [](int f, const auto&) {
+       return f == 10 ? Press({100.3f, 71.7784f}) : f == 11 ? Release({100.3f, 71.7784f}) : Feed{};
+     },
      {"press", "release"}},
-    {"Hold", 60,
-     [](int f, const auto&) { return f == 10 ? Press(kA) : f == 40 ? Release(kA) : Feed{}; },
+    {"Hold",
+     60,
+     [](int f, const auto&) { return f == 10   ? Press(kA)
+                                     : f == 40 ? Release(kA)
+                                               : Feed{}; },
      {"hold"}},
-    {"StraightDrag", 60,
+    {"StraightDrag",
+     60,
      [](int f, const auto& t) {
        if (f == 10) return Press(kA);
        if (f > 10 && f < 40) return Move(Along(kA, kB, t[10], 0.5, t[f]));
        return f == 40 ? Release(kB) : Feed{};
      },
      {"drag"}},
-    {"WindingDrag", 60,
+    {"WindingDrag",
+     60,
      [](int f, const auto&) {
        if (f == 10) return Press({100, 100});
-       if (f > 10 && f < 30) return Move({100.0f + 10.0f * f, std::round(100.0f + 40.0f * std::sin(0.5f * f))});
+       if (f > 10 && f < 30)
+         return Move({100.0f + 10.0f * f, std::round(100.0f + 40.0f * std::sin(0.5f * f))});
        return f == 30 ? Release({400.5f, 333.25f}) : Feed{};
      },
      {"press", "move", "release"}},
-    {"KeyDuringAHold", 60,
+    {"KeyDuringAHold",
+     60,
      [](int f, const auto&) {
        if (f == 20) return Feed{[](Input& in) { in.PressKey(Key::F4); }, {}};
        return f == 10 ? Press(kA) : f == 40 ? Release(kA) : Feed{};
      },
      {"press", "key", "release"}},
-    {"ClickWithinAFrame", 30,
+    {"ClickWithinAFrame",
+     30,
      [](int f, const auto&) {
        return f == 10 ? Feed{[](Input& in) {
-         in.PointerDown(kA);
-         in.PointerUp(kA);
-       }, {}}
+                               in.PointerDown(kA);
+                               in.PointerUp(kA);
+                             },
+                             {}}
                       : Feed{};
      },
      {"press", "release"}},
-    {"LetGoAndPressAgainInAFrame", 60,
+    {"LetGoAndPressAgainInAFrame",
+     60,
      [](int f, const auto&) {
-       if (f == 20) return Feed{[](Input& in) {
-         in.PointerUp(kA);
-         in.PointerDown(kB);
-       }, {}};
+       if (f == 20)
+         return Feed{[](Input& in) {
+                       in.PointerUp(kA);
+                       in.PointerDown(kB);
+                     },
+                     {}};
        return f == 10 ? Press(kA) : f == 30 ? Release(kB) : Feed{};
      },
      {"press", "release", "hold"}},
     {"StillHeldAtTheEnd", 30, [](int f, const auto&) { return f == 10 ? Press(kA) : Feed{}; }, {"press"}},
-    {"PauseScreenshotAndKeysBetweenPresses", 40,
+    {"PauseScreenshotAndKeysBetweenPresses",
+     40,
      [](int f, const auto&) {
-       if (f == 5) return Feed{{}, [](Recorder& r, double now, std::vector<std::string>& events) {
-                                 r.Pause(now, true);
-                                 events.push_back("pause");
-                                 r.Pause(now, false);
-                                 events.push_back("resume");
-                               }};
-       if (f == 6) return Feed{[](Input& in) {
-         in.PressKey(Key::K);
-         in.PressKey(Key::Z);
-       }, [](Recorder& r, double now, std::vector<std::string>& events) {
-         r.Screenshot(now, "shot.png");
-         events.push_back("screenshot shot.png");
-       }};
+       if (f == 5)
+         return Feed{{}, [](Recorder& r, double now, std::vector<std::string>& events) {
+                       r.Pause(now, true);
+                       events.push_back("pause");
+                       r.Pause(now, false);
+                       events.push_back("resume");
+                     }};
+       if (f == 6)
+         return Feed{[](Input& in) {
+                       in.PressKey(Key::K);
+                       in.PressKey(Key::Z);
+                     },
+                     [](Recorder& r, double now, std::vector<std::string>& events) {
+                       r.Screenshot(now, "shot.png");
+                       events.push_back("screenshot shot.png");
+                     }};
        return f == 10 ? Press(kA) : f == 11 ? Release(kA) : Feed{};
      },
      {"pause", "resume", "screenshot", "key", "key", "tap"}},
@@ -263,8 +287,9 @@ INSTANTIATE_TEST_SUITE_P(Input, RecorderTest, ::testing::ValuesIn(kCases),
 TEST(RecorderOpenTest, AFileThatCannotBeWrittenIsSaidAtOnce) {
   TempDir dir;
   std::string error;
-  EXPECT_EQ(Recorder::Open(dir.File("no/such/folder/rec.txt"), 1, 0, RecorderHost{ScreenToUi, UiToScreen}, error),
-            nullptr);
+  EXPECT_EQ(
+      Recorder::Open(dir.File("no/such/folder/rec.txt"), 1, 0, RecorderHost{ScreenToUi, UiToScreen}, error),
+      nullptr);
   EXPECT_NE(error.find("cannot write the recording"), std::string::npos) << error;
 }
 
