@@ -3,6 +3,8 @@
 // the save left as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -268,6 +270,24 @@ TEST_F(SaveTransferTest, ASaveThatCannotBeWrittenStaysAsItWas) {
   EXPECT_NE(code, 0);
   EXPECT_TRUE(log.HasError("left as it was: it can't be written"))
       << ::testing::PrintToString(log.errorLines());
+  EXPECT_EQ(Content(save), before);
+  EXPECT_TRUE(Backups().empty());
+}
+
+// Permissions stop nobody who may override them (root): then this case can't be made here; the
+// size limit above stands for it.
+TEST_F(SaveTransferTest, AReadOnlySaveStaysAsItWas) {
+  const std::string save = PlayerSave("save.db");
+  const std::string before = Content(save);
+  WriteFile(dir.File("new.json"), R"([{"key": "_level", "kind": "int", "value": 1}])");
+  fs::permissions(save, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (access(save.c_str(), W_OK) == 0) {
+    fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+    GTEST_SKIP() << "permissions don't stop this user's writes (root); run as another user";
+  }
+  EXPECT_NE(Import(save, dir.File("new.json")), 0);
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(log.HasError("left as it was")) << ::testing::PrintToString(log.errorLines());
   EXPECT_EQ(Content(save), before);
   EXPECT_TRUE(Backups().empty());
 }
