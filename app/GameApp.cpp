@@ -198,6 +198,10 @@ bool GameApp::StartRecordedPlay() {
   if (scriptClockStart_) clock_ = std::make_unique<ScriptClock>(*scriptClockStart_);
   fixedStep_ = options_.seed && (script_ || recording);
   if (!recording) return true;
+  if (SameFile(options_.recordPath, SavePath())) {
+    engine::LogError("--record " + options_.recordPath + " is the save itself; give another file");
+    return false;
+  }
   RecorderHost host;
   host.screenToUi = [](engine::Vec2 pixels) {
     const engine::UiRoot* ui = engine::UiRoot::Current();

@@ -207,6 +207,10 @@ bool ExportSave(const std::string& savePath, const std::string& filePath) {
     engine::LogError("export: there is no save at " + savePath);
     return false;
   }
+  if (SameFile(savePath, filePath)) {
+    engine::LogError("export: " + filePath + " is the save itself; give another file");
+    return false;
+  }
   const auto store = engine::SqliteStore::Open(savePath);
   if (!store || !DumpStore(*store, filePath)) {
     engine::LogError("export: the save " + savePath + " was not exported");

@@ -28,3 +28,13 @@ std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxByte
   }
   return text;
 }
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code failure;
+  if (std::filesystem::equivalent(a, b, failure)) return true;
+  const auto full = [](const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(path, ignored);
+  };
+  return full(a) == full(b);
+}

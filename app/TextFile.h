@@ -8,3 +8,7 @@
 // The file's bytes; nullopt with `error` saying why (`what` names the file in it: "script x").
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxBytes, const std::string& what,
                                          std::string& error);
+
+// Whether two paths name the same file (both there and one file, or the same path once made
+// absolute): writing one would overwrite the other.
+bool SameFile(const std::string& a, const std::string& b);

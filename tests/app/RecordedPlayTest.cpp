@@ -154,4 +154,14 @@ TEST_F(RecordedPlayTest, ARecordingThatCannotBeWrittenStopsTheRunAtOnce) {
   EXPECT_FALSE(fs::exists(dir.File("x.db"))) << "stopped before the save was opened";
 }
 
+TEST_F(RecordedPlayTest, ARecordingOntoTheSaveIsRefusedAndTheSaveKept) {
+  std::ofstream(dir.File("s.txt")) << "at 2.5 quit\n";
+  ASSERT_EQ(Run("x", dir.File("s.txt"), {}), 0);
+  const std::string before = ReadFile(dir.File("x.db"));
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(Run("x", dir.File("s.txt"), [&](Options& o) { o.recordPath = dir.File("x.db"); }), 0);
+  EXPECT_TRUE(log.HasError("is the save itself"));
+  EXPECT_EQ(ReadFile(dir.File("x.db")), before) << "the save was not written over";
+}
+
 }  // namespace

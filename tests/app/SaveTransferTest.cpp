@@ -325,6 +325,18 @@ TEST_F(SaveTransferTest, AFailedReplaceIsNotWrittenLater) {
   EXPECT_EQ(Content(save), before);
 }
 
+TEST_F(SaveTransferTest, AnExportOntoTheSaveItselfIsRefused) {
+  const std::string save = PlayerSave("save.db");
+  const std::string before = Content(save);
+  for (const std::string& target : {save, dir.path() + "/./save.db"}) {
+    SCOPED_TRACE(target);
+    log.Clear();
+    EXPECT_NE(Export(save, target), 0);
+    EXPECT_TRUE(log.HasError("is the save itself"));
+    EXPECT_EQ(Content(save), before);
+  }
+}
+
 TEST_F(SaveTransferTest, ExportingASaveThatIsNotThereCreatesNothing) {
   EXPECT_NE(Export(dir.File("none.db"), dir.File("out.json")), 0);
   EXPECT_FALSE(fs::exists(dir.File("none.db")));
