@@ -16,6 +16,8 @@ namespace {
 bool WriteJson(const nlohmann::json& doc, const std::string& path) {
   std::ofstream out(path);
   out << doc.dump(2) << '\n';
+  // Most of the text is still buffered: a full disk shows only once it is flushed.
+  out.close();
   if (!out) {
     engine::LogError("cannot write " + path);
     return false;

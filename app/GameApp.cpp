@@ -3,9 +3,12 @@
 #include "app/Assets.h"
 #include "app/Dumps.h"
 #include "app/GameBoot.h"
+#include "app/SaveTransfer.h"
+#include "app/TextFile.h"
 #include "core/GameControl.h"
 #include "core/TableColumns.h"
 #include "engine/AudioBackend.h"
+#include "engine/Clock.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/FramePacer.h"
@@ -32,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -58,6 +62,12 @@ bool DataBroken() {
 }  // namespace
 
 int GameApp::Run() {
+  if (!options_.exportSavePath.empty()) return ExportSave(SavePath(), options_.exportSavePath) ? 0 : 1;
+  if (!options_.importSavePath.empty()) {
+    const std::string assetRoot =
+        options_.dataDir.empty() ? std::string(GEARYARD_ASSET_DIR) : options_.dataDir;
+    return ImportSave(SavePath(), options_.importSavePath, assetRoot) ? 0 : 1;
+  }
   if (!SetUp()) return 1;
   if (options_.headless) {
     RunHeadless();
@@ -70,10 +80,9 @@ int GameApp::Run() {
 }
 
 bool GameApp::SetUp() {
-  if (!LoadScript()) return false;
+  if (!LoadScript() || !StartRecordedPlay()) return false;
   if (!options_.frameStatsPath.empty() && !frameStats_.Open(options_.frameStatsPath)) return false;
-  const std::string savePath =
-      options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath;
+  const std::string savePath = SavePath();
   store_ = engine::SqliteStore::Open(savePath);
   if (!store_) return false;
 
@@ -99,6 +108,7 @@ bool GameApp::SetUp() {
   if (!options_.dataDir.empty()) boot.assetRoot = options_.dataDir;
   boot.display = display_.get();
   boot.store = store_.get();
+  boot.clock = clock_.get();
   boot.random = random_.get();
   boot.audio = audio_.get();
   boot.physics = true;
@@ -135,6 +145,10 @@ bool GameApp::SetUp() {
   return true;
 }
 
+std::string GameApp::SavePath() const {
+  return options_.savePath.empty() ? engine::SqliteStore::DefaultPath() : options_.savePath;
+}
+
 // The renderer's own limit (0: none told) on top of the options' fixed one.
 bool GameApp::FitsRenderer(engine::Renderer& renderer) const {
   const auto [maxWidth, maxHeight] = renderer.MaxPictureSize();
@@ -149,29 +163,16 @@ bool GameApp::FitsRenderer(engine::Renderer& renderer) const {
 
 bool GameApp::LoadScript() {
   if (options_.scriptPath.empty()) return true;
-  // A folder would read as an empty script and a device (/dev/zero) would never end.
-  std::error_code failure;
-  if (!std::filesystem::is_regular_file(options_.scriptPath, failure)) {
-    engine::LogError("script " + options_.scriptPath + " is not a file");
-    return false;
-  }
   // Far more than any hand-written script; a bigger file is a mistake.
-  constexpr std::streamsize kMaxScriptBytes = 1 << 20;
-  std::ifstream in(options_.scriptPath, std::ios::binary);
-  if (!in) {
-    engine::LogError("cannot read script " + options_.scriptPath);
-    return false;
-  }
-  std::string text(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
-  in.read(text.data(), kMaxScriptBytes + 1);
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
-    engine::LogError("script " + options_.scriptPath + " is larger than " +
-                     std::to_string(kMaxScriptBytes >> 20) + " MB");
-    return false;
-  }
+  constexpr size_t kMaxScriptBytes = 1 << 20;
   std::string error;
-  auto commands = ParseScript(text, error);
+  const std::optional<std::string> text =
+      ReadSmallFile(options_.scriptPath, kMaxScriptBytes, "script " + options_.scriptPath, error);
+  if (!text) {
+    engine::LogError(error);
+    return false;
+  }
+  auto commands = ParseScript(*text, error);
   if (!commands) {
     engine::LogError(options_.scriptPath + ": " + error);
     return false;
@@ -179,12 +180,52 @@ bool GameApp::LoadScript() {
   ScriptHost host;
   host.locate = [this](const ScriptTarget& target) { return Locate(target); };
   host.screenshot = [this](const std::string& path) {
+    if (recorder_) recorder_->Screenshot(engine::Time::unscaledTime, path);
     if (graphics_->Screenshot(path)) engine::LogInfo("Screenshot: " + path);
   };
-  host.setPaused = [this](bool paused) { engine_->SetAppPaused(paused); };
+  host.setPaused = [this](bool paused) { SetAppPaused(paused); };
   host.quit = [this] { engine_->Quit(); };
+  for (const ScriptCommand& c : *commands) {
+    if (c.kind == ScriptCommand::Kind::Seed && !options_.seed) options_.seed = static_cast<uint32_t>(c.value);
+    if (c.kind == ScriptCommand::Kind::Clock) scriptClockStart_ = c.value;
+  }
   script_.emplace(std::move(*commands), std::move(host));
   return true;
+}
+
+bool GameApp::StartRecordedPlay() {
+  const bool recording = !options_.recordPath.empty();
+  if (recording && !options_.seed) options_.seed = std::random_device()();
+  if (recording && !scriptClockStart_) scriptClockStart_ = engine::SystemClock().NowMillis();
+  if (scriptClockStart_) clock_ = std::make_unique<ScriptClock>(*scriptClockStart_);
+  fixedStep_ = options_.seed && (script_ || recording);
+  if (!recording) return true;
+  if (SameFile(options_.recordPath, SavePath())) {
+    engine::LogError("--record " + options_.recordPath + " is the save itself; give another file");
+    return false;
+  }
+  RecorderHost host;
+  host.screenToUi = [](engine::Vec2 pixels) {
+    const engine::UiRoot* ui = engine::UiRoot::Current();
+    return ui ? ui->ScreenToUi(pixels) : pixels;
+  };
+  host.uiToScreen = [](engine::Vec2 units) {
+    const engine::UiRoot* ui = engine::UiRoot::Current();
+    return ui ? ui->UiToScreen(units) : units;
+  };
+  std::string error;
+  recorder_ = Recorder::Open(options_.recordPath, *options_.seed, *scriptClockStart_, std::move(host), error);
+  if (!recorder_) {
+    engine::LogError(error);
+    return false;
+  }
+  engine::LogInfo("recording to " + options_.recordPath + " with seed " + std::to_string(*options_.seed));
+  return true;
+}
+
+void GameApp::SetAppPaused(bool paused) {
+  if (recorder_) recorder_->Pause(engine::Time::unscaledTime, paused);
+  engine_->SetAppPaused(paused);
 }
 
 // Chinese texts (column 1) for --lang zh or a Chinese system locale, else English (column 2).
@@ -236,7 +277,7 @@ void GameApp::StartMonkey() {
   host.screen = [this] {
     return engine::Vec2{static_cast<float>(display_->width()), static_cast<float>(display_->height())};
   };
-  host.setPaused = [this](bool paused) { engine_->SetAppPaused(paused); };
+  host.setPaused = [this](bool paused) { SetAppPaused(paused); };
   monkey_.emplace(*options_.monkey, std::move(host));
   engine::LogInfo("monkey: seed " + std::to_string(*options_.monkey));
 }
@@ -247,14 +288,14 @@ void GameApp::AfterFrame() {
 
 bool GameApp::BeforeFrame() {
   if (monkey_) monkey_->BeforeFrame(engine::Time::unscaledTime, engine_->input());
-  if (!script_) return true;
   // Script time is frames stepped, not game time: F4 or the race's pause stop game time, and
   // the lines after them must still come.
-  if (!script_->BeforeFrame(engine::Time::unscaledTime, engine_->input())) {
+  if (script_ && !script_->BeforeFrame(engine::Time::unscaledTime, engine_->input())) {
     engine::LogError(script_->error());
     scriptFailed_ = true;
     return false;
   }
+  if (recorder_) recorder_->Frame(engine::Time::unscaledTime, engine_->input());
   return true;
 }
 
@@ -276,18 +317,26 @@ void GameApp::StepFrame(float seconds, int64_t allocationsBefore) {
 void GameApp::RunWindow() {
   auto& display = static_cast<engine::WindowDisplay&>(*display_);
   engine::FramePacer pacer;
+  bool minimised = false;
   while (!engine_->quitting()) {
     pacer.SetFrameRate(display.targetFrameRate());
     const double elapsed = pacer.WaitForNextFrame();
     // The window's events are part of its frame's allocations.
     const int64_t allocationsBefore = ProcessAllocations();
     window_->PumpEvents(*engine_);
+    if (recorder_ && window_->minimised() != minimised) {
+      minimised = window_->minimised();
+      recorder_->Pause(engine::Time::unscaledTime, minimised);
+    }
     if (engine_->quitting()) break;
     // Like a phone app in the background, a minimised game stands still: no race runs on.
     if (window_->minimised()) continue;
-    if (!BeforeFrame()) break;
+    // A script's quit ends the run before the frame, as headless.
+    if (!BeforeFrame() || engine_->quitting()) break;
     // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
-    StepFrame(static_cast<float>(elapsed), allocationsBefore);
+    // A seeded script or recording steps as headless, so it plays the same race in both.
+    StepFrame(fixedStep_ ? engine::HeadlessRunner::kFrameSeconds : static_cast<float>(elapsed),
+              allocationsBefore);
     AfterFrame();
     if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) break;
   }
@@ -319,6 +368,10 @@ bool GameApp::Finish() {
     const bool saved = graphics_->Screenshot(options_.screenshotPath);
     if (saved) engine::LogInfo("Screenshot: " + options_.screenshotPath);
     ok = saved && ok;
+  }
+  if (recorder_ && !recorder_->Finish(engine::Time::unscaledTime)) {
+    engine::LogError("the recording " + options_.recordPath + " could not be written whole");
+    ok = false;
   }
   engine_->Quit();
   if (!options_.dumpStorePath.empty()) ok = DumpStore(*store_, options_.dumpStorePath) && ok;

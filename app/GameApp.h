@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/FrameStats.h"
 #include "app/Monkey.h"
+#include "app/Recorder.h"
 #include "app/Script.h"
 #include "engine/SpriteAtlas.h"
 
@@ -42,8 +44,14 @@ class GameApp {
 
  private:
   bool SetUp();
+  std::string SavePath() const;
   bool FitsRenderer(engine::Renderer& renderer) const;
   bool LoadScript();
+  // The seed, the clock and the recording: a script's head sets the first two unless the
+  // command line gives a seed; a recording without either draws a seed and reads the clock.
+  bool StartRecordedPlay();
+  // The app going to the background or back, told to the engine and the recording.
+  void SetAppPaused(bool paused);
   void ChooseLanguage();
   // Feeds the script's input for the coming frame; false once the run should end.
   bool BeforeFrame();
@@ -75,5 +83,10 @@ class GameApp {
   std::optional<ScriptPlayer> script_;
   std::optional<Monkey> monkey_;
   FrameStats frameStats_;
+  std::optional<int64_t> scriptClockStart_;  // from the script's head
+  std::unique_ptr<ScriptClock> clock_;
+  std::unique_ptr<Recorder> recorder_;
+  // A seeded script or recording steps 1/60 s a frame in the window too, as headless does.
+  bool fixedStep_ = false;
   bool scriptFailed_ = false;
 };

@@ -50,6 +50,14 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--monkey SEED",
      "random taps, drags, holds, F4 and pauses over the shown widgets for --seconds, checking the "
      "game's invariants every frame; non-zero exit when one broke"},
+    {"--export-save FILE.json",
+     "write every stored key of the save with its kind and value to FILE.json, then exit"},
+    {"--import-save FILE.json",
+     "replace the save with FILE.json's content, checked key by key (the save before it is kept "
+     "beside it), then exit"},
+    {"--record FILE",
+     "write everything the player does as a script, headed by the seed, that --script FILE replays "
+     "exactly"},
     {"--help", "print these options and exit"},
 };
 
@@ -80,6 +88,39 @@ bool ParseSeconds(std::string_view text, float& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out) && out > 0.0f;
+}
+
+// --export-save, --import-save and --record: true when args[i] is one of them (then `error` says
+// what is wrong with its value, if anything).
+bool ParseTransferOption(const std::vector<std::string>& args, size_t& i, Options& options,
+                         std::string& error) {
+  std::string* into = nullptr;
+  if (args[i] == "--export-save") into = &options.exportSavePath;
+  if (args[i] == "--import-save") into = &options.importSavePath;
+  if (args[i] == "--record") into = &options.recordPath;
+  if (!into) return false;
+  if (i + 1 >= args.size()) {
+    error = args[i] + " needs a value";
+  } else {
+    *into = args[++i];
+  }
+  return true;
+}
+
+// An export or an import is the whole run: nothing else may be asked of it.
+bool TransferOptionsFit(const Options& options, std::string& error) {
+  const bool exporting = !options.exportSavePath.empty();
+  const bool importing = !options.importSavePath.empty();
+  if (exporting && importing) {
+    error = "--export-save and --import-save: give one of them";
+  } else if ((exporting || importing) &&
+             (!options.scriptPath.empty() || !options.recordPath.empty() || options.monkey)) {
+    error = std::string(exporting ? "--export-save" : "--import-save") +
+            " only reads or writes the save: it does not go with --script, --record or --monkey";
+  } else {
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -160,6 +201,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(options.savePath)) return std::nullopt;
     } else if (arg == "--data") {
       if (!value(options.dataDir)) return std::nullopt;
+    } else if (ParseTransferOption(args, i, options, error)) {
+      if (!error.empty()) return std::nullopt;
     } else {
       error = "unknown argument " + arg + " (--help lists the options)";
       return std::nullopt;
@@ -169,6 +212,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--monkey and --script both drive the input: give one of them";
     return std::nullopt;
   }
+  if (!TransferOptionsFit(options, error)) return std::nullopt;
   return options;
 }
 

@@ -26,6 +26,11 @@ struct Options {
   std::optional<uint32_t> monkey;  // random play from this seed, with invariants checked
   bool help = false;               // print the options and stop
 
+  // Save transfer and recorded play.
+  std::string exportSavePath;  // write every stored key of the save to this file, then stop
+  std::string importSavePath;  // replace the save with this file's content, then stop
+  std::string recordPath;      // write the player's input as a script replaying this run
+
   static constexpr float kDefaultHeadlessSeconds = 3.0f;
 };
 

@@ -1,8 +1,11 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "engine/Time.h"
 
 namespace {
 
@@ -10,6 +13,8 @@ namespace {
 constexpr size_t kMaxLineLength = 1000;
 // A day: later times or longer gestures would only stall the run.
 constexpr double kMaxSeconds = 24 * 3600;
+// The end of year 9999 in the local clock's milliseconds.
+constexpr int64_t kLatestClock = 315537897599999;
 
 // What an error quotes of outside text: its start only.
 std::string Quote(const std::string& text) {
@@ -44,18 +49,34 @@ std::optional<ScriptTarget> ParseTarget(const std::string& word) {
   return ScriptTarget{std::nullopt, word};
 }
 
+constexpr std::pair<const char*, engine::Key> kKeys[] = {
+    {"F4", engine::Key::F4},      {"F8", engine::Key::F8}, {"Z", engine::Key::Z},
+    {"J", engine::Key::J},        {"K", engine::Key::K},   {"Escape", engine::Key::Escape},
+    {"Space", engine::Key::Space}};
+
 std::optional<engine::Key> ParseKey(const std::string& word) {
-  static const std::pair<const char*, engine::Key> kKeys[] = {
-      {"F4", engine::Key::F4},      {"F8", engine::Key::F8}, {"Z", engine::Key::Z},
-      {"J", engine::Key::J},        {"K", engine::Key::K},   {"Escape", engine::Key::Escape},
-      {"Space", engine::Key::Space}};
   for (const auto& [name, key] : kKeys) {
     if (word == name) return key;
   }
   return std::nullopt;
 }
 
+std::optional<int64_t> ParseWhole(const std::string& word, int64_t highest) {
+  int64_t value = -1;
+  const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || ptr != word.data() + word.size() || value < 0 || value > highest)
+    return std::nullopt;
+  return value;
+}
+
 }  // namespace
+
+std::string_view KeyName(engine::Key key) {
+  for (const auto& [name, k] : kKeys) {
+    if (k == key) return name;
+  }
+  return "?";
+}
 
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
   std::vector<ScriptCommand> commands;
@@ -123,6 +144,19 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
       c.kind = Kind::Resume;
     } else if (verb == "quit" && args == 0) {
       c.kind = Kind::Quit;
+    } else if ((verb == "press" || verb == "move" || verb == "release") && args == 1) {
+      c.kind = verb == "press" ? Kind::Press : (verb == "move" ? Kind::Move : Kind::Release);
+      if (!target(words[3], c.from)) return fail("bad point");
+    } else if ((verb == "seed" || verb == "clock") && args == 1) {
+      c.kind = verb == "seed" ? Kind::Seed : Kind::Clock;
+      const auto value = ParseWhole(words[3], verb == "seed" ? int64_t{UINT32_MAX} : kLatestClock);
+      if (!value)
+        return fail(verb == "seed" ? "bad seed (0 to 4294967295)" : "bad clock (milliseconds since year 1)");
+      c.value = *value;
+      const bool head = std::all_of(commands.begin(), commands.end(), [](const ScriptCommand& before) {
+        return before.kind == Kind::Seed || before.kind == Kind::Clock;
+      });
+      if (!head || c.at != 0) return fail(verb + " belongs at the head, at 0, before any other command");
     } else {
       return fail("unknown command or wrong number of arguments");
     }
@@ -130,6 +164,10 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
     commands.push_back(std::move(c));
   }
   return commands;
+}
+
+engine::LocalDateTime ScriptClock::Now() const {
+  return engine::FromMillisSinceYear1(start_ + std::llround(engine::Time::unscaledTime * 1000.0));
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, ScriptHost host)
@@ -205,6 +243,23 @@ bool ScriptPlayer::Start(const ScriptCommand& c, double now, engine::Input& inpu
       return true;
     case Kind::Quit:
       host_.quit();
+      return true;
+    case Kind::Press:
+    case Kind::Move:
+    case Kind::Release: {
+      const auto at = locate(c.from);
+      if (!at) return false;
+      if (c.kind == Kind::Release) {
+        input.PointerUp(*at);
+      } else {
+        input.PointerMove(*at);
+        if (c.kind == Kind::Press) input.PointerDown(*at);
+      }
+      return true;
+    }
+    case Kind::Seed:
+    case Kind::Clock:
+      // The run is set up with them before it starts.
       return true;
   }
   return true;

@@ -3,13 +3,19 @@
 // in frames stepped (unscaled: a paused game's script goes on):
 //   at S tap TARGET | at S drag FROM TO DURATION | at S hold TARGET DURATION | at S key NAME
 //   at S screenshot FILE.png | at S pause | at S resume | at S quit
+//   at S press TARGET | at S move TARGET | at S release TARGET   (the pointer, one step each)
+// and at its head, before any other command, the run's draws and wall clock:
+//   at 0 seed N | at 0 clock MILLIS   (local clock in milliseconds, moving with script time)
 // A TARGET is "X,Y" in UI units (origin at the screen centre, y up) or a scene path; a path
 // means the centre of the first active object whose path ends with it.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
 
@@ -19,7 +25,21 @@ struct ScriptTarget {
 };
 
 struct ScriptCommand {
-  enum class Kind { Tap, Drag, Hold, Key, Screenshot, Pause, Resume, Quit };
+  enum class Kind {
+    Tap,
+    Drag,
+    Hold,
+    Key,
+    Screenshot,
+    Pause,
+    Resume,
+    Quit,
+    Press,
+    Move,
+    Release,
+    Seed,
+    Clock
+  };
   Kind kind = Kind::Quit;
   double at = 0;  // seconds since the start, unscaled
   int line = 0;
@@ -27,7 +47,11 @@ struct ScriptCommand {
   double duration = 0;
   engine::Key key = engine::Key::Count;
   std::string file;
+  int64_t value = 0;  // the seed or the clock
 };
+
+// The name a script gives a key ("F4").
+std::string_view KeyName(engine::Key key);
 
 // Parses a whole script; on the first bad line returns nullopt with `error` naming it.
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error);
@@ -39,6 +63,17 @@ struct ScriptHost {
   std::function<void(const std::string&)> screenshot;
   std::function<void(bool)> setPaused;
   std::function<void()> quit;
+};
+
+// The wall clock of a recorded run: the head's time, moved on by the frames stepped (unscaled
+// seconds), so a replay reads the same times whenever it runs.
+class ScriptClock : public engine::WallClock {
+ public:
+  explicit ScriptClock(int64_t startMillis) : start_(startMillis) {}
+  engine::LocalDateTime Now() const override;
+
+ private:
+  int64_t start_;
 };
 
 // Feeds the commands into the input as time passes; call before every frame with the unscaled

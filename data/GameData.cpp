@@ -18,12 +18,9 @@ std::unique_ptr<GameData> g_instance;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The text must be the number, with an optional sign and blanks around it; anything else is
-// reported once and gives `fallback`.
+// The text must be the number, with an optional sign and blanks around it.
 template <class T>
-T ParseStored(std::string_view key, const std::string& text, T fallback, std::string_view fallbackText,
-              bool& reported) {
-  std::string_view number = text;
+std::optional<T> ReadNumberText(std::string_view number) {
   while (!number.empty() && IsBlank(number.front())) number.remove_prefix(1);
   while (!number.empty() && IsBlank(number.back())) number.remove_suffix(1);
   // from_chars takes a minus but no plus; "+-5" stays refused.
@@ -33,7 +30,15 @@ T ParseStored(std::string_view key, const std::string& text, T fallback, std::st
   const auto [ptr, ec] = std::from_chars(number.data(), end, value);
   bool ok = !number.empty() && ec == std::errc() && ptr == end;
   if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
-  if (ok) return value;
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+// Anything but a number is reported once and gives `fallback`.
+template <class T>
+T ParseStored(std::string_view key, const std::string& text, T fallback, std::string_view fallbackText,
+              bool& reported) {
+  if (const std::optional<T> value = ReadNumberText<T>(text)) return *value;
   if (!reported) {
     engine::LogError("stored \"" + std::string(key) + "\" is not a number: \"" + text + "\"; using " +
                      std::string(fallbackText));
@@ -63,10 +68,10 @@ std::string TaskKey(std::string_view title) {
   return std::string(title) + std::to_string(engine::DayOfYear(now)) + std::to_string(now.year);
 }
 
-// A stored index outside its table is brought to the nearest key that exists, reported and
-// stored again, so one bad number cannot end every start. An empty table checks nothing.
+// A stored index outside its table is brought to the nearest key that exists, so one bad
+// number cannot end every start. An empty table checks nothing.
 template <class Table>
-int KeepInTable(std::string_view key, int value, const Table& table, int lowest = 1) {
+int FitInTable(int value, const Table& table, int lowest = 1) {
   if (table.empty() || table.contains(value)) return value;
   int low = 0;
   int high = 0;
@@ -81,27 +86,51 @@ int KeepInTable(std::string_view key, int value, const Table& table, int lowest 
   int used = value < low ? low : (value > high ? high : value);
   // A gap inside the table: go down to the next key below, the lowest key at worst.
   while (used > low && !table.contains(used)) --used;
+  return used;
+}
+
+// A repaired value is reported and stored again.
+int Kept(std::string_view key, int value, int used) {
+  if (used == value) return value;
   engine::LogError("stored \"" + std::string(key) + "\" is out of range: " + std::to_string(value) +
                    "; using " + std::to_string(used));
   SaveManager::Save(key, used);
   return used;
 }
 
+template <class Table>
+int KeepInTable(std::string_view key, int value, const Table& table) {
+  return Kept(key, value, FitInTable(value, table));
+}
+
+// The race reads both tables under the level: `fit` brings it into each in turn.
+template <class Fit>
+int InRaceTables(int value, Fit fit) {
+  int v = fit(value, GameData::levelData);
+  if (!GameData::CitysData.empty() && !GameData::CitysData.contains(v)) v = fit(v, GameData::CitysData);
+  return v;
+}
+
 }  // namespace
 
 int GameData::KeepCarLevel(std::string_view key, int value) { return KeepInTable(key, value, shopData); }
 
-int GameData::KeepSlotLevel(std::string_view key, int value) {
-  // 0 is an empty slot; below it there is nothing to keep.
-  if (value == 0) return 0;
-  if (value < 0) {
-    engine::LogError("stored \"" + std::string(key) + "\" is out of range: " + std::to_string(value) +
-                     "; using 0");
-    SaveManager::Save(key, 0);
-    return 0;
-  }
-  return KeepCarLevel(key, value);
+int GameData::FitCarLevel(int value) { return FitInTable(value, shopData); }
+
+// 0 is an empty slot; below it there is nothing to keep.
+int GameData::FitSlotLevel(int value) { return value <= 0 ? 0 : FitCarLevel(value); }
+
+int GameData::FitRaceLevel(int value) {
+  return InRaceTables(value, [](int v, const auto& table) { return FitInTable(v, table); });
 }
+
+std::optional<int64_t> GameData::ReadStoredInt64(std::string_view text) {
+  return ReadNumberText<int64_t>(text);
+}
+
+std::optional<float> GameData::ReadStoredFloat(std::string_view text) { return ReadNumberText<float>(text); }
+
+int GameData::KeepSlotLevel(std::string_view key, int value) { return Kept(key, value, FitSlotLevel(value)); }
 
 int GameData::TopCarLevel() {
   int top = 0;
@@ -121,10 +150,8 @@ void GameData::ResetInstance() { g_instance.reset(); }
 
 int GameData::level() {
   if (_level == 0) {
-    // The race reads both tables under the level.
-    int v = KeepInTable("_level", SaveManager::LoadInt("_level", 1), levelData);
-    if (!CitysData.empty() && !CitysData.contains(v)) v = KeepInTable("_level", v, CitysData);
-    _level = v;
+    _level = InRaceTables(SaveManager::LoadInt("_level", 1),
+                          [](int v, const auto& table) { return KeepInTable("_level", v, table); });
   }
   return _level;
 }

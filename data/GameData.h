@@ -58,6 +58,14 @@ class GameData {
   static int KeepCarLevel(std::string_view key, int value);
   // The same for a yard slot, where 0 (empty) is valid too and a negative level empties it.
   static int KeepSlotLevel(std::string_view key, int value);
+  // What those repairs would make of a stored value, without logging or storing: the value
+  // itself when it is sound. The race level must be a key of the Level and City tables.
+  static int FitCarLevel(int value);
+  static int FitSlotLevel(int value);
+  static int FitRaceLevel(int value);
+  // A stored 64-bit or float text as the getters read it; nullopt for text they would not.
+  static std::optional<int64_t> ReadStoredInt64(std::string_view text);
+  static std::optional<float> ReadStoredFloat(std::string_view text);
   // The highest level of the Shop table; 0 while it is empty.
   static int TopCarLevel();
   int selectCar();

@@ -31,22 +31,10 @@ int64_t TruncateToInt64(double value) {
   return static_cast<int64_t>(value);
 }
 
-// "3,2,5,1": level, count, level, count.
 ShopData::LevelCounts ReadCounts(std::string_view key) {
-  ShopData::LevelCounts counts;
   const std::string text = SaveManager::LoadString(key);
-  if (text.empty()) return counts;
-  const std::vector<std::string_view> fields = SplitOn(text, ",");
   size_t badPairs = 0;
-  for (size_t i = 0; i < fields.size(); i += 2) {
-    const std::optional<int> level = ParseInt(fields[i]);
-    const std::optional<int> count = i + 1 < fields.size() ? ParseInt(fields[i + 1]) : std::nullopt;
-    if (!level || !count || *count < 0 || CountOf(counts, *level) != 0) {
-      ++badPairs;
-      continue;
-    }
-    counts.emplace_back(*level, *count);
-  }
+  ShopData::LevelCounts counts = ShopData::ParseCounts(text, badPairs);
   if (badPairs > 0) {
     engine::LogError("stored \"" + std::string(key) + "\" is damaged: \"" + text + "\"; skipped " +
                      std::to_string(badPairs) + " bad pair(s)");
@@ -72,6 +60,24 @@ void CountPurchase(ShopData::LevelCounts& counts, int id, std::string_view key) 
 }
 
 }  // namespace
+
+// "3,2,5,1": level, count, level, count.
+ShopData::LevelCounts ShopData::ParseCounts(std::string_view text, size_t& badPairs) {
+  LevelCounts counts;
+  badPairs = 0;
+  if (text.empty()) return counts;
+  const std::vector<std::string_view> fields = SplitOn(text, ",");
+  for (size_t i = 0; i < fields.size(); i += 2) {
+    const std::optional<int> level = ParseInt(fields[i]);
+    const std::optional<int> count = i + 1 < fields.size() ? ParseInt(fields[i + 1]) : std::nullopt;
+    if (!level || !count || *count < 0 || CountOf(counts, *level) != 0) {
+      ++badPairs;
+      continue;
+    }
+    counts.emplace_back(*level, *count);
+  }
+  return counts;
+}
 
 void ShopData::Load() {
   if (loaded_) return;

@@ -1,7 +1,9 @@
 #pragma once
 // How many cars of each level were bought with gold and with diamonds, the prices that rise
 // with those counts, and the car the main screen's quick-buy button offers.
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,8 @@ class ShopData {
   // Reads both counts from the store once; later calls keep what is loaded. A damaged
   // stored text is logged and its bad pairs are skipped.
   void Load();
+  // A stored count text as Load reads it; `badPairs` counts the pairs it skips.
+  static LevelCounts ParseCounts(std::string_view text, size_t& badPairs);
   void GoldBuyCar(int id);
   void DiamondBuyCar(int id);
   // Shop column 4 raised by column 5 for every gold purchase of the level.

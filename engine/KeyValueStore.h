@@ -54,6 +54,9 @@ class KeyValueStore {
   virtual size_t UnsavedCount() const { return 0; }
   // Tries the unsaved values again now; true when nothing is left unsaved.
   virtual bool RetryUnsaved() { return true; }
+  // Forgets the values held in memory only, outside a transaction: reads see the file again and
+  // nothing of them is written later (an import whose commit failed must not land at close).
+  virtual void DropUnsaved() {}
 };
 
 // One player action's writes as one commit, for the lifetime of the scope.

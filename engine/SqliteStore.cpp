@@ -606,6 +606,13 @@ size_t SqliteStore::UnsavedCount() const { return impl_->unsaved.size() + (impl_
 
 bool SqliteStore::RetryUnsaved() { return impl_->RetryUnsaved(); }
 
+void SqliteStore::DropUnsaved() {
+  if (impl_->transactionDepth > 0) return;
+  impl_->unsaved.clear();
+  impl_->unsavedErase = false;
+  impl_->failing = false;
+}
+
 bool SqliteStore::QuickCheckOk() const {
   bool damaged = false;
   return QuickCheck(impl_->db.get(), damaged).empty();

@@ -49,6 +49,7 @@ class SqliteStore : public KeyValueStore {
   void SetWriteFailureListener(std::function<void()> listener) override;
   size_t UnsavedCount() const override;
   bool RetryUnsaved() override;
+  void DropUnsaved() override;
 
   // Runs SQLite's quick integrity check on the open file.
   bool QuickCheckOk() const;

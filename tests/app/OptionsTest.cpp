@@ -86,6 +86,13 @@ TEST(OptionsTest, RejectsBadArgumentsWithOneClearReason) {
       {{"--monkey", "x"}, "whole number"},
       {{"--monkey", "-3"}, "whole number"},
       {{"--monkey", "1", "--script", "a.txt"}, "give one of them"},
+      {{"--export-save"}, "--export-save needs a value"},
+      {{"--import-save"}, "--import-save needs a value"},
+      {{"--record"}, "--record needs a value"},
+      {{"--export-save", "a.json", "--import-save", "b.json"}, "give one of them"},
+      {{"--import-save", "a.json", "--script", "s.txt"}, "only reads or writes the save"},
+      {{"--export-save", "a.json", "--record", "r.txt"}, "only reads or writes the save"},
+      {{"--import-save", "a.json", "--monkey", "3"}, "only reads or writes the save"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -144,7 +151,8 @@ TEST(OptionsTest, HelpListsTheReadmesOptionsAndEachOneParses) {
       {"--script", "s.txt"},      {"--dump-store", "s.json"}, {"--dump-scene", "x.json"},
       {"--frame-stats", "f.csv"}, {"--save", "s.db"},         {"--data", "assets"},
       {"--lang", "en"},           {"--ads", "never"},         {"--seed", "3"},
-      {"--monkey", "3"}};
+      {"--monkey", "3"},          {"--export-save", "x.json"}, {"--import-save", "x.json"},
+      {"--record", "r.txt"}};
   for (const std::string& name : listed) {
     std::vector<std::string> args{name};
     if (const auto it = values.find(name); it != values.end()) args.push_back(it->second);
@@ -171,6 +179,19 @@ TEST(OptionsTest, TheProgramPrintsItsOptionsForHelpAndExitsZero) {
     EXPECT_NE(out.find("--dev-keys"), std::string::npos);
     EXPECT_EQ(out.find("unknown argument"), std::string::npos);
   }
+}
+
+TEST(OptionsTest, ReadsTheSaveAndRecordingOptions) {
+  const auto options = Parse({"--save", "s.db", "--export-save", "out.json"});
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->exportSavePath, "out.json");
+  const auto importing = Parse({"--import-save", "in.json"});
+  ASSERT_TRUE(importing);
+  EXPECT_EQ(importing->importSavePath, "in.json");
+  const auto recording = Parse({"--record", "r.txt", "--script", "s.txt", "--seed", "4"});
+  ASSERT_TRUE(recording) << "a script's run can be recorded";
+  EXPECT_EQ(recording->recordPath, "r.txt");
+  EXPECT_TRUE(Parse({"--record", "r.txt", "--monkey", "2"})) << "so can the monkey's";
 }
 
 TEST(OptionsTest, LaterValuesWin) {

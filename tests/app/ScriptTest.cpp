@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Input.h"
+
 namespace {
 
 struct BadLine {
@@ -42,6 +44,58 @@ TEST(ScriptParseTest, ReadsEveryCommand) {
   EXPECT_EQ((*commands)[7].kind, Kind::Quit);
 }
 
+TEST(ScriptParseTest, ReadsTheHeadAndThePointerSteps) {
+  std::string error;
+  const auto commands = ParseScript(
+      "# recorded\n"
+      "at 0 seed 4294967295\n"
+      "at 0 clock 63900000000000\n"
+      "at 1 press 10,20\n"
+      "at 1.5 move Grid/1\n"
+      "at 2 release -3.25,4\n",
+      error);
+  ASSERT_TRUE(commands) << error;
+  ASSERT_EQ(commands->size(), 5u);
+  using Kind = ScriptCommand::Kind;
+  EXPECT_EQ((*commands)[0].kind, Kind::Seed);
+  EXPECT_EQ((*commands)[0].value, 4294967295);
+  EXPECT_EQ((*commands)[1].kind, Kind::Clock);
+  EXPECT_EQ((*commands)[1].value, 63900000000000);
+  EXPECT_EQ((*commands)[2].kind, Kind::Press);
+  EXPECT_EQ((*commands)[3].kind, Kind::Move);
+  EXPECT_EQ((*commands)[3].from.path, "Grid/1");
+  EXPECT_EQ((*commands)[4].kind, Kind::Release);
+  ASSERT_TRUE((*commands)[4].from.uiPoint);
+  EXPECT_FLOAT_EQ((*commands)[4].from.uiPoint->x, -3.25f);
+}
+
+// Press, move and release each act in their own frame and hold up nothing after them.
+TEST(ScriptPointerStepsTest, ActInTheirFrame) {
+  std::string error;
+  const auto commands =
+      ParseScript("at 0 press 1,1\nat 0 key F4\nat 1 move 5,6\nat 2 release 7,8\nat 2 press 9,9\n", error);
+  ASSERT_TRUE(commands) << error;
+  ScriptHost host;
+  host.locate = [](const ScriptTarget& t) { return t.uiPoint; };
+  ScriptPlayer player(*commands, host);
+  engine::Input input;
+  ASSERT_TRUE(player.BeforeFrame(0, input));
+  EXPECT_TRUE(input.pointerPressed());
+  EXPECT_TRUE(input.GetKeyDown(engine::Key::F4)) << "the key came in the press's frame";
+  input.EndFrame();
+  ASSERT_TRUE(player.BeforeFrame(1, input));
+  EXPECT_TRUE(input.pointerHeld());
+  EXPECT_FALSE(input.pointerPressed());
+  EXPECT_FLOAT_EQ(input.pointerPosition().y, 6.0f);
+  input.EndFrame();
+  ASSERT_TRUE(player.BeforeFrame(2, input));
+  EXPECT_TRUE(input.pointerReleased());
+  EXPECT_TRUE(input.pointerPressed()) << "let go and pressed again in one frame";
+  EXPECT_TRUE(input.pointerHeld());
+  EXPECT_FLOAT_EQ(input.pointerPosition().x, 9.0f);
+  EXPECT_TRUE(player.finished());
+}
+
 TEST(ScriptParseTest, ABadLineNamesItsNumber) {
   const BadLine cases[] = {
       {"at 1 tap\n", "line 1"},
@@ -64,6 +118,16 @@ TEST(ScriptParseTest, ABadLineNamesItsNumber) {
       {"at 1 tap 4,inf\n", "bad point"},
       {"at 1 drag A -inf,0 1\n", "bad point"},
       {"at 1 hold nan,nan 1\n", "bad point"},
+      {"at 1 press\n", "wrong number"},
+      {"at 1 move inf,0\n", "bad point"},
+      {"at 0 seed -1\n", "bad seed"},
+      {"at 0 seed 4294967296\n", "bad seed"},
+      {"at 0 seed 1.5\n", "bad seed"},
+      {"at 0 clock -5\n", "bad clock"},
+      {"at 0 clock 999999999999999999\n", "bad clock"},
+      // The seed and the clock set up the run before it starts: a later one would not act then.
+      {"at 0 tap A\nat 0 seed 1\n", "at the head"},
+      {"at 1 seed 1\n", "at the head"},
   };
   for (const BadLine& c : cases) {
     std::string error;

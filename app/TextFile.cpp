@@ -1,0 +1,40 @@
+#include "app/TextFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxBytes, const std::string& what,
+                                         std::string& error) {
+  // A folder would read as empty and a device (/dev/zero) would never end.
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(path, failure)) {
+    error = what + " is not a file";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + what;
+    return std::nullopt;
+  }
+  std::string text(maxBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(maxBytes + 1));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > maxBytes) {
+    error = what + " is larger than " +
+            (maxBytes >= (1u << 20) ? std::to_string(maxBytes >> 20) + " MB"
+                                    : std::to_string(maxBytes) + " bytes");
+    return std::nullopt;
+  }
+  return text;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code failure;
+  if (std::filesystem::equivalent(a, b, failure)) return true;
+  const auto full = [](const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(path, ignored);
+  };
+  return full(a) == full(b);
+}

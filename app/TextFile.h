@@ -1,0 +1,14 @@
+#pragma once
+// Reads an outside text file (a script, an exported save) whole, refusing what is not a plain
+// file or is larger than the caller allows.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// The file's bytes; nullopt with `error` saying why (`what` names the file in it: "script x").
+std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxBytes, const std::string& what,
+                                         std::string& error);
+
+// Whether two paths name the same file (both there and one file, or the same path once made
+// absolute): writing one would overwrite the other.
+bool SameFile(const std::string& a, const std::string& b);
