@@ -10,6 +10,7 @@
 #include "garage/ShopPanel.h"
 #include "garage/ShowCarPanel.h"
 #include "garage/SliderBar.h"
+#include "garage/UiRootSwitch.h"
 #include "garage/UICarPosition.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
@@ -23,4 +24,5 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<ShowCarPanel>("ShowCarPanel");
   registry.Register<DragRotate>("DragRotate");
   registry.Register<SliderBar>("SliderBar");
+  registry.Register<UiRootSwitch>("UiRootSwitch");
 }

@@ -244,8 +244,8 @@ void MainPanel::RefreshGoldSpeed() {
 }
 
 void MainPanel::secondGetGold() {
-  // While the screen is shown the slots pay instead.
-  if (gameObject().activeInHierarchy()) return;
+  // While the screen is shown the slots pay instead, unless the car view hides the yard.
+  if (gameObject().activeInHierarchy() && (!grid || grid->activeInHierarchy())) return;
   GameData& data = GameData::instance();
   data.setGold(data.gold() + Truncated(secondGold, data.GetGoldModulus()));
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/TweenPosition.h"
 #include "engine/UiEventTrigger.h"
+#include "engine/UiRoot.h"
 #include "garage/MainPanel.h"
 #include "garage/ShopPanel.h"
 #include "garage/SliderBar.h"
@@ -82,6 +85,66 @@ TEST_F(SliderBarTest, AnEntryOpensItsPanelAndClosesTheMenu) {
   Settle();
   Tap("SliderBar/set");
   EXPECT_TRUE(Object("SetPanel").activeSelf());
+}
+
+TEST_F(SliderBarTest, EveryEntryIsLargeEnoughToTap) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  engine::UiRoot& root = *engine::UiRoot::Current();
+  for (const char* entry : {"Handle", "shop", "gallery", "set", "boost", "wheel", "card"}) {
+    const auto rect = root.ScreenRect(&Object(std::string("SliderBar/") + entry));
+    ASSERT_TRUE(rect) << entry;
+    EXPECT_GE(rect->w / root.pixelsPerUnit(), 88.0f) << entry;
+    EXPECT_GE(rect->h / root.pixelsPerUnit(), 88.0f) << entry;
+  }
+}
+
+TEST_F(SliderBarTest, TheBoostTurntableAndCashCardEntriesOpenTheirPanelsAndCloseTheMenu) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  struct Case {
+    const char* entry;
+    const char* panel;
+  };
+  const Case cases[] = {{"boost", "/UI Root/TimeSpeedPanel"},
+                        {"wheel", "/UI Root/TurntableRewardPanel"},
+                        {"card", "/UI Root/CardPanel"}};
+  for (const Case& c : cases) {
+    Tap("SliderBar/Handle");
+    Settle();
+    ASSERT_TRUE(bar().open) << c.entry;
+    Tap(std::string("SliderBar/") + c.entry);
+    RunFrames(1);
+    EXPECT_TRUE(Object(c.panel).activeSelf()) << c.entry;
+    EXPECT_FALSE(bar().open) << c.entry << " closes the menu";
+    Settle();
+    EXPECT_FALSE(Object("SliderBlack").activeSelf()) << c.entry;
+    Tap(std::string(c.panel) + "/contents/Close");
+    RunSeconds(0.6f);
+    EXPECT_FALSE(Object(c.panel).activeSelf()) << c.entry;
+  }
+}
+
+TEST_F(SliderBarTest, TheGaragesTurntableOperationIsAClickSoundOnly) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  const int clicks = Played("Music/ButtonClick");
+  garage().OpenTurnTablePanel();
+  EXPECT_EQ(Played("Music/ButtonClick"), clicks + 1);
+  EXPECT_FALSE(Object("/UI Root/TurntableRewardPanel").activeSelf());
+  EXPECT_FALSE(garage().CheckOtherPanelActive());
+}
+
+TEST_F(SliderBarTest, DuringTheGuideTheMenusPanelsAreRefused) {
+  OpenGarage();
+  ASSERT_TRUE(garage().NoviceGuide);
+  garage().OpenTimePanel();
+  garage().OpenTurntableReward();
+  garage().OpenCardPanel();
+  EXPECT_FALSE(Object("/UI Root/TimeSpeedPanel").activeSelf());
+  EXPECT_FALSE(Object("/UI Root/TurntableRewardPanel").activeSelf());
+  EXPECT_FALSE(Object("/UI Root/CardPanel").activeSelf());
+  EXPECT_EQ(NoticePanel::instance()->content->text(), GameData::LanguageData.at(504));
 }
 
 TEST_F(SliderBarTest, DuringTheGuideTheMenuStaysShut) {
