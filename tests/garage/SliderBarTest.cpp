@@ -99,6 +99,38 @@ TEST_F(SliderBarTest, EveryEntryIsLargeEnoughToTap) {
   }
 }
 
+TEST_F(SliderBarTest, OnEveryScreenTheClosedMenuShowsOnlyItsHandleAndTheOpenOneItsEntries) {
+  struct Size {
+    int width;
+    int height;
+  };
+  Seed({1}, 0, 1);
+  bool first = true;
+  for (const Size size : {Size{1080, 2340}, Size{1536, 2048}, Size{1080, 2400}}) {
+    // The screen's width counts when the bar first shows.
+    display = engine::HeadlessDisplay(size.width, size.height);
+    if (first) OpenGarage();
+    first = false;
+    bar().Start();
+    engine::UiRoot& root = *engine::UiRoot::Current();
+    const auto back = root.ScreenRect(&Object("SliderBar/Back"));
+    const auto handle = root.ScreenRect(&Object("SliderBar/Handle"));
+    ASSERT_TRUE(back && handle);
+    EXPECT_LE(back->x + back->w, 1.0f) << size.width << " the closed menu is off the screen";
+    EXPECT_GE(handle->x, -0.5f) << size.width << " its handle is on it";
+    Tap("SliderBar/Handle");
+    Settle();
+    for (const char* entry : {"shop", "gallery", "set", "boost", "wheel", "card"}) {
+      const auto rect = root.ScreenRect(&Object(std::string("SliderBar/") + entry));
+      ASSERT_TRUE(rect) << entry;
+      EXPECT_GE(rect->x, 0.0f) << size.width << " " << entry;
+      EXPECT_LE(rect->y + rect->h, static_cast<float>(size.height)) << size.width << " " << entry;
+    }
+    Tap("SliderBar/Handle");
+    Settle();
+  }
+}
+
 TEST_F(SliderBarTest, TheBoostTurntableAndCashCardEntriesOpenTheirPanelsAndCloseTheMenu) {
   Seed({1}, 0, 1);
   OpenGarage();
