@@ -10,8 +10,8 @@
 #include "garage/ShopPanel.h"
 #include "garage/ShowCarPanel.h"
 #include "garage/SliderBar.h"
-#include "garage/UiRootSwitch.h"
 #include "garage/UICarPosition.h"
+#include "garage/UiRootSwitch.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<MainPanel>("MainPanel");

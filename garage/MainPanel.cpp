@@ -40,12 +40,12 @@
 #include "garage/ShowCarPanel.h"
 #include "garage/UICarPosition.h"
 #include "race/CameraControl.h"
+#include "race/CrossWin.h"
+#include "race/GamePanel.h"
 #include "rewards/AirDropPanel.h"
 #include "rewards/CardPanel.h"
 #include "rewards/TimeSpeedPanel.h"
 #include "rewards/TurntableRewardPanel.h"
-#include "race/CrossWin.h"
-#include "race/GamePanel.h"
 #include "services/SDKManager.h"
 
 namespace {

@@ -80,7 +80,8 @@ class PanelLanguageTest : public GarageFixture, public ::testing::WithParamInter
     const bool chinese = GetParam().languageid == LanguageCol::chinese;
     for (const engine::UiLabel* label : labels) {
       const std::string& text = label->text();
-      if (chinese ? HasEnglishWord(text) : HasNonAscii(text)) out.push_back(label->gameObject().Path() + ": " + text);
+      if (chinese ? HasEnglishWord(text) : HasNonAscii(text))
+        out.push_back(label->gameObject().Path() + ": " + text);
     }
     return out;
   }
