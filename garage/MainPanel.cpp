@@ -142,6 +142,14 @@ void MainPanel::Awake() {
   }
   if (GameData::Basic) AirdropTimer = FieldFloat(*GameData::Basic, BasicCol::airDropWaitSeconds);
   AirDrop = gameObject().FindChild("AirDrop");
+  // A tap on the air drop asks for its video, once per tap; the drop stays out and keeps
+  // counting while the video plays. Bound once here: every drop shows the same object.
+  if (auto* trigger = AirDrop ? AirDrop->GetComponent<engine::UiEventTrigger>() : nullptr) {
+    trigger->onClick.Add([this] {
+      receiveVideoType = ReceiveVideoType::AirDrop;
+      AskForVideo();
+    });
+  }
   ReadyAirDrop();
   if (GameData::Basic) {
     BuyCarAdLimit = FieldInt(*GameData::Basic, BasicCol::buyCarAdLimit);
@@ -339,14 +347,6 @@ void MainPanel::DropAirDrop() {
   AirDrop->SetActive(true);
   AirdropHideTimer = GameData::Basic ? FieldFloat(*GameData::Basic, BasicCol::airDropStaySeconds) : 0.0f;
   engine::Replay(AirDrop->GetComponent<engine::TweenPosition>());
-  if (auto* trigger = AirDrop->GetComponent<engine::UiEventTrigger>()) {
-    // One request per tap; the drop stays out and keeps counting while the video plays.
-    trigger->onClick.Clear();
-    trigger->onClick.Add([this] {
-      receiveVideoType = ReceiveVideoType::AirDrop;
-      AskForVideo();
-    });
-  }
 }
 
 void MainPanel::ReceiveVideoInfo(const EventArgs& objs) {
