@@ -365,7 +365,8 @@ void MainPanel::PlayReward() {
   if (!playGoldTrans) return;
   index = 0;
   playGoldTrans->SetActive(true);
-  golds = static_cast<int32_t>(playGoldTrans->childCount());
+  // The coins that fly: a child that is no numbered coin would keep the icon pulsing.
+  golds = static_cast<int32_t>(posList.size());
   engine::RandomSource& random = engine::Random();
   for (size_t i = 0; i < posList.size(); ++i) {
     engine::GameObject* coin = playGoldTrans->FindChild(std::to_string(i + 1));

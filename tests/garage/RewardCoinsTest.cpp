@@ -11,6 +11,7 @@
 #include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/TweenPosition.h"
 #include "engine/TweenScale.h"
 #include "garage/MainPanel.h"
@@ -95,6 +96,16 @@ TEST_F(RewardCoinsTest, ASecondPayoutWhileTheCoinsFlyStartsThemOverAndEachArrive
   EXPECT_TRUE(Coins().activeSelf());
   RunSeconds(1.5f);
   EXPECT_EQ(garage().golds, 0);
+  EXPECT_FALSE(Coins().activeSelf());
+}
+
+TEST_F(RewardCoinsTest, AChildThatIsNoCoinNeitherFliesNorKeepsTheIconPulsing) {
+  scene().CreateObject("Sparkle").SetParent(&Coins(), false);
+  garage().PlayReward();
+  RunSeconds(1.5f);
+  EXPECT_EQ(garage().index, static_cast<int32_t>(CoinCount()));
+  EXPECT_EQ(garage().golds, 0);
+  EXPECT_FALSE(Pulsing());
   EXPECT_FALSE(Coins().activeSelf());
 }
 
