@@ -75,12 +75,18 @@ struct GarageScene {
   }
 };
 
-void RunGarage(benchmark::State& state, bool drawing, bool boost = false) {
+void RunGarage(benchmark::State& state, bool drawing, bool boost = false, bool airDrop = false) {
   GarageScene scene(drawing);
   // A boost that outlasts the run: doubled income, halved intervals, the countdown each second.
   if (boost) GameData::instance().setGetGoldSpeedModulus(1000000);
+  // The air drop out over the yard, falling and then swaying, for the whole run.
+  MainPanel& garage = *MainPanel::instance();
+  if (airDrop) garage.AirdropTimer = kFrame;
   // Warm up over several payouts of every car: buffers, text textures, timers.
-  for (int i = 0; i < 600; ++i) scene.engine.Frame(kFrame);
+  for (int i = 0; i < 600; ++i) {
+    scene.engine.Frame(kFrame);
+    if (airDrop && garage.airdrop) garage.AirdropHideTimer = 1e9f;
+  }
   uint64_t allocations = 0;
   const int64_t goldBefore = GameData::instance().gold();
   bench::DrawTimes draws;
@@ -106,6 +112,12 @@ BENCHMARK(BM_GarageFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(9)->R
 
 void BM_GarageFrameLogicBoosted(benchmark::State& state) { RunGarage(state, false, true); }
 BENCHMARK(BM_GarageFrameLogicBoosted)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_GarageFrameLogicAirDrop(benchmark::State& state) { RunGarage(state, false, false, true); }
+BENCHMARK(BM_GarageFrameLogicAirDrop)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "core/LanguageSprite.h"
 #include "core/LoadPanel.h"
+#include "core/LocalText.h"
 #include "core/Logo.h"
 #include "engine/Resources.h"
 
@@ -14,5 +15,6 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Register<Language>("Language");
   registry.Register<LanguageSprite>("LanguageSprite");
   registry.Register<LoadPanel>("LoadPanel");
+  registry.Register<LocalLabel>("LocalLabel");
   registry.Register<Logo>("Logo");
 }

@@ -11,6 +11,7 @@
 #include "garage/ShowCarPanel.h"
 #include "garage/SliderBar.h"
 #include "garage/UICarPosition.h"
+#include "garage/UiRootSwitch.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<MainPanel>("MainPanel");
@@ -23,4 +24,5 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<ShowCarPanel>("ShowCarPanel");
   registry.Register<DragRotate>("DragRotate");
   registry.Register<SliderBar>("SliderBar");
+  registry.Register<UiRootSwitch>("UiRootSwitch");
 }

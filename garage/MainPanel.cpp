@@ -1,5 +1,6 @@
 #include "garage/MainPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@
 #include "race/CameraControl.h"
 #include "race/CrossWin.h"
 #include "race/GamePanel.h"
+#include "rewards/AirDropPanel.h"
+#include "rewards/CardPanel.h"
+#include "rewards/TimeSpeedPanel.h"
+#include "rewards/TurntableRewardPanel.h"
 #include "services/SDKManager.h"
 
 namespace {
@@ -83,6 +88,11 @@ MainPanel::MainPanel() {
   RegisterMethod("SetYinXiaoOff", [this] { SetYinXiao(false); });
   RegisterMethod("SetZhendongOn", [this] { SetZhendong(true); });
   RegisterMethod("SetZhendongOff", [this] { SetZhendong(false); });
+  RegisterMethod("OpenTimePanel", [this] { OpenTimePanel(); });
+  RegisterMethod("OpenTurnTablePanel", [this] { OpenTurnTablePanel(); });
+  RegisterMethod("OpenTurntableReward", [this] { OpenTurntableReward(); });
+  RegisterMethod("OpenCardPanel", [this] { OpenCardPanel(); });
+  RegisterMethod("PlayReward", [this] { PlayReward(); });
   // The start-up sequencer opens the garage by this name.
   RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
 }
@@ -130,6 +140,17 @@ void MainPanel::Awake() {
     const float giftPeriod = static_cast<float>(FieldInt(*GameData::configData, ConfigCol::giftDropSeconds));
     if (giftPeriod > 0.0f) InvokeRepeating("DropGift", giftPeriod, giftPeriod);
   }
+  if (GameData::Basic) AirdropTimer = FieldFloat(*GameData::Basic, BasicCol::airDropWaitSeconds);
+  AirDrop = gameObject().FindChild("AirDrop");
+  // A tap on the air drop asks for its video, once per tap; the drop stays out and keeps
+  // counting while the video plays. Bound once here: every drop shows the same object.
+  if (auto* trigger = AirDrop ? AirDrop->GetComponent<engine::UiEventTrigger>() : nullptr) {
+    trigger->onClick.Add([this] {
+      receiveVideoType = ReceiveVideoType::AirDrop;
+      AskForVideo();
+    });
+  }
+  ReadyAirDrop();
   if (GameData::Basic) {
     BuyCarAdLimit = FieldInt(*GameData::Basic, BasicCol::buyCarAdLimit);
     mergeADlimit = FieldInt(*GameData::Basic, BasicCol::mergeAdLimit);
@@ -231,8 +252,8 @@ void MainPanel::RefreshGoldSpeed() {
 }
 
 void MainPanel::secondGetGold() {
-  // While the screen is shown the slots pay instead.
-  if (gameObject().activeInHierarchy()) return;
+  // While the screen is shown the slots pay instead, unless the car view hides the yard.
+  if (gameObject().activeInHierarchy() && (!grid || grid->activeInHierarchy())) return;
   GameData& data = GameData::instance();
   data.setGold(data.gold() + Truncated(secondGold, data.GetGoldModulus()));
 }
@@ -283,11 +304,136 @@ void MainPanel::FixedUpdate() {
       smoke->SetActive(true);
     }
   }
+  CountDownAirDrop();
   CountDownVideoCar();
   if (videoCar) {
     if (ShopPanel* shop = ShopPanel::instance(); shop && shop->gameObject().activeSelf()) shop->TagVideoCar();
   }
   CountDownNewCarEffect(other);
+}
+
+void MainPanel::ReadyAirDrop() {
+  airdrop = false;
+  AirdropTimer = GameData::Basic ? FieldFloat(*GameData::Basic, BasicCol::airDropWaitSeconds) : 0.0f;
+}
+
+void MainPanel::CountDownAirDrop() {
+  const float step = engine::Time::fixedDeltaTime;
+  if (AirdropHideTimer > 0.0f && airdrop) {
+    AirdropHideTimer -= step;
+    if (AirdropHideTimer <= 0.0f) {
+      AirdropHideTimer = 0.0f;
+      if (AirDrop) AirDrop->SetActive(false);
+      ReadyAirDrop();
+    }
+  }
+  if (AirdropTimer > 0.0f && !airdrop) {
+    AirdropTimer -= step;
+    if (AirdropTimer <= 0.0f) {
+      AirdropTimer = 0.0f;
+      airdrop = true;
+      DropAirDrop();
+    }
+  }
+}
+
+void MainPanel::DropAirDrop() {
+  if (!gameObject().activeInHierarchy() || NoviceGuide || !AirDrop) {
+    // Skipped, it would stay due with no countdown left running: it waits its delay again.
+    ReadyAirDrop();
+    return;
+  }
+  AirDrop->transform().localPosition = kAirDropPosition;
+  AirDrop->SetActive(true);
+  AirdropHideTimer = GameData::Basic ? FieldFloat(*GameData::Basic, BasicCol::airDropStaySeconds) : 0.0f;
+  engine::Replay(AirDrop->GetComponent<engine::TweenPosition>());
+}
+
+void MainPanel::ReceiveVideoInfo(const EventArgs& objs) {
+  if (!VideoEarned(objs)) return;
+  if (receiveVideoType == ReceiveVideoType::AirDrop) OpenAirDropView();
+}
+
+void MainPanel::OpenAirDropView() {
+  if (AirDrop) AirDrop->SetActive(false);
+  AirdropHideTimer = 0.0f;
+  ReadyAirDrop();
+  if (AirDropPanel* panel = AirDropPanel::instance()) panel->ButtonOpen();
+}
+
+void MainPanel::PlayReward() {
+  if (!playGoldTrans) return;
+  index = 0;
+  playGoldTrans->SetActive(true);
+  // The coins that fly: a child that is no numbered coin would keep the icon pulsing.
+  golds = static_cast<int32_t>(posList.size());
+  engine::RandomSource& random = engine::Random();
+  for (size_t i = 0; i < posList.size(); ++i) {
+    engine::GameObject* coin = playGoldTrans->FindChild(std::to_string(i + 1));
+    if (!coin) continue;
+    coin->transform().localPosition = posList[i];
+    if (auto* pop = coin->GetComponent<engine::TweenScale>()) {
+      pop->delay = std::min(random.Range(0.0f, kCoinPopDelayMax), std::nextafter(kCoinPopDelayMax, 0.0f));
+      engine::Replay(pop);
+    }
+    engine::TweenPosition& flight =
+        engine::TweenPosition::Begin(*coin, kCoinStepSeconds, posList[i] + kCoinStep);
+    // A flight started over replaces the one under way: each coin arrives once.
+    flight.onFinished.Clear();
+    flight.onFinished.Add([this, coin] { CoinToIcon(*coin); });
+  }
+}
+
+void MainPanel::CoinToIcon(engine::GameObject& coin) {
+  const float seconds = engine::Random().Range(kCoinFlightMin, kCoinFlightMax);
+  engine::TweenPosition& flight = engine::TweenPosition::Begin(coin, seconds, kCoinTarget);
+  flight.onFinished.Clear();
+  flight.onFinished.Add([this, &flight] {
+    flight.onFinished.Clear();
+    flight.SetEnabled(false);
+    CoinArrived();
+  });
+}
+
+void MainPanel::CoinArrived() {
+  engine::GameObject* icon = gameObject().Find("Top/Gold/Sprite");
+  auto* pulse = icon ? icon->GetComponent<engine::TweenScale>() : nullptr;
+  if (golds == static_cast<int32_t>(posList.size()) && pulse) pulse->SetEnabled(true);
+  if (++index == static_cast<int32_t>(posList.size()) && playGoldTrans) playGoldTrans->SetActive(false);
+  if (golds-- == 1 && icon) {
+    if (pulse) pulse->SetEnabled(false);
+    icon->transform().localScale = {1, 1, 1};
+  }
+}
+
+void MainPanel::OpenTimePanel() {
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  PlayEffect("Music/ButtonClick");
+  if (TimeSpeedPanel* boost = TimeSpeedPanel::instance()) boost->ButtonOpen();
+}
+
+void MainPanel::OpenTurnTablePanel() {
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  PlayEffect("Music/ButtonClick");
+}
+
+void MainPanel::OpenTurntableReward() {
+  // The same as a tap on the car's turntable: a prize drawn, refused during the guide.
+  if (TurntableRewardPanel* wheel = TurntableRewardPanel::instance()) wheel->GarageButton();
+}
+
+void MainPanel::OpenCardPanel() {
+  if (NoviceGuide) {
+    ShowNotice(kNoticeGuide);
+    return;
+  }
+  if (CardPanel* card = CardPanel::instance()) card->ButtonOpen();
 }
 
 void MainPanel::CountDownVideoCar() {

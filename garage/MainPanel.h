@@ -8,6 +8,7 @@
 #include "core/Panel.h"
 #include "engine/CallbackList.h"
 #include "engine/Math.h"
+#include "services/ReceiveVideoType.h"
 
 namespace engine {
 class UiButton;
@@ -65,6 +66,16 @@ class MainPanel : public Panel<MainPanel> {
   float GetCarADTimer = 0.0f;
   // Start positions of the reward coins.
   std::vector<engine::Vec3> posList;
+  // The reward coins still flying, and those arrived.
+  int32_t golds = 0;
+  int32_t index = 0;
+  // The air drop over the yard: waits `AirdropTimer` of shown-screen time, then stays out for
+  // `AirdropHideTimer` while `airdrop` is set.
+  float AirdropTimer = 0.0f;
+  float AirdropHideTimer = 0.0f;
+  bool airdrop = false;
+  engine::GameObject* AirDrop = nullptr;
+  ReceiveVideoType receiveVideoType = ReceiveVideoType::AirDrop;
 
   void ButtonOpen();
   void Refresh();
@@ -115,6 +126,23 @@ class MainPanel : public Panel<MainPanel> {
   void SlideOut();
   // The first merge at step 1: the guide is over and its hint goes.
   void EndGuide();
+  // The air drop: armed, shown over the yard, and its video's answer.
+  void ReadyAirDrop();
+  void DropAirDrop();
+  void OpenAirDropView();
+  void ReceiveVideoInfo(const EventArgs& objs);
+  // Navigation of the boost panel (the income box and the side menu), and of the turntable
+  // and cash card panels from the side menu; each refused with notice 504 during the guide.
+  void OpenTimePanel();
+  // A click sound only: the turntable panel opens from the side menu.
+  void OpenTurnTablePanel();
+  void OpenTurntableReward();
+  void OpenCardPanel();
+  // The coin animation after a payout (the payout itself is the caller's): the coins under
+  // `playGoldTrans` fly to the gold icon, which pulses until the last one arrives. A second
+  // call while they fly starts them over.
+  void PlayReward();
+  void CoinArrived();
   // Every gift period: a free gift falls into a random empty slot, reserving it until opened.
   void DropGift();
 
@@ -135,11 +163,23 @@ class MainPanel : public Panel<MainPanel> {
   static constexpr float kGiftFallHeight = 1500.0f;
   // The layer of the interface, seen by the garage's model camera.
   static constexpr int kUiLayer = 5;
+  // Where the air drop shows, and the coins' flight: out by a step, then to the gold icon
+  // (local to `playGoldTrans`).
+  static constexpr engine::Vec3 kAirDropPosition{38, 959, -864};
+  static constexpr engine::Vec3 kCoinStep{100, -100, 0};
+  static constexpr engine::Vec3 kCoinTarget{61, -52, 0};
+  static constexpr float kCoinStepSeconds = 0.35f;
+  static constexpr float kCoinPopDelayMax = 0.4f;
+  static constexpr float kCoinFlightMin = 0.05f;
+  static constexpr float kCoinFlightMax = 0.3f;
 
  private:
   void FirstRun();
   void CountDownNewCarEffect(bool otherPanel);
   void CountDownVideoCar();
+  void CountDownAirDrop();
+  // A coin's flight has reached the corner near the gold icon: on to the icon.
+  void CoinToIcon(engine::GameObject& coin);
   // What the player state tells the garage of a new highest car: the new-car panel and the
   // effect.
   void CelebrateNewCar(int level);

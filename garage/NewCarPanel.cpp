@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/UiLabel.h"
 #include "engine/UiSprite.h"
+#include "garage/MainPanel.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ void NewCarPanel::GetDiamond() {
   const auto found = GameData::shopData.find(carLevel);
   if (found == GameData::shopData.end()) return;
   data.setGold(data.gold() + FieldInt64(found->second, ShopCol::newCarReward));
+  // The bonus is gold like the other rewards: the garage's coins fly to its gold.
+  if (MainPanel* garage = MainPanel::instance()) garage->PlayReward();
 }
 
 void NewCarPanel::ButtonClose() { Close(); }

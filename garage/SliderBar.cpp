@@ -5,6 +5,7 @@
 #include "engine/TweenAlpha.h"
 #include "engine/TweenPosition.h"
 #include "engine/UiEventTrigger.h"
+#include "engine/UiRoot.h"
 #include "garage/MainPanel.h"
 #include "garage/PanelServices.h"
 
@@ -27,6 +28,7 @@ void SliderBar::LoadFields(const engine::LayoutFields& fields) {
   tp = fields.ComponentAt<engine::TweenPosition>("tp");
   ta = fields.ComponentAt<engine::TweenAlpha>("ta");
   black = fields.ComponentAt<engine::UiEventTrigger>("black");
+  if (fields.Has("edgeOffset")) edgeOffset = fields.Float("edgeOffset", 0.0f);
 }
 
 void SliderBar::Awake() {
@@ -44,6 +46,10 @@ void SliderBar::Start() {
     if (auto* trigger = gameObject().child(i)->GetComponent<engine::UiEventTrigger>()) {
       trigger->onClick.Add([this] { Click(); });
     }
+  }
+  // A wide screen would show the closed bar beside the yard: it keeps to the left edge.
+  if (const engine::UiRoot* root = engine::UiRoot::Current(); root && edgeOffset) {
+    transform().localPosition.x = -root->size().x * 0.5f + *edgeOffset;
   }
   if (tp) {
     tp->from = transform().localPosition;

@@ -1,6 +1,8 @@
 #pragma once
 // The garage's slide-out side menu. Each of its first four children toggles it; while it is
 // out, a tap on the backdrop closes it; taps during a slide are ignored.
+#include <optional>
+
 #include "engine/CallbackList.h"
 #include "engine/Component.h"
 
@@ -23,6 +25,9 @@ class SliderBar : public engine::Component {
   engine::UiEventTrigger* black = nullptr;
   bool open = false;
   bool canclick = true;
+  // When set, the closed bar stands this far right of the screen's left edge (negative: past
+  // it, so only its handle shows), whatever the screen's width.
+  std::optional<float> edgeOffset;
 
   void Click();
   void ReverseClick();
@@ -32,7 +37,8 @@ class SliderBar : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  // Fields: "red", "tp", "ta", "black" (object paths; the tweens and trigger on them).
+  // Fields: "red", "tp", "ta", "black" (object paths; the tweens and trigger on them),
+  // "edgeOffset".
   void LoadFields(const engine::LayoutFields& fields) override;
 
   // How far the menu slides out.

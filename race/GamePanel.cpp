@@ -31,6 +31,7 @@
 #include "race/CrossData.h"
 #include "race/Emoji.h"
 #include "race/NPC.h"
+#include "rewards/GarageReward.h"
 #include "rewards/GetBonusPanel.h"
 #include "rewards/GiftCardSprite.h"
 #include "services/JavaGuard.h"
@@ -407,6 +408,8 @@ void GamePanel::ButtonGetRewardDiamond() {
   GameData& data = GameData::instance();
   data.setGold(data.gold() + rewardDiamond);
   EndPanelButton();
+  // Back in the garage, the reward's coins fly to its gold.
+  PlayGarageReward();
 }
 
 void GamePanel::ButtonGetRewardDiamond_Video() {
@@ -420,6 +423,7 @@ void GamePanel::ReceiveVideoRewardDiamondInfo(const EventArgs& objs) {
   GameData& data = GameData::instance();
   data.setGold(data.gold() + 2 * rewardDiamond);
   EndPanelButton();
+  PlayGarageReward();
 }
 
 void GamePanel::PlayRewardVideoAd() { AskForVideo(); }

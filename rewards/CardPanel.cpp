@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/LocalText.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -32,14 +33,18 @@ void CardPanel::ButtonOpen() {
 void CardPanel::ButtonGet() {
   const float balance = GameData::instance().gitfMoney();
   if (balance >= kCashOut) {
-    if (NoticePanel* notice = NoticePanel::instance()) notice->Show("Congratulations! Please contact us");
+    if (NoticePanel* notice = NoticePanel::instance())
+      notice->Show(LocalText("恭喜！请联系我们", "Congratulations! Please contact us"));
     return;
   }
   if (!hint) return;
   // A close left it transparent black.
   hint->color = hintColor_;
   engine::Replay(hint->gameObject().GetComponent<engine::TweenAlpha>());
-  hint->SetText("Not enough $$, play and earn $" + FloatText(kCashOut - balance) + " or more");
+  const std::string missing = FloatText(kCashOut - balance);
+  const std::string chinese = "现金不足，再赚 $" + missing + " 或更多就能提现";
+  const std::string english = "Not enough $$, play and earn $" + missing + " or more";
+  hint->SetText(std::string(LocalText(chinese, english)));
 }
 
 void CardPanel::ButtonClose() {

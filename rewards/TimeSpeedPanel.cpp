@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kNoFreeBoostNotice = 905;
-constexpr int kGuideNotice = 504;
 constexpr const char* kGarageButtonPath = "Top/SecondGold";
 
 engine::UiButton* GarageBoostButton() {
@@ -58,13 +57,8 @@ void TimeSpeedPanel::OnDestroy() {
 }
 
 void TimeSpeedPanel::GarageButton() {
-  PlayEffect("Music/ButtonClick");
-  const MainPanel* garage = MainPanel::instance();
-  if (garage && garage->NoviceGuide) {
-    if (NoticePanel* notice = NoticePanel::instance()) notice->Show(kGuideNotice);
-    return;
-  }
-  ButtonOpen();
+  // The garage decides: refused during the guide, else the click and this panel.
+  if (MainPanel* garage = MainPanel::instance()) garage->OpenTimePanel();
 }
 
 void TimeSpeedPanel::ButtonOpen() {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "data/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/TweenPosition.h"
 #include "engine/UiEventTrigger.h"
+#include "engine/UiRoot.h"
 #include "garage/MainPanel.h"
 #include "garage/ShopPanel.h"
 #include "garage/SliderBar.h"
@@ -82,6 +85,98 @@ TEST_F(SliderBarTest, AnEntryOpensItsPanelAndClosesTheMenu) {
   Settle();
   Tap("SliderBar/set");
   EXPECT_TRUE(Object("SetPanel").activeSelf());
+}
+
+TEST_F(SliderBarTest, EveryEntryIsLargeEnoughToTap) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  engine::UiRoot& root = *engine::UiRoot::Current();
+  for (const char* entry : {"Handle", "shop", "gallery", "set", "boost", "wheel", "card"}) {
+    const auto rect = root.ScreenRect(&Object(std::string("SliderBar/") + entry));
+    ASSERT_TRUE(rect) << entry;
+    EXPECT_GE(rect->w / root.pixelsPerUnit(), 88.0f) << entry;
+    EXPECT_GE(rect->h / root.pixelsPerUnit(), 88.0f) << entry;
+  }
+}
+
+TEST_F(SliderBarTest, OnEveryScreenTheClosedMenuShowsOnlyItsHandleAndTheOpenOneItsEntries) {
+  struct Size {
+    int width;
+    int height;
+  };
+  Seed({1}, 0, 1);
+  bool first = true;
+  for (const Size size : {Size{1080, 2340}, Size{1536, 2048}, Size{1080, 2400}}) {
+    // The screen's width counts when the bar first shows.
+    display = engine::HeadlessDisplay(size.width, size.height);
+    if (first) OpenGarage();
+    first = false;
+    bar().Start();
+    engine::UiRoot& root = *engine::UiRoot::Current();
+    const auto back = root.ScreenRect(&Object("SliderBar/Back"));
+    const auto handle = root.ScreenRect(&Object("SliderBar/Handle"));
+    ASSERT_TRUE(back && handle);
+    EXPECT_LE(back->x + back->w, 1.0f) << size.width << " the closed menu is off the screen";
+    EXPECT_GE(handle->x, -0.5f) << size.width << " its handle is on it";
+    Tap("SliderBar/Handle");
+    Settle();
+    for (const char* entry : {"shop", "gallery", "set", "boost", "wheel", "card"}) {
+      const auto rect = root.ScreenRect(&Object(std::string("SliderBar/") + entry));
+      ASSERT_TRUE(rect) << entry;
+      EXPECT_GE(rect->x, 0.0f) << size.width << " " << entry;
+      EXPECT_LE(rect->y + rect->h, static_cast<float>(size.height)) << size.width << " " << entry;
+    }
+    Tap("SliderBar/Handle");
+    Settle();
+  }
+}
+
+TEST_F(SliderBarTest, TheBoostTurntableAndCashCardEntriesOpenTheirPanelsAndCloseTheMenu) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  struct Case {
+    const char* entry;
+    const char* panel;
+  };
+  const Case cases[] = {{"boost", "/UI Root/TimeSpeedPanel"},
+                        {"wheel", "/UI Root/TurntableRewardPanel"},
+                        {"card", "/UI Root/CardPanel"}};
+  for (const Case& c : cases) {
+    Tap("SliderBar/Handle");
+    Settle();
+    ASSERT_TRUE(bar().open) << c.entry;
+    Tap(std::string("SliderBar/") + c.entry);
+    RunFrames(1);
+    EXPECT_TRUE(Object(c.panel).activeSelf()) << c.entry;
+    EXPECT_FALSE(bar().open) << c.entry << " closes the menu";
+    Settle();
+    EXPECT_FALSE(Object("SliderBlack").activeSelf()) << c.entry;
+    Tap(std::string(c.panel) + "/contents/Close");
+    RunSeconds(0.6f);
+    EXPECT_FALSE(Object(c.panel).activeSelf()) << c.entry;
+  }
+}
+
+TEST_F(SliderBarTest, TheGaragesTurntableOperationIsAClickSoundOnly) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  const int clicks = Played("Music/ButtonClick");
+  garage().OpenTurnTablePanel();
+  EXPECT_EQ(Played("Music/ButtonClick"), clicks + 1);
+  EXPECT_FALSE(Object("/UI Root/TurntableRewardPanel").activeSelf());
+  EXPECT_FALSE(garage().CheckOtherPanelActive());
+}
+
+TEST_F(SliderBarTest, DuringTheGuideTheMenusPanelsAreRefused) {
+  OpenGarage();
+  ASSERT_TRUE(garage().NoviceGuide);
+  garage().OpenTimePanel();
+  garage().OpenTurntableReward();
+  garage().OpenCardPanel();
+  EXPECT_FALSE(Object("/UI Root/TimeSpeedPanel").activeSelf());
+  EXPECT_FALSE(Object("/UI Root/TurntableRewardPanel").activeSelf());
+  EXPECT_FALSE(Object("/UI Root/CardPanel").activeSelf());
+  EXPECT_EQ(NoticePanel::instance()->content->text(), GameData::LanguageData.at(504));
 }
 
 TEST_F(SliderBarTest, DuringTheGuideTheMenuStaysShut) {

@@ -356,6 +356,30 @@ TEST_F(GamePanelTest, TheWinRewardIsThirtySecondsOfIncomePlainOrDoubled) {
   EXPECT_EQ(GameData::instance().gold(), 2800);
 }
 
+TEST_F(GamePanelTest, TheWinRewardPlaysTheGaragesCoinsBackInTheGarage) {
+  // The garage's coins, as its layout gives them.
+  engine::GameObject& coins = scene().CreateObject("playGoldTrans");
+  coins.SetParent(&garage->gameObject(), false);
+  scene().CreateObject("1").SetParent(&coins, false);
+  coins.SetActive(false);
+  garage->playGoldTrans = &coins;
+  garage->posList = {{0, 0, 0}};
+  for (const bool video : {false, true}) {
+    coins.SetActive(false);
+    StartRun();
+    Win();
+    if (video) {
+      panel->ButtonGetRewardDiamond_Video();
+      SDKManager::instance()->ReceiveVideoInfo("1");
+      RunFrames(1);
+    } else {
+      panel->ButtonGetRewardDiamond();
+    }
+    EXPECT_TRUE(garage->gameObject().activeSelf()) << video;
+    EXPECT_TRUE(coins.activeSelf()) << video;
+  }
+}
+
 TEST_F(GamePanelTest, EveryThirdLossAsksForAnAdvertOnTheWayBackAndARevivalResetsTheCount) {
   for (int loss = 1; loss <= 3; ++loss) {
     StartRun();
