@@ -147,10 +147,10 @@ TEST(OptionsTest, HelpListsTheReadmesOptionsAndEachOneParses) {
   EXPECT_EQ(listed, readme) << usage;
   // Each one is an option the parser knows (given a value where it takes one).
   const std::map<std::string, std::string> values = {
-      {"--size", "300x600"},      {"--seconds", "2"},         {"--screenshot", "a.png"},
-      {"--script", "s.txt"},      {"--dump-store", "s.json"}, {"--dump-scene", "x.json"},
-      {"--frame-stats", "f.csv"}, {"--save", "s.db"},         {"--data", "assets"},
-      {"--lang", "en"},           {"--ads", "never"},         {"--seed", "3"},
+      {"--size", "300x600"},      {"--seconds", "2"},          {"--screenshot", "a.png"},
+      {"--script", "s.txt"},      {"--dump-store", "s.json"},  {"--dump-scene", "x.json"},
+      {"--frame-stats", "f.csv"}, {"--save", "s.db"},          {"--data", "assets"},
+      {"--lang", "en"},           {"--ads", "never"},          {"--seed", "3"},
       {"--monkey", "3"},          {"--export-save", "x.json"}, {"--import-save", "x.json"},
       {"--record", "r.txt"}};
   for (const std::string& name : listed) {
