@@ -28,7 +28,10 @@ using engine::ValueKind;
 // What an error quotes of outside text: its start only.
 std::string Quote(std::string_view text) {
   constexpr size_t kQuoted = 80;
-  return "\"" + std::string(text.substr(0, kQuoted)) + (text.size() > kQuoted ? "...\"" : "\"");
+  std::string quoted = "\"";
+  quoted.append(text.substr(0, kQuoted));
+  quoted.append(text.size() > kQuoted ? "...\"" : "\"");
+  return quoted;
 }
 
 const char* KindName(ValueKind kind) {

@@ -17,8 +17,8 @@ constexpr float kStay = 2.0f;
 class AirDropTest : public GarageFixture {
  protected:
   AirDropTest() {
-    (*GameData::Basic)[BasicCol::airDropWaitSeconds] = "3";
-    (*GameData::Basic)[BasicCol::airDropStaySeconds] = "2";
+    (*GameData::Basic)[BasicCol::airDropWaitSeconds] = std::to_string(static_cast<int>(kDelay));
+    (*GameData::Basic)[BasicCol::airDropStaySeconds] = std::to_string(static_cast<int>(kStay));
     Seed({3, 5}, 1000);
     OpenGarage();
     // Armed again from the shortened table, as a fresh screen would be.
