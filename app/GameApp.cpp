@@ -103,7 +103,8 @@ bool GameApp::SetUp() {
   boot_ = std::make_unique<GameBoot>(boot);
   engine_ = &boot_->engine();
   engine_->AddSystem(graphics_.get());
-  if (!PrepareAssets(graphics_->renderer(), atlas_, engine_->assetRoot())) return false;
+  if (!PrepareAssets(graphics_->renderer(), atlas_, engine_->assetRoot(), ArtCacheBeside(savePath)))
+    return false;
   if (!boot_->LoadLayouts()) return false;
   boot_->BuildScene();
   if (engine::UiRoot* ui = engine::UiRoot::Current()) {
