@@ -49,7 +49,8 @@ uint64_t Checksum(std::span<const uint8_t> bytes, uint64_t seed) {
       lanes[l] = round(lanes[l], word);
     }
   }
-  uint64_t h = std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) + std::rotl(lanes[3], 18);
+  uint64_t h =
+      std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) + std::rotl(lanes[3], 18);
   for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * kPrime1;
   h ^= bytes.size();
   h ^= h >> 33;
@@ -143,11 +144,12 @@ PackedArt TakePackedArt(engine::AtlasBuilder& builder) {
   art.sprites.reserve(entries.size());
   for (size_t i = 0; i < entries.size() && i < packing.placements.size(); ++i) {
     const engine::AtlasPlacement& at = packing.placements[i];
-    art.sprites.push_back({entries[i].name, at.page,
-                           {static_cast<float>(at.x), static_cast<float>(at.y),
-                            static_cast<float>(entries[i].image.width()),
-                            static_cast<float>(entries[i].image.height())},
-                           entries[i].borders});
+    art.sprites.push_back(
+        {entries[i].name,
+         at.page,
+         {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(entries[i].image.width()),
+          static_cast<float>(entries[i].image.height())},
+         entries[i].borders});
   }
   art.pages = builder.TakePages();
   return art;
@@ -196,7 +198,8 @@ ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out,
   const auto fileKey = header.Get<uint64_t>();
   const auto metaBytes = header.Get<uint64_t>();
   const auto checksum = header.Get<uint64_t>();
-  if (format != kFormat || fileKey != key) return Fail(ArtCacheRead::Stale, why, "made by another version", out);
+  if (format != kFormat || fileKey != key)
+    return Fail(ArtCacheRead::Stale, why, "made by another version", out);
   if (pageCount == 0 || pageCount > kMaxPages || metaBytes > kMaxMetaBytes || metaBytes > fileBytes)
     return Fail(ArtCacheRead::Damaged, why, "impossible sizes in its header", out);
 
@@ -216,15 +219,17 @@ ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out,
   while (!reader.failed && !reader.done()) {
     PackedArt::Sprite s;
     const auto nameBytes = reader.Get<uint32_t>();
-    if (nameBytes == 0 || nameBytes > kMaxNameBytes) return Fail(ArtCacheRead::Damaged, why, "a bad sprite name", out);
+    if (nameBytes == 0 || nameBytes > kMaxNameBytes)
+      return Fail(ArtCacheRead::Damaged, why, "a bad sprite name", out);
     s.name = reader.Text(nameBytes);
     const auto page = reader.Get<uint32_t>();
     s.region = {reader.Get<float>(), reader.Get<float>(), reader.Get<float>(), reader.Get<float>()};
     s.borders = {reader.Get<float>(), reader.Get<float>(), reader.Get<float>(), reader.Get<float>()};
     if (reader.failed) break;
     const engine::RectF bordersAsRect{s.borders.left, s.borders.top, s.borders.right, s.borders.bottom};
-    if (page >= pageCount || !Finite(s.region) || !Finite(bordersAsRect) || s.region.x < 0 || s.region.y < 0 ||
-        s.region.w <= 0 || s.region.h <= 0 || s.region.x + s.region.w > static_cast<float>(sides[page].first) ||
+    if (page >= pageCount || !Finite(s.region) || !Finite(bordersAsRect) || s.region.x < 0 ||
+        s.region.y < 0 || s.region.w <= 0 || s.region.h <= 0 ||
+        s.region.x + s.region.w > static_cast<float>(sides[page].first) ||
         s.region.y + s.region.h > static_cast<float>(sides[page].second))
       return Fail(ArtCacheRead::Damaged, why, "sprite \"" + s.name + "\" lies off its page", out);
     s.page = static_cast<int>(page);
@@ -233,7 +238,8 @@ ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out,
   if (reader.failed) return Fail(ArtCacheRead::Damaged, why, "a broken index", out);
   if (fileBytes != kHeaderBytes + metaBytes + pixelBytes)
     return Fail(ArtCacheRead::Damaged, why,
-                fileBytes < kHeaderBytes + metaBytes + pixelBytes ? "cut short in its pictures" : "longer than it says",
+                fileBytes < kHeaderBytes + metaBytes + pixelBytes ? "cut short in its pictures"
+                                                                  : "longer than it says",
                 out);
 
   for (const auto& [w, h] : sides) {
@@ -244,7 +250,8 @@ ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out,
   }
   std::memset(head.data() + kChecksumAt, 0, 8);
   head.insert(head.end(), meta.begin(), meta.end());
-  if (ChecksumOf(head, out.pages) != checksum) return Fail(ArtCacheRead::Damaged, why, "its checksum fails", out);
+  if (ChecksumOf(head, out.pages) != checksum)
+    return Fail(ArtCacheRead::Damaged, why, "its checksum fails", out);
   return ArtCacheRead::Loaded;
 }
 

@@ -32,8 +32,8 @@ PackedArt SmallArt() {
     Image& page = art.pages.emplace_back(16, 8 + 4 * p);
     for (int y = 0; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x)
-        page.at(x, y) = {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 20), static_cast<uint8_t>(p * 100),
-                         static_cast<uint8_t>(255 - x)};
+        page.at(x, y) = {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 20),
+                         static_cast<uint8_t>(p * 100), static_cast<uint8_t>(255 - x)};
   }
   art.sprites = {{"btn_green", 0, {2, 2, 8, 4}, {1, 2, 3, 4}},
                  {"1", 1, {0, 0, 16, 12}, {}},
@@ -174,7 +174,8 @@ class GameArtCache : public ::testing::Test {
     return ReadArtCache(path_, GameArtKey({carLevels, {"#6DBF52"}, {"title1"}}), out);
   }
   void ExpectWholeAtlas(int carLevels) {
-    for (const std::string name : {"btn_green", "panel", "#6DBF52", "title1"}) EXPECT_TRUE(atlas_.Has(name)) << name;
+    for (const std::string name : {"btn_green", "panel", "#6DBF52", "title1"})
+      EXPECT_TRUE(atlas_.Has(name)) << name;
     for (int level = 1; level <= carLevels; ++level) EXPECT_TRUE(atlas_.Has(std::to_string(level))) << level;
     EXPECT_FALSE(atlas_.Has(std::to_string(carLevels + 1)));
   }
