@@ -4,6 +4,7 @@
 #include "app/Dumps.h"
 #include "app/GameBoot.h"
 #include "core/GameControl.h"
+#include "core/LoadPanel.h"
 #include "core/TableColumns.h"
 #include "engine/AudioBackend.h"
 #include "engine/Display.h"
@@ -241,7 +242,23 @@ void GameApp::StartMonkey() {
 }
 
 void GameApp::AfterFrame() {
+  NoteStartUp();
   if (monkey_) monkey_->AfterFrame(engine::Time::unscaledTime);
+}
+
+void GameApp::NoteStartUp() {
+  if (garageNoted_) return;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+  if (!firstFrameNoted_) {
+    firstFrameNoted_ = true;
+    engine::LogInfo("Start-up: first frame after " + std::to_string(ms.count()) + " ms");
+  }
+  // The sequencer removes the loading screen as it opens the garage.
+  if (!LoadPanel::instance()) {
+    garageNoted_ = true;
+    engine::LogInfo("Start-up: garage open after " + std::to_string(ms.count()) + " ms");
+  }
 }
 
 bool GameApp::BeforeFrame() {

@@ -4,6 +4,7 @@
 // saves the screenshot and quits the engine.
 #include "app/Options.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,8 @@ class GameApp {
   // Feeds the script's input for the coming frame; false once the run should end.
   bool BeforeFrame();
   void AfterFrame();
+  // Logs the first frame and the garage's opening, in milliseconds since the program started.
+  void NoteStartUp();
   void StartMonkey();
   std::optional<engine::Vec2> Locate(const ScriptTarget& target) const;
   void RunWindow();
@@ -71,4 +74,7 @@ class GameApp {
   std::optional<ScriptPlayer> script_;
   std::optional<Monkey> monkey_;
   bool scriptFailed_ = false;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  bool firstFrameNoted_ = false;
+  bool garageNoted_ = false;
 };
