@@ -311,7 +311,9 @@ void BM_RaceFrameLogic(benchmark::State& state) { RunRace(state, false); }
 BENCHMARK(BM_RaceFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The busiest frame of one level's roads: the first, and the last of the Level table.
-void BM_RaceFrameLogicAtLevel(benchmark::State& state) { RunRace(state, false, static_cast<int>(state.range(0))); }
+void BM_RaceFrameLogicAtLevel(benchmark::State& state) {
+  RunRace(state, false, static_cast<int>(state.range(0)));
+}
 BENCHMARK(BM_RaceFrameLogicAtLevel)
     ->Arg(1)
     ->Arg(60)
