@@ -61,7 +61,7 @@ const Transform::WorldValues& Transform::World() const {
   if (CacheClean(up)) return world_;
   // The same arithmetic as walking up the chain each time, so the values do not depend on when
   // the cache was made.
-  world_.position = up ? up->TransformPoint(localPosition) : localPosition;
+  positionMade_ = false;
   world_.rotation = up ? (up->world_.rotation * localRotation).Normalized() : localRotation;
   world_.scale = up ? Vec3::Scale(up->world_.scale, localScale) : localScale;
   madePosition_ = localPosition;
@@ -71,6 +71,16 @@ const Transform::WorldValues& Transform::World() const {
   madeParentVersion_ = up ? up->version_ : 0;
   version_ = ++g_nextVersion;
   return world_;
+}
+
+Vec3 Transform::position() const {
+  World();
+  if (!positionMade_) {
+    const Transform* up = parent();
+    world_.position = up ? up->TransformPoint(localPosition) : localPosition;
+    positionMade_ = true;
+  }
+  return world_.position;
 }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
   Transform* parent() const;
 
-  Vec3 position() const { return World().position; }
+  Vec3 position() const;
   void SetPosition(Vec3 world);
   Quat rotation() const { return World().rotation; }
   void SetRotation(Quat world);
@@ -51,12 +51,14 @@ class Transform {
     Quat rotation;
     Vec3 scale{1, 1, 1};
   };
-  // The world values, worked out again first when the cache is dirty.
+  // The world rotation and scale, worked out again first when the cache is dirty; the position
+  // (a walk up the chain) only when asked for, since a physics step sets it right after.
   const WorldValues& World() const;
   bool CacheClean(const Transform* up) const;
 
   GameObject& owner_;
   mutable WorldValues world_;
+  mutable bool positionMade_ = false;
   // What world_ was made of: the local values, the parent and the parent cache's version.
   mutable Vec3 madePosition_;
   mutable Quat madeRotation_;
