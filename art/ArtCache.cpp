@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include <system_error>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // File layout, all numbers little-endian as the machine writes them (the magic's byte order
 // tells a file from another kind of machine apart: it reads as damaged there):
@@ -178,9 +181,9 @@ void RegisterPackedArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, P
 ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out, std::string* why) {
   out = {};
   std::error_code error;
-  const uintmax_t fileBytes = std::filesystem::file_size(path, error);
+  const uintmax_t fileBytes = fs::file_size(path, error);
   if (error) {
-    const bool missing = !std::filesystem::exists(path, error) && !error;
+    const bool missing = !fs::exists(path, error) && !error;
     return Fail(missing ? ArtCacheRead::Missing : ArtCacheRead::Damaged, why,
                 missing ? "no file" : "cannot read its size", out);
   }
@@ -255,7 +258,31 @@ ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out,
   return ArtCacheRead::Loaded;
 }
 
+namespace {
+
+// A game killed while writing leaves its temporary file behind; one untouched for this long is
+// nobody's any more (a write takes well under a second).
+constexpr auto kAbandoned = std::chrono::minutes(10);
+
+void RemoveAbandonedTemporaries(const std::string& path) {
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = target.filename().string() + ".tmp";
+  std::error_code error;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    std::error_code ignored;
+    const auto written = fs::last_write_time(it->path(), ignored);
+    if (!ignored && now - written > kAbandoned) fs::remove(it->path(), ignored);
+  }
+}
+
+}  // namespace
+
 bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, std::string* why) {
+  RemoveAbandonedTemporaries(path);
   std::vector<uint8_t> meta;
   for (const engine::Image& page : art.pages) {
     Put(meta, static_cast<uint32_t>(page.width()));
@@ -285,7 +312,7 @@ bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, 
   auto failed = [&](const std::string& reason) {
     if (why) *why = reason + ": " + std::strerror(errno);
     std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    fs::remove(temporary, ignored);
     return false;
   };
   errno = 0;
@@ -300,7 +327,7 @@ bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, 
   written = std::fflush(raw) == 0 && written;
   if (std::fclose(raw) != 0 || !written) return failed("cannot write " + temporary);
   std::error_code renamed;
-  std::filesystem::rename(temporary, path, renamed);
+  fs::rename(temporary, path, renamed);
   if (renamed) {
     errno = renamed.value();
     return failed("cannot rename it to " + path);

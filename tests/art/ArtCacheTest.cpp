@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -152,6 +153,23 @@ TEST(ArtCacheWrite, AFolderThatCannotBeWrittenFailsWithTheReason) {
   std::string why;
   EXPECT_FALSE(WriteArtCache(notAFolder + "/art.cache", kKey, SmallArt(), &why));
   EXPECT_NE(why.find("cannot create"), std::string::npos) << why;
+}
+
+// A game killed while writing leaves its temporary file; an old one goes with the next write,
+// a fresh one (another game writing now) stays.
+TEST(ArtCacheWrite, TemporariesLeftByAKilledGameAreRemoved) {
+  TempDir dir;
+  const std::string path = dir.File("art.cache");
+  const std::string old = path + ".tmp4242", fresh = path + ".tmp4343", other = dir.File("save.db");
+  for (const std::string& file : {old, fresh, other}) std::ofstream(file) << "half";
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  fs::last_write_time(old, longAgo);
+  fs::last_write_time(other, longAgo);
+  ASSERT_TRUE(WriteArtCache(path, kKey, SmallArt()));
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(path));
 }
 
 // The whole start-up path, with a small set of car levels.
