@@ -1,5 +1,9 @@
 #include "art/ArtWorkers.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -7,8 +11,9 @@
 
 namespace {
 
-// Past this the pictures left are too few to share out, and the game shares the machine.
-constexpr int kMaxThreads = 8;
+// Past this the time gained is small and each thread holds its own pictures and allocator
+// arena while drawing, which adds to the start's peak memory.
+constexpr int kMaxThreads = 4;
 
 }  // namespace
 
@@ -35,5 +40,10 @@ std::vector<engine::Image> DrawSprites(std::span<const SpriteJob> jobs, int thre
   }
   work();
   for (std::thread& helper : helpers) helper.join();
+#ifdef __GLIBC__
+  // The helpers' allocator arenas keep what their drawing freed; handing it back now keeps it
+  // from adding to the pages and textures made next.
+  if (!helpers.empty()) malloc_trim(0);
+#endif
   return images;
 }

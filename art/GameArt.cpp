@@ -73,12 +73,31 @@ uint64_t GameArtKey(const GameArtSources& sources) {
 
 namespace {
 
-// Draws and packs the pictures; false with `error` when one does not fit a page.
+// Draws and packs the pictures; false with `error` when one does not fit a page. Each picture
+// is freed once it is on its page, so the pictures and the pages are not all held at once.
 bool DrawPackedArt(const GameArtSources& sources, PackedArt& art, std::string& error) {
-  engine::AtlasBuilder builder(kPageSize, kPadding);
-  DrawGameSprites(builder, sources);
-  if (!builder.Compose(&error)) return false;
-  art = TakePackedArt(builder);
+  const std::vector<SpriteJob> jobs = GameSpriteJobs(sources);
+  std::vector<engine::Image> images = DrawSprites(jobs);
+  std::vector<engine::AtlasSize> sizes;
+  sizes.reserve(images.size());
+  for (const engine::Image& image : images) sizes.push_back({image.width(), image.height()});
+  const engine::AtlasPacking packing = engine::AtlasBuilder::Pack(sizes, kPageSize, kPadding);
+  if (!packing.ok()) {
+    error = "sprite \"" + jobs[static_cast<size_t>(packing.failed)].name + "\": " + packing.error;
+    return false;
+  }
+  art = {};
+  for (int height : packing.pageHeights) art.pages.emplace_back(kPageSize, height);
+  for (size_t i = 0; i < images.size(); ++i) {
+    const engine::AtlasPlacement& at = packing.placements[i];
+    engine::AtlasBuilder::Place(art.pages[static_cast<size_t>(at.page)], images[i], at, kPadding);
+    art.sprites.push_back({jobs[i].name,
+                           at.page,
+                           {static_cast<float>(at.x), static_cast<float>(at.y),
+                            static_cast<float>(sizes[i].width), static_cast<float>(sizes[i].height)},
+                           jobs[i].borders});
+    images[i] = engine::Image();
+  }
   return true;
 }
 

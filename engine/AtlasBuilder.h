@@ -43,6 +43,8 @@ class AtlasBuilder {
   // Every size gets a place with at least `padding` pixels to its neighbours and to the page's
   // edges, on as many square pages of `pageSize` as needed.
   static AtlasPacking Pack(std::span<const AtlasSize> sizes, int pageSize, int padding);
+  // Copies `picture` onto `page` at `at`, its edge repeated into half the padding around it.
+  static void Place(Image& page, const Image& picture, const AtlasPlacement& at, int padding);
 
   void Add(std::string name, Image image, SpriteBorders borders = {});
   size_t size() const { return entries_.size(); }
