@@ -1,6 +1,9 @@
 #include "app/Assets.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "art/GameArt.h"
@@ -9,8 +12,33 @@
 #include "core/SoundBank.h"
 #include "core/TableColumns.h"
 
-bool PrepareAssets(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const std::string& assetRoot) {
-  PrepareGameSounds();
+namespace {
+
+// The sounds share nothing with the pictures, so they are made alongside them.
+class SoundThread {
+ public:
+  SoundThread() {
+    try {
+      thread_ = std::thread(PrepareGameSounds);
+    } catch (const std::system_error&) {
+      PrepareGameSounds();
+    }
+  }
+  ~SoundThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+  SoundThread(const SoundThread&) = delete;
+  SoundThread& operator=(const SoundThread&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace
+
+bool PrepareAssets(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const std::string& assetRoot,
+                   const std::string& artCache) {
+  const SoundThread sounds;
 
   GameTables tables;
   // A broken file is the controller's to report, on screen, when it loads the tables; the art
@@ -25,5 +53,10 @@ bool PrepareAssets(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const
     std::sort(list->begin(), list->end());
     list->erase(std::unique(list->begin(), list->end()), list->end());
   }
-  return PrepareGameArt(renderer, atlas, static_cast<int>(tables.shopData.size()), flags, titles);
+  return PrepareGameArt(renderer, atlas, static_cast<int>(tables.shopData.size()), flags, titles, artCache);
+}
+
+std::string ArtCacheBeside(const std::string& savePath) {
+  const std::filesystem::path folder = std::filesystem::path(savePath).parent_path();
+  return (folder.empty() ? std::filesystem::path("art.cache") : folder / "art.cache").string();
 }

@@ -6,6 +6,7 @@
 #include "app/SaveTransfer.h"
 #include "app/TextFile.h"
 #include "core/GameControl.h"
+#include "core/LoadPanel.h"
 #include "core/TableColumns.h"
 #include "engine/AudioBackend.h"
 #include "engine/Clock.h"
@@ -115,7 +116,8 @@ bool GameApp::SetUp() {
   boot_ = std::make_unique<GameBoot>(boot);
   engine_ = &boot_->engine();
   engine_->AddSystem(graphics_.get());
-  if (!PrepareAssets(graphics_->renderer(), atlas_, engine_->assetRoot())) return false;
+  if (!PrepareAssets(graphics_->renderer(), atlas_, engine_->assetRoot(), ArtCacheBeside(savePath)))
+    return false;
   if (!boot_->LoadLayouts()) return false;
   boot_->BuildScene();
   if (engine::UiRoot* ui = engine::UiRoot::Current()) {
@@ -283,7 +285,23 @@ void GameApp::StartMonkey() {
 }
 
 void GameApp::AfterFrame() {
+  NoteStartUp();
   if (monkey_) monkey_->AfterFrame(engine::Time::unscaledTime);
+}
+
+void GameApp::NoteStartUp() {
+  if (garageNoted_) return;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+  if (!firstFrameNoted_) {
+    firstFrameNoted_ = true;
+    engine::LogInfo("Start-up: first frame after " + std::to_string(ms.count()) + " ms");
+  }
+  // The sequencer removes the loading screen as it opens the garage.
+  if (!LoadPanel::instance()) {
+    garageNoted_ = true;
+    engine::LogInfo("Start-up: garage open after " + std::to_string(ms.count()) + " ms");
+  }
 }
 
 bool GameApp::BeforeFrame() {

@@ -4,6 +4,7 @@
 // saves the screenshot and quits the engine.
 #include "app/Options.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ class GameApp {
   // Feeds the script's input for the coming frame; false once the run should end.
   bool BeforeFrame();
   void AfterFrame();
+  // Logs the first frame and the garage's opening, in milliseconds since the program started.
+  void NoteStartUp();
   void StartMonkey();
   std::optional<engine::Vec2> Locate(const ScriptTarget& target) const;
   // One engine frame, its times and allocations written to --frame-stats when asked; the
@@ -89,4 +92,7 @@ class GameApp {
   // A seeded script or recording steps 1/60 s a frame in the window too, as headless does.
   bool fixedStep_ = false;
   bool scriptFailed_ = false;
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  bool firstFrameNoted_ = false;
+  bool garageNoted_ = false;
 };

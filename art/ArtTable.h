@@ -6,7 +6,9 @@
 #include "engine/AtlasBuilder.h"
 #include "engine/Mesh.h"
 
+#include <functional>
 #include <span>
+#include <string>
 
 struct SpriteRow {
   const char* name;
@@ -17,4 +19,13 @@ struct SpriteRow {
 struct MeshRow {
   const char* name;
   engine::Mesh (*build)();
+};
+
+// One picture to draw, for the pictures whose drawing takes values (the data tables' flags and
+// banners, the car levels) as well as the fixed rows. `draw` must be safe to run on any thread:
+// it reads only its own values and shared data that nobody changes meanwhile.
+struct SpriteJob {
+  std::string name;
+  std::function<engine::Image()> draw;
+  engine::SpriteBorders borders = {};
 };

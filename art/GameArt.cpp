@@ -1,5 +1,7 @@
 #include "art/GameArt.h"
 
+#include "art/ArtCache.h"
+#include "art/ArtWorkers.h"
 #include "art/CarArt.h"
 #include "art/CarSprite.h"
 #include "art/PropArt.h"
@@ -10,10 +12,14 @@
 #include "engine/MeshLibrary.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int kCarSpriteSize = 256;
+// The atlas pages: square, with room between pictures for filtering.
+constexpr int kPageSize = 2048;
+constexpr int kPadding = 2;
 
 }  // namespace
 
@@ -35,28 +41,103 @@ void PrepareGameMeshes(int carLevels) {
   for (const MeshRow& row : MeshTable()) library.Add(row.name, row.build());
 }
 
-void DrawGameSprites(engine::AtlasBuilder& atlas, const GameArtSources& sources) {
-  AddUiSprites(atlas, sources.flagColours, sources.titleSprites);
+std::vector<SpriteJob> GameSpriteJobs(const GameArtSources& sources) {
+  std::vector<SpriteJob> jobs = UiSpriteJobs(sources.flagColours, sources.titleSprites);
   const engine::MeshLibrary& library = engine::MeshLibrary::Instance();
-  for (int level = 1; level <= sources.carLevels; ++level) {
+  const int levels = sources.carLevels;
+  for (int level = 1; level <= levels; ++level) {
     std::shared_ptr<const engine::Mesh> mesh = library.Find("car_" + std::to_string(level));
-    if (!mesh) mesh = std::make_shared<const engine::Mesh>(BuildCarMesh(level, sources.carLevels));
-    atlas.Add(std::to_string(level),
-              RenderCarSprite(*mesh, kCarSpriteSize, CarGlow(level, sources.carLevels)));
+    if (!mesh) mesh = std::make_shared<const engine::Mesh>(BuildCarMesh(level, levels));
+    jobs.push_back({std::to_string(level), [mesh, glow = CarGlow(level, levels)] {
+                      return RenderCarSprite(*mesh, kCarSpriteSize, glow);
+                    }});
   }
+  return jobs;
 }
 
-bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, int carLevels,
-                    const std::vector<std::string>& flagColours,
-                    const std::vector<std::string>& titleSprites) {
-  PrepareGameMeshes(carLevels);
-  engine::AtlasBuilder builder;
-  DrawGameSprites(builder, {carLevels, flagColours, titleSprites});
-  std::string error;
-  if (!builder.Compose(&error)) {
-    engine::LogError("Generated art: " + error);
+void DrawGameSprites(engine::AtlasBuilder& atlas, const GameArtSources& sources, int threads) {
+  const std::vector<SpriteJob> jobs = GameSpriteJobs(sources);
+  std::vector<engine::Image> images = DrawSprites(jobs, threads);
+  for (size_t i = 0; i < jobs.size(); ++i) atlas.Add(jobs[i].name, std::move(images[i]), jobs[i].borders);
+}
+
+uint64_t GameArtKey(const GameArtSources& sources) {
+  // Every value the pictures are drawn from, each list ended so that no two differ alike.
+  std::string inputs = "page " + std::to_string(kPageSize) + " padding " + std::to_string(kPadding) +
+                       "\ncar levels " + std::to_string(sources.carLevels) + "\nflags";
+  for (const std::string& flag : sources.flagColours) inputs += '\x1f' + flag;
+  inputs += "\ntitles";
+  for (const std::string& title : sources.titleSprites) inputs += '\x1f' + title;
+  return ArtCacheKey(inputs);
+}
+
+namespace {
+
+// Draws and packs the pictures; false with `error` when one does not fit a page. Each picture
+// is freed once it is on its page, so the pictures and the pages are not all held at once.
+bool DrawPackedArt(const GameArtSources& sources, PackedArt& art, std::string& error) {
+  const std::vector<SpriteJob> jobs = GameSpriteJobs(sources);
+  std::vector<engine::Image> images = DrawSprites(jobs);
+  std::vector<engine::AtlasSize> sizes;
+  sizes.reserve(images.size());
+  for (const engine::Image& image : images) sizes.push_back({image.width(), image.height()});
+  const engine::AtlasPacking packing = engine::AtlasBuilder::Pack(sizes, kPageSize, kPadding);
+  if (!packing.ok()) {
+    error = "sprite \"" + jobs[static_cast<size_t>(packing.failed)].name + "\": " + packing.error;
     return false;
   }
-  builder.Register(renderer, atlas);
+  art = {};
+  for (int height : packing.pageHeights) art.pages.emplace_back(kPageSize, height);
+  for (size_t i = 0; i < images.size(); ++i) {
+    const engine::AtlasPlacement& at = packing.placements[i];
+    engine::AtlasBuilder::Place(art.pages[static_cast<size_t>(at.page)], images[i], at, kPadding);
+    art.sprites.push_back({jobs[i].name,
+                           at.page,
+                           {static_cast<float>(at.x), static_cast<float>(at.y),
+                            static_cast<float>(sizes[i].width), static_cast<float>(sizes[i].height)},
+                           jobs[i].borders});
+    images[i] = engine::Image();
+  }
+  return true;
+}
+
+// The cached pictures, when the file holds this art; logs why it is drawn again otherwise.
+bool ReadCachedArt(const std::string& cacheFile, uint64_t key, PackedArt& art) {
+  std::string why;
+  switch (ReadArtCache(cacheFile, key, art, &why)) {
+    case ArtCacheRead::Loaded:
+      return true;
+    case ArtCacheRead::Missing:
+      break;
+    case ArtCacheRead::Stale:
+      engine::LogInfo("Generated art: " + cacheFile + " holds other art; drawing it again");
+      break;
+    case ArtCacheRead::Damaged:
+      engine::LogError("Generated art: " + cacheFile + " is damaged (" + why + "); drawing it again");
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, int carLevels,
+                    const std::vector<std::string>& flagColours, const std::vector<std::string>& titleSprites,
+                    const std::string& cacheFile) {
+  PrepareGameMeshes(carLevels);
+  const GameArtSources sources{carLevels, flagColours, titleSprites};
+  const uint64_t key = GameArtKey(sources);
+  PackedArt art;
+  if (cacheFile.empty() || !ReadCachedArt(cacheFile, key, art)) {
+    std::string error;
+    if (!DrawPackedArt(sources, art, error)) {
+      engine::LogError("Generated art: " + error);
+      return false;
+    }
+    std::string why;
+    if (!cacheFile.empty() && !WriteArtCache(cacheFile, key, art, &why))
+      engine::LogError("Generated art: no cache (" + why + "); the next start draws it again");
+  }
+  RegisterPackedArt(renderer, atlas, art);
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Makes all of the game's generated art at start-up, nothing cached on disk: every model into
-// the MeshLibrary and every picture (interface sprites, city flags and title banners, and the
-// car pictures "1" … "N") into the sprite atlas, packed into a few texture pages.
+// Makes all of the game's generated art at start-up: every model into the MeshLibrary and every
+// picture (interface sprites, city flags and title banners, and the car pictures "1" … "N")
+// into the sprite atlas, packed into a few texture pages. The models take a few milliseconds
+// and are always built; the pictures are drawn on several threads and kept in a cache file
+// (art/ArtCache.h), read instead of drawn when it holds the same art.
 //
 // Models in the MeshLibrary: "car_<level>" for levels 1 … carLevels and every row of MeshTable.
 #include "art/ArtTable.h"
@@ -9,6 +11,7 @@
 #include "engine/Renderer.h"
 #include "engine/SpriteAtlas.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,12 +30,21 @@ struct GameArtSources {
 // Every model. Needs no renderer, so headless runs and logic tests can use it alone.
 void PrepareGameMeshes(int carLevels);
 
-// Every picture drawn into `atlas`, unpacked; the car pictures come from the MeshLibrary, so
-// PrepareGameMeshes runs first.
-void DrawGameSprites(engine::AtlasBuilder& atlas, const GameArtSources& sources);
+// Every picture of the game, in packing order: the interface's, the data tables' and the cars'.
+// The car pictures come from the MeshLibrary, so PrepareGameMeshes runs first.
+std::vector<SpriteJob> GameSpriteJobs(const GameArtSources& sources);
 
-// Models and pictures, uploaded through `renderer` and registered in `atlas`. False, with the
-// reason logged, when the pictures cannot be packed.
+// Every picture drawn into `atlas` (on `threads` threads, 0: ArtThreads()), unpacked.
+void DrawGameSprites(engine::AtlasBuilder& atlas, const GameArtSources& sources, int threads = 0);
+
+// The key of the art cache for these sources: what the pictures are made from.
+uint64_t GameArtKey(const GameArtSources& sources);
+
+// Models and pictures, uploaded through `renderer` and registered in `atlas`. With a
+// `cacheFile`, the pictures come from it when it holds this art, and are written to it when
+// drawn; a stale or damaged file is drawn again (a damaged one with an error line) and a file
+// that can't be written costs only the next start's time. False, with the reason logged, when
+// the pictures cannot be packed.
 bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, int carLevels,
-                    const std::vector<std::string>& flagColours,
-                    const std::vector<std::string>& titleSprites);
+                    const std::vector<std::string>& flagColours, const std::vector<std::string>& titleSprites,
+                    const std::string& cacheFile = {});

@@ -228,24 +228,27 @@ std::span<const SpriteRow> LabelSpriteRows() {
   return rows;
 }
 
-void AddDataSprites(engine::AtlasBuilder& atlas, const std::vector<std::string>& flagColours,
-                    const std::vector<std::string>& titleSprites) {
-  std::vector<std::string> done;
-  auto once = [&done](const std::string& name) {
-    for (const std::string& n : done) {
-      if (n == name) return false;
+std::vector<SpriteJob> DataSpriteJobs(const std::vector<std::string>& flagColours,
+                                      const std::vector<std::string>& titleSprites) {
+  std::vector<SpriteJob> jobs;
+  auto once = [&jobs](const std::string& name) {
+    for (const SpriteJob& job : jobs) {
+      if (job.name == name) return false;
     }
-    done.push_back(name);
     return true;
   };
   for (const std::string& text : flagColours) {
     if (!once(text)) continue;
-    atlas.Add(text, Flag(engine::ColorFromHtml(text).value_or(kGrey)));
+    const Color colour = engine::ColorFromHtml(text).value_or(kGrey);
+    jobs.push_back({text, [colour] { return Flag(colour); }});
   }
   // Banners take the palette's colours in turn, so neighbouring cities differ.
   const Color banners[] = {kBlue, kOrange, Color::FromRgb(0x19B5A5), kViolet, kPink, kGreen, kRed};
-  int next = 0;
+  size_t next = 0;
   for (const std::string& name : titleSprites) {
-    if (once(name)) atlas.Add(name, Title(banners[next++ % std::size(banners)]));
+    if (!once(name)) continue;
+    const Color colour = banners[next++ % std::size(banners)];
+    jobs.push_back({name, [colour] { return Title(colour); }});
   }
+  return jobs;
 }

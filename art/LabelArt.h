@@ -10,5 +10,5 @@
 // The digits and the bubbles.
 std::span<const SpriteRow> LabelSpriteRows();
 // A flag per colour text and a banner per title name, each text once, in the order given.
-void AddDataSprites(engine::AtlasBuilder& atlas, const std::vector<std::string>& flagColours,
-                    const std::vector<std::string>& titleSprites);
+std::vector<SpriteJob> DataSpriteJobs(const std::vector<std::string>& flagColours,
+                                      const std::vector<std::string>& titleSprites);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -439,8 +440,17 @@ const std::vector<SpriteRow>& UiSpriteTable() {
   return table;
 }
 
+std::vector<SpriteJob> UiSpriteJobs(const std::vector<std::string>& flagColours,
+                                    const std::vector<std::string>& titleSprites) {
+  std::vector<SpriteJob> jobs;
+  for (const SpriteRow& row : UiSpriteTable()) jobs.push_back({row.name, row.draw, row.borders});
+  std::vector<SpriteJob> data = DataSpriteJobs(flagColours, titleSprites);
+  jobs.insert(jobs.end(), std::make_move_iterator(data.begin()), std::make_move_iterator(data.end()));
+  return jobs;
+}
+
 void AddUiSprites(AtlasBuilder& atlas, const std::vector<std::string>& flagColours,
                   const std::vector<std::string>& titleSprites) {
-  for (const SpriteRow& row : UiSpriteTable()) atlas.Add(row.name, row.draw(), row.borders);
-  AddDataSprites(atlas, flagColours, titleSprites);
+  for (const SpriteJob& job : UiSpriteJobs(flagColours, titleSprites))
+    atlas.Add(job.name, job.draw(), job.borders);
 }

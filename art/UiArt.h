@@ -18,7 +18,10 @@ const std::vector<SpriteRow>& UiSpriteTable();
 //   the City column 5 texts, a title banner each (the level title background);
 //   "1" … "N"  the car pictures, made by PrepareGameArt from the car models.
 
-// Draws every row of the table, a flag per colour and a banner per title name into `atlas`.
+// Every row of the table, then a flag per colour and a banner per title name, as pictures to draw.
+std::vector<SpriteJob> UiSpriteJobs(const std::vector<std::string>& flagColours,
+                                    const std::vector<std::string>& titleSprites);
+// Draws every picture of UiSpriteJobs into `atlas`, in that order.
 // Colours that are not "#RRGGBB" still get a flag, in grey.
 void AddUiSprites(engine::AtlasBuilder& atlas, const std::vector<std::string>& flagColours,
                   const std::vector<std::string>& titleSprites);

@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -91,7 +92,8 @@ struct BusiestFrame {
 // busiest frame, with the car put where that frame is.
 class RaceScene {
  public:
-  explicit RaceScene(bool drawing) {
+  // `onlyLevel` 0: the busiest frame of every level; otherwise of that level's roads.
+  explicit RaceScene(bool drawing, int onlyLevel = 0) {
     engine::SetLogToStderr(false);
     boot_.LoadLayouts();
     control_ = &boot_.CreateController();
@@ -119,9 +121,10 @@ class RaceScene {
     garage->ButtonOpen();
     engine_.Frame(kFrame);
 
-    // The search builds hundreds of roads; both benchmarks and every run share its answer.
-    static const BusiestFrame kBusiest = FindBusiest();
-    busiest_ = kBusiest;
+    // The search builds hundreds of roads; the benchmarks and every run share its answers.
+    static std::map<int, BusiestFrame> found;
+    if (!found.contains(onlyLevel)) found[onlyLevel] = FindBusiest(onlyLevel);
+    busiest_ = found[onlyLevel];
     // The start button builds the road from the same draws the search made for it.
     random_ = engine::MersenneRandom(busiest_.seed);
     GameData::instance().setLevel(busiest_.level);
@@ -173,9 +176,11 @@ class RaceScene {
 
   // Every level's roads against every car position clear of traffic, counted by the window
   // rule of the controller's visibility pass; the real pass is checked against it later.
-  BusiestFrame FindBusiest() {
+  BusiestFrame FindBusiest(int onlyLevel) {
     std::vector<int> levels;
-    for (const auto& [level, rows] : GameData::levelData) levels.push_back(level);
+    for (const auto& [level, rows] : GameData::levelData) {
+      if (onlyLevel == 0 || level == onlyLevel) levels.push_back(level);
+    }
     std::sort(levels.begin(), levels.end());
     BusiestFrame best;
     std::vector<int> traffic;
@@ -241,8 +246,10 @@ int Driving(const std::vector<const NPC*>& traffic) {
 // What the race screen shows while the frame is measured.
 enum class RaceScreen { Driving, WinPanel, FailPanel };
 
-void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScreen::Driving) {
-  RaceScene scene(drawing);
+// `onlyLevel` 0: the busiest frame of every level; otherwise of that level's roads.
+void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScreen::Driving,
+             int onlyLevel = 0) {
+  RaceScene scene(drawing, onlyLevel);
   engine::Engine& engine = scene.engine();
   const BusiestFrame& busiest = scene.busiest();
   if (!scene.StartRace()) {
@@ -303,6 +310,11 @@ void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScre
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["bullet allocs/frame"] =
       benchmark::Counter(static_cast<double>(physicsAllocations), benchmark::Counter::kAvgIterations);
+  // The frame's time shared out over the traffic cars it runs: flat when nothing costs more per
+  // car as the levels grow.
+  state.counters["time/car"] =
+      benchmark::Counter(static_cast<double>(busiest.traffic) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["crossroads"] = busiest.crossroads;
   state.counters["traffic"] = busiest.traffic;
   // Cars on their way across at an average moment; the others wait at a lane start.
@@ -315,6 +327,17 @@ void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScre
 
 void BM_RaceFrameLogic(benchmark::State& state) { RunRace(state, false); }
 BENCHMARK(BM_RaceFrameLogic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The busiest frame of one level's roads: the first, and the last of the Level table.
+void BM_RaceFrameLogicAtLevel(benchmark::State& state) {
+  RunRace(state, false, RaceScreen::Driving, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_RaceFrameLogicAtLevel)
+    ->Arg(1)
+    ->Arg(60)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_RaceFrameWithDrawing(benchmark::State& state) { RunRace(state, true); }
 BENCHMARK(BM_RaceFrameWithDrawing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

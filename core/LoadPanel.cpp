@@ -1,9 +1,13 @@
 #include "core/LoadPanel.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "core/GameControl.h"
 #include "core/Language.h"
+#include "core/Logo.h"
 #include "data/GameData.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -18,8 +22,27 @@ void LoadPanel::Awake() { _instance = this; }
 void LoadPanel::Update() {
   ApplyLanguage();
   if (ok || !slider) return;
-  slider->fill.amount -= engine::Time::deltaTime;
-  if (slider->fill.amount <= 0.0f) ok = true;
+  if (!started_) {
+    started_ = true;
+    startFill_ = remaining_ = slider->fill.amount;
+  }
+  remaining_ -= engine::Time::deltaTime;
+  if (remaining_ <= 0.0f) ok = true;
+  const float shown = startFill_ > 0.0f ? std::clamp(remaining_ / startFill_, 0.0f, 1.0f) : 0.0f;
+  slider->fill.amount = GameReady() ? shown : std::max(shown, kWaitingFill);
+}
+
+bool LoadPanel::GameReady() {
+  const GameControl* control = GameControl::GetInstance();
+  if (!control || control->gameState == GameState::Load) return false;
+  // The sequencer is one of the scene file's top-level objects.
+  const engine::GameObject& root = engine::Engine::Current().scene().root();
+  for (size_t i = 0; i < root.childCount(); ++i) {
+    const engine::GameObject* object = root.child(i);
+    if (object->destroyed()) continue;
+    if (const Logo* logo = object->GetComponent<Logo>()) return logo->uiOK;
+  }
+  return true;
 }
 
 // The labels took their texts at the first frame, from an empty table, and kept the layout's.

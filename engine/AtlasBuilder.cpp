@@ -68,22 +68,24 @@ bool AtlasBuilder::Compose(std::string* error) {
   }
   for (int height : packing_.pageHeights) pages_.emplace_back(pageSize_, height);
 
-  // Each picture repeats its edge into half the padding, so filtering at a border never
-  // reaches a neighbour's pixels.
-  const int bleed = padding_ / 2;
   for (size_t i = 0; i < entries_.size(); ++i) {
-    const Image& source = entries_[i].image;
     const AtlasPlacement& at = packing_.placements[i];
-    Image& page = pages_[at.page];
-    for (int y = -bleed; y < source.height() + bleed; ++y) {
-      const int sy = std::clamp(y, 0, source.height() - 1);
-      for (int x = -bleed; x < source.width() + bleed; ++x) {
-        const int sx = std::clamp(x, 0, source.width() - 1);
-        page.at(at.x + x, at.y + y) = source.at(sx, sy);
-      }
-    }
+    Place(pages_[at.page], entries_[i].image, at, padding_);
   }
   return true;
+}
+
+void AtlasBuilder::Place(Image& page, const Image& source, const AtlasPlacement& at, int padding) {
+  // Each picture repeats its edge into half the padding, so filtering at a border never
+  // reaches a neighbour's pixels.
+  const int bleed = padding / 2;
+  for (int y = -bleed; y < source.height() + bleed; ++y) {
+    const int sy = std::clamp(y, 0, source.height() - 1);
+    for (int x = -bleed; x < source.width() + bleed; ++x) {
+      const int sx = std::clamp(x, 0, source.width() - 1);
+      page.at(at.x + x, at.y + y) = source.at(sx, sy);
+    }
+  }
 }
 
 void AtlasBuilder::Register(SpriteAtlas& atlas,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,8 @@ class AtlasBuilder {
   // Every size gets a place with at least `padding` pixels to its neighbours and to the page's
   // edges, on as many square pages of `pageSize` as needed.
   static AtlasPacking Pack(std::span<const AtlasSize> sizes, int pageSize, int padding);
+  // Copies `picture` onto `page` at `at`, its edge repeated into half the padding around it.
+  static void Place(Image& page, const Image& picture, const AtlasPlacement& at, int padding);
 
   void Add(std::string name, Image image, SpriteBorders borders = {});
   size_t size() const { return entries_.size(); }
@@ -49,6 +52,10 @@ class AtlasBuilder {
   // Packs and draws the pages; false with `error` set when a picture does not fit on a page.
   bool Compose(std::string* error);
   const std::vector<Image>& pages() const { return pages_; }
+  // After Compose: where each picture went, in the order added.
+  const AtlasPacking& packing() const { return packing_; }
+  // After Compose: hands the pages over, so they need not be copied to be kept.
+  std::vector<Image> TakePages() { return std::move(pages_); }
 
   // After Compose: one texture per page from `createTexture`, and every picture as a sprite.
   void Register(SpriteAtlas& atlas, const std::function<TextureId(const Image&)>& createTexture) const;

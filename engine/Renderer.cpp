@@ -1,5 +1,6 @@
 #include "engine/Renderer.h"
 
+#include "engine/FontFace.h"
 #include "engine/Log.h"
 #include "engine/RendererFill.h"
 #include "engine/TextCache.h"
@@ -24,6 +25,9 @@ namespace {
 
 // Plenty for every label of a screen and its neighbours; each entry is one small texture.
 constexpr size_t kTextCacheSize = 512;
+// And however large they are, no more texture memory than this: several screens' labels even at
+// the largest picture size, so a frame's own texts are never pushed out while it draws them.
+constexpr size_t kTextCacheBytes = size_t{48} << 20;
 constexpr int kIndexBits = 16;
 constexpr int kIndexMask = (1 << kIndexBits) - 1;
 
@@ -49,22 +53,6 @@ SDL_Color Unpack(uint32_t rgba) {
           static_cast<uint8_t>(rgba)};
 }
 
-// Debian's Noto CJK covers Chinese and Latin in one face. GEARYARD_FONT overrides the search.
-std::string FindFontFile() {
-  if (const char* custom = std::getenv("GEARYARD_FONT"); custom && std::filesystem::exists(custom))
-    return custom;
-  static constexpr std::array kCandidates = {
-      "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-      "/usr/share/fonts/opentype/noto-cjk/NotoSansCJK-Regular.ttc",
-      "/usr/share/fonts/noto-cjk/NotoSansCJK-Regular.ttc",
-      "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc",
-  };
-  for (const char* path : kCandidates) {
-    if (std::filesystem::exists(path)) return path;
-  }
-  return {};
-}
-
 }  // namespace
 
 struct Renderer::Impl {
@@ -74,12 +62,6 @@ struct Renderer::Impl {
     int width = 0, height = 0;
     bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
   };
-  struct Font {
-    int pixelSize;
-    int outline;
-    TTF_Font* font;
-  };
-
   SDL_Renderer* renderer = nullptr;
   SDL_Window* window = nullptr;    // not owned; null offscreen
   SDL_Surface* surface = nullptr;  // the offscreen picture
@@ -108,10 +90,8 @@ struct Renderer::Impl {
   bool software = false;
   // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
   std::optional<SDL_Color> pendingClear;
-  TextCache textCache{kTextCacheSize};
-  std::vector<Font> fonts;
-  std::string fontFile;
-  int fontFace = 0;
+  TextCache textCache{kTextCacheSize, kTextCacheBytes};
+  std::unique_ptr<FontFace> font;  // one face for every size and outline
   bool ttfReady = false;
 
   ~Impl() {
@@ -121,7 +101,7 @@ struct Renderer::Impl {
     for (Slot& s : slots) {
       if (s.texture) SDL_DestroyTexture(s.texture);
     }
-    for (Font& f : fonts) TTF_CloseFont(f.font);
+    font.reset();  // before SDL_ttf goes
     if (ttfReady) TTF_Quit();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
@@ -135,45 +115,10 @@ struct Renderer::Impl {
       LogError(std::string("Renderer: text is off, SDL_ttf failed: ") + TTF_GetError());
       return;
     }
-    fontFile = FindFontFile();
-    if (fontFile.empty()) {
+    font = std::make_unique<FontFace>(FontFace::FindFile());
+    if (!font->hasFile()) {
       LogError("Renderer: text is off, no Noto CJK font found (install fonts-noto-cjk or set GEARYARD_FONT)");
-      return;
     }
-    fontFace = PickSimplifiedChineseFace();
-  }
-
-  // The collection holds one face per region; the simplified Chinese one fits the game's texts.
-  int PickSimplifiedChineseFace() {
-    TTF_Font* probe = TTF_OpenFontIndex(fontFile.c_str(), 16, 0);
-    if (!probe) return 0;
-    const long faces = TTF_FontFaces(probe);
-    TTF_CloseFont(probe);
-    for (long i = 0; i < faces; ++i) {
-      TTF_Font* f = TTF_OpenFontIndex(fontFile.c_str(), 16, i);
-      if (!f) continue;
-      const char* family = TTF_FontFaceFamilyName(f);
-      const bool sc = family && std::string_view(family).ends_with(" SC");
-      TTF_CloseFont(f);
-      if (sc) return static_cast<int>(i);
-    }
-    return 0;
-  }
-
-  TTF_Font* FontFor(int pixelSize, int outline) {
-    for (const Font& f : fonts) {
-      if (f.pixelSize == pixelSize && f.outline == outline) return f.font;
-    }
-    if (fontFile.empty()) return nullptr;
-    TTF_Font* font = TTF_OpenFontIndex(fontFile.c_str(), pixelSize, fontFace);
-    if (!font) {
-      LogError(std::string("Renderer: cannot open ") + fontFile + ": " + TTF_GetError());
-      return nullptr;
-    }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (outline > 0) TTF_SetFontOutline(font, outline);
-    fonts.push_back({pixelSize, outline, font});
-    return font;
   }
 
   void FlushClear() {
@@ -272,11 +217,12 @@ struct Renderer::Impl {
   }
 
   SDL_Surface* RenderText(const TextRequest& r, const std::string& utf8) {
-    TTF_Font* fill = FontFor(r.pixelSize, 0);
+    TTF_Font* fill = font ? font->At(r.pixelSize, 0) : nullptr;
     if (!fill) return nullptr;
     SDL_Surface* text = TTF_RenderUTF8_Blended(fill, utf8.c_str(), Unpack(r.color));
     if (!text || r.outlinePixels <= 0) return text;
-    TTF_Font* outlined = FontFor(r.pixelSize, r.outlinePixels);
+    // The same face, its outline switched on.
+    TTF_Font* outlined = font->At(r.pixelSize, r.outlinePixels);
     SDL_Surface* back =
         outlined ? TTF_RenderUTF8_Blended(outlined, utf8.c_str(), Unpack(r.outlineColor)) : nullptr;
     if (!back) return text;
@@ -696,7 +642,11 @@ TextureId Renderer::TextTexture(const std::string& utf8, int pixelSize, Color co
   SDL_FreeSurface(surface);
   if (!texture) return 0;
   const TextureId id = impl_->Adopt(texture);
-  if (id != 0) impl_->Destroy(impl_->textCache.Insert(request, id));
+  if (id != 0) {
+    const Vec2 size = TextureSize(id);
+    impl_->Destroy(impl_->textCache.Insert(request, id, static_cast<size_t>(size.x * size.y) * 4));
+    while (const TextureId old = impl_->textCache.TakeOverBudget()) impl_->Destroy(old);
+  }
   return id;
 }
 

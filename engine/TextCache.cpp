@@ -23,20 +23,29 @@ TextureId TextCache::Find(const TextRequest& request) {
   return it->second->texture;
 }
 
-TextureId TextCache::Insert(const TextRequest& request, TextureId texture) {
+TextureId TextCache::PopOldest() {
+  const Entry& oldest = entries_.back();
+  const TextureId texture = oldest.texture;
+  bytes_ -= oldest.bytes;
+  index_.erase(oldest.request);
+  entries_.pop_back();
+  return texture;
+}
+
+TextureId TextCache::Insert(const TextRequest& request, TextureId texture, size_t bytes) {
   assert(index_.find(request) == index_.end() && "insert only what Find missed");
-  TextureId evicted = 0;
-  if (entries_.size() >= capacity_) {
-    const Entry& oldest = entries_.back();
-    evicted = oldest.texture;
-    index_.erase(oldest.request);
-    entries_.pop_back();
-  }
-  entries_.push_front(Entry{std::string(request.text), request, texture});
+  const TextureId evicted = entries_.size() >= capacity_ ? PopOldest() : 0;
+  entries_.push_front(Entry{std::string(request.text), request, texture, bytes});
+  bytes_ += bytes;
   Entry& entry = entries_.front();
   entry.request.text = entry.text;
   index_.emplace(entry.request, entries_.begin());
   return evicted;
+}
+
+TextureId TextCache::TakeOverBudget() {
+  if (bytes_ <= byteBudget_ || entries_.size() <= 1) return 0;
+  return PopOldest();
 }
 
 }  // namespace engine

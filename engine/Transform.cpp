@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 
+#include <cstring>
+
 namespace engine {
 
 Transform* Transform::parent() const {
@@ -24,19 +26,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
           unrotated.z / safe(localScale.z)};
 }
 
-Vec3 Transform::position() const {
-  const Transform* up = parent();
-  return up ? up->TransformPoint(localPosition) : localPosition;
-}
-
 void Transform::SetPosition(Vec3 world) {
   const Transform* up = parent();
   localPosition = up ? up->InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-  const Transform* up = parent();
-  return up ? (up->rotation() * localRotation).Normalized() : localRotation;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -44,9 +36,51 @@ void Transform::SetRotation(Quat world) {
   localRotation = up ? (up->rotation().Inverse() * world).Normalized() : world;
 }
 
-Vec3 Transform::lossyScale() const {
+namespace {
+
+uint64_t g_nextVersion = 0;
+
+// Bit for bit: -0 differs from 0 (the arithmetic may keep the sign) and a NaN equals itself.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+bool Transform::CacheClean(const Transform* up) const {
+  if (version_ == 0 || up != madeParent_) return false;
+  if (up && up->version_ != madeParentVersion_) return false;
+  return SameBits(localPosition, madePosition_) && SameBits(localRotation, madeRotation_) &&
+         SameBits(localScale, madeScale_);
+}
+
+const Transform::WorldValues& Transform::World() const {
   const Transform* up = parent();
-  return up ? Vec3::Scale(up->lossyScale(), localScale) : localScale;
+  if (up) up->World();  // the parent's own cache first, so its version is current
+  if (CacheClean(up)) return world_;
+  // The same arithmetic as walking up the chain each time, so the values do not depend on when
+  // the cache was made.
+  positionMade_ = false;
+  world_.rotation = up ? (up->world_.rotation * localRotation).Normalized() : localRotation;
+  world_.scale = up ? Vec3::Scale(up->world_.scale, localScale) : localScale;
+  madePosition_ = localPosition;
+  madeRotation_ = localRotation;
+  madeScale_ = localScale;
+  madeParent_ = up;
+  madeParentVersion_ = up ? up->version_ : 0;
+  version_ = ++g_nextVersion;
+  return world_;
+}
+
+Vec3 Transform::position() const {
+  World();
+  if (!positionMade_) {
+    const Transform* up = parent();
+    world_.position = up ? up->TransformPoint(localPosition) : localPosition;
+    positionMade_ = true;
+  }
+  return world_.position;
 }
 
 }  // namespace engine

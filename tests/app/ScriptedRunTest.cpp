@@ -72,9 +72,9 @@ class ScriptedRunTest : public ::testing::Test {
 TEST_F(ScriptedRunTest, ShowsTheLoadingBarThenTheGarage) {
   const std::string load = dir.File("load.png");
   const std::string garage = dir.File("garage.png");
-  ASSERT_EQ(Run("at 0.4 screenshot " + load + "\nat 3 screenshot " + garage + "\nat 3 quit\n"), 0);
+  ASSERT_EQ(Run("at 0.1 screenshot " + load + "\nat 3 screenshot " + garage + "\nat 3 quit\n"), 0);
 
-  // The bar, 1.2 s long at the start, is still gold on its left at 0.4 s and empty on its right.
+  // The bar, 0.25 s long at the start, is still gold on its left at 0.1 s.
   const Rgb bar = PixelAt(load, 150, 841);
   EXPECT_GT(bar.r, 180);
   EXPECT_GT(bar.g, 110);
@@ -89,13 +89,13 @@ TEST_F(ScriptedRunTest, ShowsTheLoadingBarThenTheGarage) {
 }
 
 TEST_F(ScriptedRunTest, TheLoadingCaptionIsInTheChosenLanguage) {
-  ASSERT_EQ(Run("at 0.5 quit\n", [](Options& o) { o.lang = "zh"; }), 0);
+  ASSERT_EQ(Run("at 0.22 quit\n", [](Options& o) { o.lang = "zh"; }), 0);
   const nlohmann::json scene = ReadJson(dir.File("scene.json"));
   ASSERT_TRUE(scene.is_array());
   const auto ui =
       std::find_if(scene.begin(), scene.end(), [](const auto& o) { return o["name"] == "UI Root"; });
   ASSERT_NE(ui, scene.end());
-  EXPECT_TRUE(HasWidget(*ui, "加载中...")) << "the bar runs 1.2 s, so the loading screen still shows";
+  EXPECT_TRUE(HasWidget(*ui, "加载中...")) << "the tables are read and the bar, 0.25 s long, still runs";
   EXPECT_FALSE(HasWidget(*ui, "Loading..."));
 }
 

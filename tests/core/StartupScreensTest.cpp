@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameBoot.h"
 #include "core/GameControl.h"
 #include "core/Language.h"
 #include "core/LanguageSprite.h"
@@ -127,6 +128,56 @@ TEST_F(StartupScreensTest, OpensAfterTheLastTableWhenLoadingIsSlower) {
   RunFrames(6);
   EXPECT_NE(scene().Find("UI Root/MainPanel"), nullptr);
   EXPECT_EQ(scene().Find("Logo"), nullptr);
+}
+
+// The time may run out while the tables still load, but the bar keeps a sliver till the game
+// is ready, and shows the time left as a share of its starting fill before that.
+TEST_F(StartupScreensTest, TheBarNeverShowsEmptyBeforeTheGarageCanOpen) {
+  CreateController();
+  BuildStartup(0.05f, Screens(2));
+  const engine::UiSprite& bar = *LoadPanel::instance()->slider;
+  RunFrames(8);
+  ASSERT_TRUE(LoadPanel::instance()->ok);
+  EXPECT_FALSE(LoadPanel::GameReady());
+  EXPECT_EQ(bar.fill.amount, LoadPanel::kWaitingFill) << "still loading";
+  for (int frame = 0; frame < 20 && scene().Find("Logo"); ++frame) {
+    RunFrames(1);
+    if (scene().Find("Logo") && bar.fill.amount <= 0.0f) {
+      EXPECT_TRUE(LoadPanel::GameReady()) << "empty before the screens are made, frame " << frame;
+    }
+  }
+  EXPECT_EQ(scene().Find("Logo"), nullptr);
+  EXPECT_NE(scene().Find("UI Root/MainPanel"), nullptr);
+}
+
+TEST_F(StartupScreensTest, TheBarShowsTheTimeLeftAsAShareOfItsStart) {
+  BootToRunning();
+  BuildStartup(0.5f, Screens(2));
+  RunFrames(15);
+  EXPECT_NEAR(LoadPanel::instance()->slider->fill.amount, 0.5f, 0.05f);
+  EXPECT_FALSE(LoadPanel::instance()->ok);
+}
+
+// The shipped scene: the bar's starting fill is what the loading takes, so the garage opens
+// within a third of a second of game time, and the bar is never empty before it does.
+TEST_F(StartupScreensTest, TheShippedStartOpensTheGarageSoonAndHonestly) {
+  ASSERT_TRUE(boot().LoadLayouts());
+  boot().BuildScene();
+  ASSERT_NE(LoadPanel::instance(), nullptr);
+  const engine::UiSprite* bar = LoadPanel::instance()->slider;
+  ASSERT_NE(bar, nullptr);
+  int frames = 0;
+  for (; frames < 60 && scene().Find("Logo"); ++frames) {
+    if (LoadPanel::instance() && bar->fill.amount <= 0.0f) {
+      EXPECT_TRUE(LoadPanel::GameReady()) << "frame " << frames;
+    }
+    RunFrames(1);
+  }
+  EXPECT_EQ(scene().Find("Logo"), nullptr);
+  EXPECT_LE(frames, 20) << "the garage opens within a third of a second";
+  const engine::GameObject* garage = scene().Find("UI Root/MainPanel");
+  ASSERT_NE(garage, nullptr);
+  EXPECT_TRUE(garage->activeSelf());
 }
 
 TEST_F(StartupScreensTest, SkipsEmptyEntriesAndLogsDuplicates) {

@@ -77,3 +77,36 @@ TEST(TextCacheTest, ClearHandsBackEveryTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::TextCache;
+using engine::TextRequest;
+
+TextRequest Line(std::string_view text) { return {text, 20, 0xFFFFFFFF, 0, 0}; }
+
+// Big texts push out the oldest until the bytes fit again; the newest stays even alone over it.
+TEST(TextCacheBudget, DropsTheOldestWhileOverItsBytes) {
+  TextCache cache(100, 1000);
+  auto insert = [&cache](std::string_view text, int texture, size_t bytes) {
+    std::vector<int> dropped;
+    if (const int first = cache.Insert(Line(text), texture, bytes)) dropped.push_back(first);
+    while (const int old = cache.TakeOverBudget()) dropped.push_back(old);
+    return dropped;
+  };
+  EXPECT_TRUE(insert("a", 1, 400).empty());
+  EXPECT_TRUE(insert("b", 2, 400).empty());
+  EXPECT_EQ(cache.Find(Line("a")), 1);  // b is the oldest now
+  EXPECT_EQ(insert("c", 3, 300), (std::vector<int>{2}));
+  EXPECT_EQ(cache.bytes(), 700u);
+  EXPECT_EQ(insert("d", 4, 5000), (std::vector<int>{1, 3}));
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.Find(Line("d")), 4);
+  EXPECT_EQ(cache.bytes(), 5000u);
+  EXPECT_EQ(insert("e", 5, 10), (std::vector<int>{4}));
+  EXPECT_EQ(cache.bytes(), 10u);
+  cache.Clear([](int) {});
+  EXPECT_EQ(cache.bytes(), 0u);
+}
+
+}  // namespace
