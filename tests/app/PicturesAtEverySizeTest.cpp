@@ -61,7 +61,7 @@ const char* const kScreens[] = {"loading", "garage", "newcar", "race"};
 // The first minute of the demo: the loading bar, the garage, the new-car panel after a merge,
 // the race's start screen.
 std::string Script(const TempDir& dir) {
-  return "at 0.4 screenshot " + dir.File("loading.png") + "\nat 3.0 screenshot " + dir.File("garage.png") +
+  return "at 0.1 screenshot " + dir.File("loading.png") + "\nat 3.0 screenshot " + dir.File("garage.png") +
          "\nat 3.0 tap Buttons/AddCar\nat 3.6 drag Buttons/MergeCar/Grid/1 Buttons/MergeCar/Grid/0 0.5\n" +
          "at 5.0 screenshot " + dir.File("newcar.png") + "\nat 5.0 tap NewCarPanel/contents/Close\n" +
          "at 6 tap Buttons/Start\nat 6.4 screenshot " + dir.File("race.png") + "\nat 6.4 quit\n";
