@@ -27,6 +27,10 @@
 #include "services/DesktopServices.h"
 #include "services/ServicesComponents.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -61,7 +65,13 @@ int GameApp::Run() {
   if (options_.headless) {
     RunHeadless();
   } else {
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frames from here on; the run ends in RunInBrowser's callback.
+    RunInBrowser();
+    return 0;
+#else
     RunWindow();
+#endif
   }
   const bool finished = Finish();
   if (monkey_ && !monkey_->broken().empty()) return kMonkeyBroke;
@@ -256,23 +266,45 @@ bool GameApp::BeforeFrame() {
   return true;
 }
 
+bool GameApp::StepWindow(double elapsed) {
+  window_->PumpEvents(*engine_);
+  if (engine_->quitting()) return false;
+  // Like a phone app in the background, a minimised game stands still: no race runs on.
+  if (window_->minimised()) return true;
+  if (!BeforeFrame()) return false;
+  // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
+  engine_->Frame(static_cast<float>(elapsed));
+  AfterFrame();
+  if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) return false;
+  return !engine_->quitting();
+}
+
 void GameApp::RunWindow() {
   auto& display = static_cast<engine::WindowDisplay&>(*display_);
   engine::FramePacer pacer;
   while (!engine_->quitting()) {
     pacer.SetFrameRate(display.targetFrameRate());
-    const double elapsed = pacer.WaitForNextFrame();
-    window_->PumpEvents(*engine_);
-    if (engine_->quitting()) break;
-    // Like a phone app in the background, a minimised game stands still: no race runs on.
-    if (window_->minimised()) continue;
-    if (!BeforeFrame()) break;
-    // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
-    engine_->Frame(static_cast<float>(elapsed));
-    AfterFrame();
-    if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) break;
+    if (!StepWindow(pacer.WaitForNextFrame())) break;
   }
 }
+
+#ifdef __EMSCRIPTEN__
+void GameApp::RunInBrowser() {
+  // Each animation frame steps once with the time since the last one; the page must get control
+  // back between frames, so there is no loop here.
+  static constexpr auto kStep = [](void* self) {
+    auto& app = *static_cast<GameApp*>(self);
+    const double now = emscripten_get_now() / 1000.0;
+    const double elapsed = app.lastFrameSeconds_ > 0 ? now - app.lastFrameSeconds_ : 1.0 / 60.0;
+    app.lastFrameSeconds_ = now;
+    if (app.StepWindow(elapsed)) return;
+    emscripten_cancel_main_loop();
+    app.Finish();
+    engine::LogInfo("gearyard: the run has ended");
+  };
+  emscripten_set_main_loop_arg(kStep, this, 0, 0);
+}
+#endif
 
 void GameApp::RunHeadless() {
   // A script runs to its end (or its quit); otherwise the run lasts the given seconds.

@@ -49,7 +49,13 @@ class GameApp {
   void AfterFrame();
   void StartMonkey();
   std::optional<engine::Vec2> Locate(const ScriptTarget& target) const;
+  // One frame of the window's loop: events, then the frame unless minimised; false once the run
+  // should end. The desktop loop paces it; in a browser, the page's animation frames call it.
+  bool StepWindow(double elapsed);
   void RunWindow();
+#ifdef __EMSCRIPTEN__
+  void RunInBrowser();
+#endif
   void RunHeadless();
   bool Finish();
 
@@ -71,4 +77,5 @@ class GameApp {
   std::optional<ScriptPlayer> script_;
   std::optional<Monkey> monkey_;
   bool scriptFailed_ = false;
+  double lastFrameSeconds_ = 0;  // the browser's clock at the last frame
 };

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,5 +23,12 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser the frames come after main has returned, so the app outlives it.
+  static std::unique_ptr<GameApp> app;
+  app = std::make_unique<GameApp>(std::move(*options));
+  return app->Run();
+#else
   return GameApp(std::move(*options)).Run();
+#endif
 }
