@@ -289,18 +289,33 @@ void GameApp::RunWindow() {
 }
 
 #ifdef __EMSCRIPTEN__
+namespace {
+GameApp* browserApp = nullptr;  // the app whose frames the page runs
+}  // namespace
+
+// The page's browser test reads the yard through these files, written into the page's memory.
+extern "C" EMSCRIPTEN_KEEPALIVE int gearyard_write_dumps(const char* storePath, const char* scenePath) {
+  return browserApp && browserApp->WriteDumps(storePath ? storePath : "", scenePath ? scenePath : "") ? 1 : 0;
+}
+
 void GameApp::RunInBrowser() {
+  browserApp = this;
   // Each animation frame steps once with the time since the last one; the page must get control
   // back between frames, so there is no loop here.
   static constexpr auto kStep = [](void* self) {
     auto& app = *static_cast<GameApp*>(self);
     const double now = emscripten_get_now() / 1000.0;
     const double elapsed = app.lastFrameSeconds_ > 0 ? now - app.lastFrameSeconds_ : 1.0 / 60.0;
+    const bool first = app.lastFrameSeconds_ == 0;
     app.lastFrameSeconds_ = now;
-    if (app.StepWindow(elapsed)) return;
+    const bool goOn = app.StepWindow(elapsed);
+    // The page takes its loading bar down at the first frame drawn.
+    if (first) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    if (goOn) return;
+    browserApp = nullptr;
     emscripten_cancel_main_loop();
-    app.Finish();
-    engine::LogInfo("gearyard: the run has ended");
+    const int code = app.Finish() ? 0 : 1;
+    EM_ASM(if (Module.onStopped) Module.onStopped($0);, code);
   };
   emscripten_set_main_loop_arg(kStep, this, 0, 0);
 }
@@ -333,7 +348,12 @@ bool GameApp::Finish() {
     ok = saved && ok;
   }
   engine_->Quit();
-  if (!options_.dumpStorePath.empty()) ok = DumpStore(*store_, options_.dumpStorePath) && ok;
-  if (!options_.dumpScenePath.empty()) ok = DumpScene(engine_->scene(), options_.dumpScenePath) && ok;
+  return WriteDumps(options_.dumpStorePath, options_.dumpScenePath) && ok;
+}
+
+bool GameApp::WriteDumps(const std::string& storePath, const std::string& scenePath) const {
+  bool ok = true;
+  if (!storePath.empty()) ok = DumpStore(*store_, storePath) && ok;
+  if (!scenePath.empty()) ok = DumpScene(engine_->scene(), scenePath) && ok;
   return ok;
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Monkey.h"
 #include "app/Script.h"
@@ -38,6 +39,10 @@ class GameApp {
   // kMonkeyBroke when the monkey saw an invariant break.
   int Run();
   static constexpr int kMonkeyBroke = 3;
+
+  // Writes the store and the scene as --dump-store and --dump-scene do (an empty path: not that
+  // one); false when a file could not be written.
+  bool WriteDumps(const std::string& storePath, const std::string& scenePath) const;
 
  private:
   bool SetUp();

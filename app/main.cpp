@@ -3,6 +3,10 @@
 #include "app/Options.h"
 #include "engine/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -24,10 +28,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 #ifdef __EMSCRIPTEN__
-  // In a browser the frames come after main has returned, so the app outlives it.
+  // In a browser the frames come after main has returned, so the app outlives it; a run that
+  // could not start is told to the page.
   static std::unique_ptr<GameApp> app;
   app = std::make_unique<GameApp>(std::move(*options));
-  return app->Run();
+  const int code = app->Run();
+  if (code != 0) EM_ASM(if (Module.onStopped) Module.onStopped($0);, code);
+  return code;
 #else
   return GameApp(std::move(*options)).Run();
 #endif
