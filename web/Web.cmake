@@ -76,7 +76,7 @@ function(gearyard_web_page target)
     -sFORCE_FILESYSTEM=1
     -sMINIFY_HTML=0
     "@${rsp}"
-    "-sEXPORTED_RUNTIME_METHODS=[FS,callMain]")
+    "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]")
   foreach(file index.html page.js page.css)
     configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${site}/${file}" COPYONLY)
   endforeach()
