@@ -14,6 +14,19 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// The exit code; in a browser, a run that could not start is also told to the page, which
+// otherwise would wait for a first frame that never comes.
+int Stopped(int code) {
+#ifdef __EMSCRIPTEN__
+  if (code != 0) EM_ASM(if (Module.onStopped) Module.onStopped($0);, code);
+#endif
+  return code;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::signal(SIGXFSZ,
               SIG_IGN);  // a file size limit fails the write, like a full disk, instead of killing us
@@ -21,20 +34,17 @@ int main(int argc, char** argv) {
   auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     engine::LogError("gearyard: " + error);
-    return 2;
+    return Stopped(2);
   }
   if (options->help) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
 #ifdef __EMSCRIPTEN__
-  // In a browser the frames come after main has returned, so the app outlives it; a run that
-  // could not start is told to the page.
+  // In a browser the frames come after main has returned, so the app outlives it.
   static std::unique_ptr<GameApp> app;
   app = std::make_unique<GameApp>(std::move(*options));
-  const int code = app->Run();
-  if (code != 0) EM_ASM(if (Module.onStopped) Module.onStopped($0);, code);
-  return code;
+  return Stopped(app->Run());
 #else
   return GameApp(std::move(*options)).Run();
 #endif

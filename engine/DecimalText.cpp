@@ -66,7 +66,8 @@ Digits ShortestDigits(T value) {
         --other[static_cast<size_t>(at)];
         if (other[0] == '0') continue;  // 1.0e5 - 1 unit: fewer digits, found at a smaller precision
       }
-      const std::string candidate = other.substr(0, 1) + "." + other.substr(1) + "e" + std::to_string(otherExponent);
+      const std::string candidate =
+          other.substr(0, 1) + "." + other.substr(1) + "e" + std::to_string(otherExponent);
       if (ReadBack<T>(candidate.c_str()) == value) return {other, otherExponent};
     }
   }
@@ -85,7 +86,8 @@ std::string Scientific(const Digits& d) {
 
 std::string Fixed(const Digits& d) {
   const int count = static_cast<int>(d.digits.size());
-  if (d.exponent >= count - 1) return d.digits + std::string(static_cast<size_t>(d.exponent - (count - 1)), '0');
+  if (d.exponent >= count - 1)
+    return d.digits + std::string(static_cast<size_t>(d.exponent - (count - 1)), '0');
   if (d.exponent >= 0) {
     const size_t point = static_cast<size_t>(d.exponent) + 1;
     return d.digits.substr(0, point) + "." + d.digits.substr(point);
@@ -148,7 +150,8 @@ std::from_chars_result Read(const char* first, const char* last, T& value) {
     // "nan(chars)" only with its closing bracket.
     if (rest.size() > 3 && rest[3] == '(') {
       size_t end = 4;
-      while (end < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '_')) ++end;
+      while (end < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '_'))
+        ++end;
       if (end < rest.size() && rest[end] == ')') length = end + 1;
     }
     value = negative ? -std::numeric_limits<T>::quiet_NaN() : std::numeric_limits<T>::quiet_NaN();

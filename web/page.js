@@ -77,11 +77,22 @@
   }
 
   // Chrome lets sound start only from a gesture, and a touchstart is none: touchend and
-  // pointerup are.
-  function wakeSound() {
+  // pointerup are. Headless Chromium settles a resume asked for inside the event's own handler
+  // only sometimes, so it is asked for once more just after, still within the gesture.
+  function resumeSound() {
     var sdl = window.Module && window.Module.SDL2;
     var context = sdl && sdl.audioContext;
-    if (context && context.state !== 'running') context.resume();
+    if (!context || context.state === 'running' || context.state === 'closed') return;
+    context.resume().then(function () {
+      if (!window.gearyardSoundOn) console.log('gearyard: sound on');
+      window.gearyardSoundOn = true;
+    }, function (error) {
+      console.warn('gearyard: the sound stays off: ' + error);
+    });
+  }
+  function wakeSound() {
+    resumeSound();
+    setTimeout(resumeSound, 0);
   }
   ['touchend', 'pointerup', 'mouseup', 'keydown'].forEach(function (name) {
     document.addEventListener(name, wakeSound, true);

@@ -57,7 +57,7 @@ async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gearyard-chromium-'));
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--user-data-dir=' + profile, '--remote-debugging-port=0', 'about:blank'];
+    '--user-data-dir=' + profile, '--remote-debugging-port=0', '--mute-audio', 'about:blank'];
   if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');
   const browser = spawn(process.env.CHROMIUM || 'chromium', flags, { stdio: ['ignore', 'ignore', 'pipe'] });
   browser.stderr.on('data', (chunk) => logFile.write(chunk));
@@ -290,9 +290,14 @@ async function main() {
     log('yard at the start ' + JSON.stringify(before));
     expect(Object.keys(before).length === 1 && before[0] === 1, 'a new save starts with one level-1 car in slot 0');
 
-    // The quick-buy button, tapped with a finger where the game shows it.
+    // The quick-buy button, tapped with a finger where the game shows it; the tap is also the
+    // gesture that lets the sound start.
+    const soundState = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
+    log('sound before the first touch: ' + (await page.evaluate(soundState)));
     const buy = await page.centreOf(first.dumps.scene, 'Buttons/AddCar');
     await page.touchTap(buy);
+    await page.waitFor('the sound to start', soundState + ' === "running"', 10).catch(() => {});
+    expect((await page.evaluate(soundState)) === 'running', 'the sound runs after the first touch');
     const bought = await waitForStore(page, 'the bought car', (store) => yard(store)[1] === 1);
     expect(storedInt(bought.store, 'totalBuyNum') >= 1, 'a tap on the quick-buy button bought a car into slot 1');
     await sleep(600);  // the new car's arrival
@@ -320,6 +325,17 @@ async function main() {
     expect(JSON.stringify(reloaded) === JSON.stringify(after), 'the yard survived the reload');
     expect(storedInt(again.dumps.store, 'totalMergerNum') === storedInt(merged.store, 'totalMergerNum'),
       'the merge count survived the reload');
+
+    // A bad option in the address stops the game with its message on the page, not a stuck bar.
+    await page.send('Page.navigate', { url: url.replace('seed=1', 'seed=abc') });
+    let said = '';
+    for (let i = 0; i < kStepSeconds * 10 && !said; ++i) {
+      await sleep(100);
+      said = await page.evaluate('window.gearyardFailed || ""').catch(() => '');
+    }
+    await page.screenshot('5-bad-option.png');
+    expect(/seed/.test(said), 'a bad option in the address is told on the page: ' + said);
+
     const sizes = ['gearyard.wasm', 'gearyard.js', 'gearyard.data'].map((f) => f + ' ' + fs.statSync(path.join(site, f)).size);
     log('sizes: ' + sizes.join(', '));
     log('first frame: ' + Math.round(first.firstFrame) + ' ms (first load), ' + Math.round(again.firstFrame) +
@@ -334,7 +350,11 @@ async function main() {
       setTimeout(resolve, 5000);
     });
     // Chromium's helpers may still be writing as they go.
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      log('left ' + profile + ': ' + error.message);
+    }
   }
 }
 

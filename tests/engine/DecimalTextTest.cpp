@@ -34,7 +34,8 @@ bool SameBits(T a, T b) {
 template <class T>
 void ExpectWrittenAndReadBack(T value) {
   const std::string text = DecimalText(value);
-  ASSERT_EQ(text, StandardText(value)) << "bits " << std::bit_cast<std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>(value);
+  ASSERT_EQ(text, StandardText(value))
+      << "bits " << std::bit_cast<std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>(value);
   T back = 0;
   const auto read = ReadDecimal(text.data(), text.data() + text.size(), back);
   ASSERT_EQ(read.ec, std::errc()) << text;
@@ -45,11 +46,36 @@ void ExpectWrittenAndReadBack(T value) {
 template <class T>
 std::vector<T> EdgeValues() {
   using L = std::numeric_limits<T>;
-  std::vector<T> values = {0,           -T(0),      1,          -1,        T(0.1),      T(0.4),    T(0.3),
-                           100,         T(1e20),    T(1e-4),    T(1e-5),   T(123456789), T(1e7),   T(1e16),
-                           T(1.5e-5),   T(30),      T(1800.5),  L::min(),  L::max(),    L::lowest(),
-                           L::denorm_min(), L::epsilon(), L::infinity(), -L::infinity(), L::quiet_NaN(),
-                           -L::quiet_NaN(), T(9.5),   T(0.95),   T(99999.99), T(5e-7)};
+  std::vector<T> values = {0,
+                           -T(0),
+                           1,
+                           -1,
+                           T(0.1),
+                           T(0.4),
+                           T(0.3),
+                           100,
+                           T(1e20),
+                           T(1e-4),
+                           T(1e-5),
+                           T(123456789),
+                           T(1e7),
+                           T(1e16),
+                           T(1.5e-5),
+                           T(30),
+                           T(1800.5),
+                           L::min(),
+                           L::max(),
+                           L::lowest(),
+                           L::denorm_min(),
+                           L::epsilon(),
+                           L::infinity(),
+                           -L::infinity(),
+                           L::quiet_NaN(),
+                           -L::quiet_NaN(),
+                           T(9.5),
+                           T(0.95),
+                           T(99999.99),
+                           T(5e-7)};
   for (int e = L::min_exponent - L::digits; e < L::max_exponent; ++e) {
     values.push_back(std::ldexp(T(1), e));
     values.push_back(std::nextafter(std::ldexp(T(1), e), T(0)));
@@ -81,8 +107,9 @@ TEST(DecimalText, KnownTexts) {
     double value;
     const char* text;
   };
-  for (const Case& c : {Case{0.4, "0.4"}, Case{30, "30"}, Case{1800.5, "1800.5"}, Case{100, "100"},
-                        Case{1e20, "1e+20"}, Case{0.0001, "1e-04"}, Case{-0.0, "-0"}, Case{0.001234, "0.001234"}}) {
+  for (const Case& c :
+       {Case{0.4, "0.4"}, Case{30, "30"}, Case{1800.5, "1800.5"}, Case{100, "100"}, Case{1e20, "1e+20"},
+        Case{0.0001, "1e-04"}, Case{-0.0, "-0"}, Case{0.001234, "0.001234"}}) {
     EXPECT_EQ(DecimalText(c.value), c.text);
   }
   EXPECT_EQ(DecimalText(0.1f), "0.1");
@@ -108,16 +135,87 @@ void ExpectReadLikeStandard(const std::string& text) {
 }
 
 TEST(DecimalText, ReadsLikeTheStandardLibrary) {
-  const char* cases[] = {
-      "0", "-0", "1", "-1", "0.4", ".5", "-.5", "5.", ".", "-", "-.", "", " 1", "+1", "1 ", "1e5", "1E5",
-      "1e+5", "1e-5", "1e", "1e+", "1e-", "1ex", "1e+5x", ".e5", "e5", "00012", "0x10", "0X1p3", "1.2.3",
-      "1,5", "inf", "-inf", "INF", "infinity", "Infinity", "infin", "infinityx", "nan", "-nan", "NaN",
-      "nan()", "nan(abc_1)", "nan(", "nan(a b)", "nanx", "1e38", "1e39", "3.4028235e38", "3.4028236e38",
-      "1e308", "1e309", "1.7976931348623157e308", "1.7976931348623159e308", "1e-38", "1e-39", "1e-45",
-      "7e-46", "1e-46", "4.9e-324", "2.5e-324", "2e-324", "1e-400", "-1e-400", "1e400", "0e999999",
-      "0.0000e-999999", "1e999999999999", "1e-999999999999", "123456789012345678901234567890",
-      "0.000000000000000000000000000000000001", "9007199254740993", "16777217", "2.2250738585072011e-308",
-      "1.00000005960464477539", "1.000000059604644775390625", "0.1e1", "-0.0e-0", "1-", "--1", "-+1"};
+  const char* cases[] = {"0",
+                         "-0",
+                         "1",
+                         "-1",
+                         "0.4",
+                         ".5",
+                         "-.5",
+                         "5.",
+                         ".",
+                         "-",
+                         "-.",
+                         "",
+                         " 1",
+                         "+1",
+                         "1 ",
+                         "1e5",
+                         "1E5",
+                         "1e+5",
+                         "1e-5",
+                         "1e",
+                         "1e+",
+                         "1e-",
+                         "1ex",
+                         "1e+5x",
+                         ".e5",
+                         "e5",
+                         "00012",
+                         "0x10",
+                         "0X1p3",
+                         "1.2.3",
+                         "1,5",
+                         "inf",
+                         "-inf",
+                         "INF",
+                         "infinity",
+                         "Infinity",
+                         "infin",
+                         "infinityx",
+                         "nan",
+                         "-nan",
+                         "NaN",
+                         "nan()",
+                         "nan(abc_1)",
+                         "nan(",
+                         "nan(a b)",
+                         "nanx",
+                         "1e38",
+                         "1e39",
+                         "3.4028235e38",
+                         "3.4028236e38",
+                         "1e308",
+                         "1e309",
+                         "1.7976931348623157e308",
+                         "1.7976931348623159e308",
+                         "1e-38",
+                         "1e-39",
+                         "1e-45",
+                         "7e-46",
+                         "1e-46",
+                         "4.9e-324",
+                         "2.5e-324",
+                         "2e-324",
+                         "1e-400",
+                         "-1e-400",
+                         "1e400",
+                         "0e999999",
+                         "0.0000e-999999",
+                         "1e999999999999",
+                         "1e-999999999999",
+                         "123456789012345678901234567890",
+                         "0.000000000000000000000000000000000001",
+                         "9007199254740993",
+                         "16777217",
+                         "2.2250738585072011e-308",
+                         "1.00000005960464477539",
+                         "1.000000059604644775390625",
+                         "0.1e1",
+                         "-0.0e-0",
+                         "1-",
+                         "--1",
+                         "-+1"};
   for (const char* text : cases) {
     ExpectReadLikeStandard<float>(text);
     ExpectReadLikeStandard<double>(text);
