@@ -77,8 +77,9 @@
   }
 
   // Chrome lets sound start only from a gesture, and a touchstart is none: touchend and
-  // pointerup are. Headless Chromium settles a resume asked for inside the event's own handler
-  // only sometimes, so it is asked for once more just after, still within the gesture.
+  // pointerup are. A resume asked for inside the event's own handler does not always settle
+  // (seen in headless Chromium), so it is asked for again a few times just after, while the
+  // gesture still counts (a few seconds).
   function resumeSound() {
     var sdl = window.Module && window.Module.SDL2;
     var context = sdl && sdl.audioContext;
@@ -92,7 +93,9 @@
   }
   function wakeSound() {
     resumeSound();
-    setTimeout(resumeSound, 0);
+    [0, 100, 400, 1000].forEach(function (ms) {
+      setTimeout(resumeSound, ms);
+    });
   }
   ['touchend', 'pointerup', 'mouseup', 'keydown'].forEach(function (name) {
     document.addEventListener(name, wakeSound, true);

@@ -264,6 +264,19 @@ async function waitForStore(page, what, test) {
   }
 }
 
+// A new tab held like a phone: 390x844 CSS pixels, touch on.
+async function openTab(tools) {
+  const { targetId } = await tools.send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await tools.send('Target.attachToTarget', { targetId, flatten: true });
+  const page = new Page(tools, sessionId);
+  await page.send('Page.enable');
+  await page.send('Runtime.enable');
+  await page.send('Emulation.setDeviceMetricsOverride',
+    { width: kPhone.width, height: kPhone.height, deviceScaleFactor: 1, mobile: true });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  return page;
+}
+
 async function main() {
   for (const file of ['index.html', 'gearyard.js', 'gearyard.wasm', 'gearyard.data']) {
     if (!fs.existsSync(path.join(site, file))) throw new Error('no ' + file + ' in ' + site + ': run scripts/web --no-serve');
@@ -275,15 +288,7 @@ async function main() {
   let tools = null;
   try {
     tools = await DevTools.open(socketUrl);
-    const { targetId } = await tools.send('Target.createTarget', { url: 'about:blank' });
-    const { sessionId } = await tools.send('Target.attachToTarget', { targetId, flatten: true });
-    const page = new Page(tools, sessionId);
-    await page.send('Page.enable');
-    await page.send('Runtime.enable');
-    await page.send('Emulation.setDeviceMetricsOverride',
-      { width: kPhone.width, height: kPhone.height, deviceScaleFactor: 1, mobile: true });
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-
+    let page = await openTab(tools);
     const first = await openGarage(page, url, 'first load');
     await page.screenshot('1-garage.png');
     const before = yard(first.dumps.store);
@@ -316,12 +321,30 @@ async function main() {
 
     // The save reaches IndexedDB before the page goes.
     await page.waitFor('the save synced', '!Module.saveBusy()');
+
+    // The tab's renderer killed outright, with no pagehide: what was synced after the writes is
+    // all there is, and a new tab finds the yard in it.
+    const crashed = new Promise((resolve) => {
+      tools.listeners.push((message) => {
+        if (message.sessionId === page.session && message.method === 'Inspector.targetCrashed') resolve();
+      });
+      setTimeout(resolve, 5000);
+    });
+    await page.send('Inspector.enable');
+    page.send('Page.crash').catch(() => {});  // no answer comes from a dead renderer
+    await crashed;
+    page = await openTab(tools);
+    const reopened = await openGarage(page, url, 'new tab after the crash');
+    await page.screenshot('4-after-crash.png');
+    expect(JSON.stringify(yard(reopened.dumps.store)) === JSON.stringify(after),
+      'the yard was in IndexedDB before the tab crashed: ' + JSON.stringify(yard(reopened.dumps.store)));
+
     await page.send('Page.reload', { ignoreCache: true });
     const again = await openGarage(page, url, 'reload');
     const reloaded = yard(again.dumps.store);
     log('yard after the reload ' + JSON.stringify(reloaded));
     await sleep(500);
-    await page.screenshot('4-reloaded.png');
+    await page.screenshot('5-reloaded.png');
     expect(JSON.stringify(reloaded) === JSON.stringify(after), 'the yard survived the reload');
     expect(storedInt(again.dumps.store, 'totalMergerNum') === storedInt(merged.store, 'totalMergerNum'),
       'the merge count survived the reload');
@@ -333,7 +356,7 @@ async function main() {
       await sleep(100);
       said = await page.evaluate('window.gearyardFailed || ""').catch(() => '');
     }
-    await page.screenshot('5-bad-option.png');
+    await page.screenshot('6-bad-option.png');
     expect(/seed/.test(said), 'a bad option in the address is told on the page: ' + said);
 
     const sizes = ['gearyard.wasm', 'gearyard.js', 'gearyard.data'].map((f) => f + ' ' + fs.statSync(path.join(site, f)).size);
@@ -341,19 +364,32 @@ async function main() {
     log('first frame: ' + Math.round(first.firstFrame) + ' ms (first load), ' + Math.round(again.firstFrame) +
       ' ms (reload)');
   } finally {
-    if (tools) tools.socket.close();
-    browser.kill('SIGTERM');
-    server.close();
-    await new Promise((resolve) => {
+    // Chromium closed through its own protocol first, so its helpers end before the profile goes.
+    const exited = new Promise((resolve) => {
       if (browser.exitCode !== null) resolve();
       else browser.on('exit', resolve);
-      setTimeout(resolve, 5000);
     });
-    // Chromium's helpers may still be writing as they go.
-    try {
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-    } catch (error) {
-      log('left ' + profile + ': ' + error.message);
+    if (tools) {
+      tools.send('Browser.close').catch(() => {});
+      await Promise.race([exited, sleep(5000)]);
+      tools.socket.close();
+    }
+    if (browser.exitCode === null) {
+      browser.kill('SIGKILL');
+      await Promise.race([exited, sleep(5000)]);
+    }
+    server.close();
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+        break;
+      } catch (error) {
+        if (attempt === 10) {
+          log('left ' + profile + ': ' + error.message);
+          break;
+        }
+        await sleep(300);
+      }
     }
   }
 }
