@@ -29,6 +29,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <cmath>
@@ -313,10 +314,24 @@ void GameApp::RunInBrowser() {
     if (first) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
     if (goOn) return;
     browserApp = nullptr;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_cancel_main_loop();
     const int code = app.Finish() ? 0 : 1;
     EM_ASM(if (Module.onStopped) Module.onStopped($0);, code);
   };
+  // A hidden page gets no animation frames, so its window events wait for its return: the
+  // game hears of the page going to the background at once, as a phone app does, and stores
+  // its offline time while the page can still sync it.
+  static constexpr auto kVisibility = [](int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    auto& app = *static_cast<GameApp*>(self);
+    const bool hidden = event->hidden != 0;
+    if (hidden != app.pageHidden_) {
+      app.pageHidden_ = hidden;
+      app.engine_->SetAppPaused(hidden);
+    }
+    return EM_FALSE;
+  };
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, kVisibility);
   emscripten_set_main_loop_arg(kStep, this, 0, 0);
 }
 #endif

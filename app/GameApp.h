@@ -83,4 +83,5 @@ class GameApp {
   std::optional<Monkey> monkey_;
   bool scriptFailed_ = false;
   double lastFrameSeconds_ = 0;  // the browser's clock at the last frame
+  bool pageHidden_ = false;      // the page is in the background: the app is paused
 };

@@ -77,10 +77,8 @@
   }
 
   // Chrome lets sound start only from a gesture, and a touchstart is none: touchend and
-  // pointerup are. A resume asked for inside the event's own handler does not always settle
-  // (seen in headless Chromium), so it is asked for again a few times just after, while the
-  // gesture still counts (a few seconds).
-  function resumeSound() {
+  // pointerup are. Every later gesture asks again while the sound is still off.
+  function wakeSound() {
     var sdl = window.Module && window.Module.SDL2;
     var context = sdl && sdl.audioContext;
     if (!context || context.state === 'running' || context.state === 'closed') return;
@@ -89,12 +87,6 @@
       window.gearyardSoundOn = true;
     }, function (error) {
       console.warn('gearyard: the sound stays off: ' + error);
-    });
-  }
-  function wakeSound() {
-    resumeSound();
-    [0, 100, 400, 1000].forEach(function (ms) {
-      setTimeout(resumeSound, ms);
     });
   }
   ['touchend', 'pointerup', 'mouseup', 'keydown'].forEach(function (name) {

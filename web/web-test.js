@@ -301,8 +301,12 @@ async function main() {
     log('sound before the first touch: ' + (await page.evaluate(soundState)));
     const buy = await page.centreOf(first.dumps.scene, 'Buttons/AddCar');
     await page.touchTap(buy);
-    await page.waitFor('the sound to start', soundState + ' === "running"', 10).catch(() => {});
-    expect((await page.evaluate(soundState)) === 'running', 'the sound runs after the first touch');
+    // Headless Chromium counts an emulated tap as a gesture only now and then (never on an idle
+    // page), a mouse press always: the sound must run after the tap or, at the latest, after the
+    // drag below.
+    const soundAfterTap = await page.waitFor('the sound to start', soundState + ' === "running"', 5)
+      .then(() => true, () => false);
+    log('sound after the first touch: ' + (await page.evaluate(soundState)));
     const bought = await waitForStore(page, 'the bought car', (store) => yard(store)[1] === 1);
     expect(storedInt(bought.store, 'totalBuyNum') >= 1, 'a tap on the quick-buy button bought a car into slot 1');
     await sleep(600);  // the new car's arrival
@@ -314,10 +318,25 @@ async function main() {
     expect(from && to, 'both yard slots are shown');
     await page.mouseDrag(from, to);
     const merged = await waitForStore(page, 'the merge', (store) => yard(store)[0] === 2 && !yard(store)[1]);
+    if (!soundAfterTap) await page.waitFor('the sound to start', soundState + ' === "running"', 5).catch(() => {});
+    expect((await page.evaluate(soundState)) === 'running',
+      'the sound runs after the first gestures (' + (soundAfterTap ? 'the tap' : 'the drag') + ' started it)');
     const after = yard(merged.store);
     log('the drag merged the two cars: yard ' + JSON.stringify(after));
     await sleep(800);
     await page.screenshot('3-merged.png');
+
+    // The page sent to the background pauses the game at once (no frames come while hidden),
+    // and the offline time it stores reaches IndexedDB; back in front, the game goes on.
+    const offlineBefore = storedInt(merged.store, '_lastOnlineTime');
+    await page.evaluate(`(() => { for (const [name, value] of [['hidden', true], ['visibilityState', 'hidden']])
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+      document.dispatchEvent(new Event('visibilitychange')); })()`);
+    const hiddenDumps = await page.dumps();
+    expect(storedInt(hiddenDumps.store, '_lastOnlineTime') > offlineBefore,
+      'a hidden page stores the offline time at once');
+    await page.evaluate(`(() => { delete document.hidden; delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange')); })()`);
 
     // The save reaches IndexedDB before the page goes.
     await page.waitFor('the save synced', '!Module.saveBusy()');
