@@ -18,11 +18,15 @@ namespace {
 class SoundThread {
  public:
   SoundThread() {
+#ifdef GEARYARD_NO_THREADS
+    PrepareGameSounds();  // the browser build has no threads
+#else
     try {
       thread_ = std::thread(PrepareGameSounds);
     } catch (const std::system_error&) {
       PrepareGameSounds();
     }
+#endif
   }
   ~SoundThread() {
     if (thread_.joinable()) thread_.join();

@@ -32,6 +32,11 @@
 #include "services/ServicesComponents.h"
 
 #include <chrono>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -73,7 +78,13 @@ int GameApp::Run() {
   if (options_.headless) {
     RunHeadless();
   } else {
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frames from here on; the run ends in RunInBrowser's callback.
+    RunInBrowser();
+    return 0;
+#else
     RunWindow();
+#endif
   }
   const bool finished = Finish();
   if (monkey_ && !monkey_->broken().empty()) return kMonkeyBroke;
@@ -332,33 +343,83 @@ void GameApp::StepFrame(float seconds, int64_t allocationsBefore) {
                      allocationsBefore < 0 ? -1 : allocationsAfter - allocationsBefore);
 }
 
+bool GameApp::StepWindow(double elapsed) {
+  // The window's events are part of its frame's allocations.
+  const int64_t allocationsBefore = ProcessAllocations();
+  window_->PumpEvents(*engine_);
+  if (recorder_ && window_->minimised() != windowMinimised_) {
+    windowMinimised_ = window_->minimised();
+    recorder_->Pause(engine::Time::unscaledTime, windowMinimised_);
+  }
+  if (engine_->quitting()) return false;
+  // Like a phone app in the background, a minimised game stands still: no race runs on.
+  if (window_->minimised()) return true;
+  // A script's quit ends the run before the frame, as headless.
+  if (!BeforeFrame() || engine_->quitting()) return false;
+  // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
+  // A seeded script or recording steps as headless, so it plays the same race in both.
+  StepFrame(fixedStep_ ? engine::HeadlessRunner::kFrameSeconds : static_cast<float>(elapsed),
+            allocationsBefore);
+  AfterFrame();
+  if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) return false;
+  return !engine_->quitting();
+}
+
 void GameApp::RunWindow() {
   auto& display = static_cast<engine::WindowDisplay&>(*display_);
   engine::FramePacer pacer;
-  bool minimised = false;
   while (!engine_->quitting()) {
     pacer.SetFrameRate(display.targetFrameRate());
-    const double elapsed = pacer.WaitForNextFrame();
-    // The window's events are part of its frame's allocations.
-    const int64_t allocationsBefore = ProcessAllocations();
-    window_->PumpEvents(*engine_);
-    if (recorder_ && window_->minimised() != minimised) {
-      minimised = window_->minimised();
-      recorder_->Pause(engine::Time::unscaledTime, minimised);
-    }
-    if (engine_->quitting()) break;
-    // Like a phone app in the background, a minimised game stands still: no race runs on.
-    if (window_->minimised()) continue;
-    // A script's quit ends the run before the frame, as headless.
-    if (!BeforeFrame() || engine_->quitting()) break;
-    // The engine clamps long stalls, and its fixed steps turn any frame time into 0.02 s steps.
-    // A seeded script or recording steps as headless, so it plays the same race in both.
-    StepFrame(fixedStep_ ? engine::HeadlessRunner::kFrameSeconds : static_cast<float>(elapsed),
-              allocationsBefore);
-    AfterFrame();
-    if (options_.seconds && engine::Time::unscaledTime >= *options_.seconds) break;
+    if (!StepWindow(pacer.WaitForNextFrame())) break;
   }
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+GameApp* browserApp = nullptr;  // the app whose frames the page runs
+}  // namespace
+
+// The page's browser test reads the yard through these files, written into the page's memory.
+extern "C" EMSCRIPTEN_KEEPALIVE int gearyard_write_dumps(const char* storePath, const char* scenePath) {
+  return browserApp && browserApp->WriteDumps(storePath ? storePath : "", scenePath ? scenePath : "") ? 1 : 0;
+}
+
+void GameApp::RunInBrowser() {
+  browserApp = this;
+  // Each animation frame steps once with the time since the last one; the page must get control
+  // back between frames, so there is no loop here.
+  static constexpr auto kStep = [](void* self) {
+    auto& app = *static_cast<GameApp*>(self);
+    const double now = emscripten_get_now() / 1000.0;
+    const double elapsed = app.lastFrameSeconds_ > 0 ? now - app.lastFrameSeconds_ : 1.0 / 60.0;
+    const bool first = app.lastFrameSeconds_ == 0;
+    app.lastFrameSeconds_ = now;
+    const bool goOn = app.StepWindow(elapsed);
+    // The page takes its loading bar down at the first frame drawn.
+    if (first) EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    if (goOn) return;
+    browserApp = nullptr;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_cancel_main_loop();
+    const int code = app.Finish() ? 0 : 1;
+    EM_ASM(if (Module.onStopped) Module.onStopped($0);, code);
+  };
+  // A hidden page gets no animation frames, so its window events wait for its return: the
+  // game hears of the page going to the background at once, as a phone app does, and stores
+  // its offline time while the page can still sync it.
+  static constexpr auto kVisibility = [](int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    auto& app = *static_cast<GameApp*>(self);
+    const bool hidden = event->hidden != 0;
+    if (hidden != app.pageHidden_) {
+      app.pageHidden_ = hidden;
+      app.SetAppPaused(hidden);
+    }
+    return EM_FALSE;
+  };
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, kVisibility);
+  emscripten_set_main_loop_arg(kStep, this, 0, 0);
+}
+#endif
 
 void GameApp::RunHeadless() {
   // A script runs to its end (or its quit); otherwise the run lasts the given seconds.
@@ -392,7 +453,12 @@ bool GameApp::Finish() {
     ok = false;
   }
   engine_->Quit();
-  if (!options_.dumpStorePath.empty()) ok = DumpStore(*store_, options_.dumpStorePath) && ok;
-  if (!options_.dumpScenePath.empty()) ok = DumpScene(engine_->scene(), options_.dumpScenePath) && ok;
+  return WriteDumps(options_.dumpStorePath, options_.dumpScenePath) && ok;
+}
+
+bool GameApp::WriteDumps(const std::string& storePath, const std::string& scenePath) const {
+  bool ok = true;
+  if (!storePath.empty()) ok = DumpStore(*store_, storePath) && ok;
+  if (!scenePath.empty()) ok = DumpScene(engine_->scene(), scenePath) && ok;
   return ok;
 }

@@ -43,6 +43,10 @@ class GameApp {
   int Run();
   static constexpr int kMonkeyBroke = 3;
 
+  // Writes the store and the scene as --dump-store and --dump-scene do (an empty path: not that
+  // one); false when a file could not be written.
+  bool WriteDumps(const std::string& storePath, const std::string& scenePath) const;
+
  private:
   bool SetUp();
   std::string SavePath() const;
@@ -64,7 +68,13 @@ class GameApp {
   // One engine frame, its times and allocations written to --frame-stats when asked; the
   // allocations count from `allocationsBefore` (ProcessAllocations() when the loop's turn began).
   void StepFrame(float seconds, int64_t allocationsBefore);
+  // One frame of the window's loop: events, then the frame unless minimised; false once the run
+  // should end. The desktop loop paces it; in a browser, the page's animation frames call it.
+  bool StepWindow(double elapsed);
   void RunWindow();
+#ifdef __EMSCRIPTEN__
+  void RunInBrowser();
+#endif
   void RunHeadless();
   bool Finish();
 
@@ -95,4 +105,7 @@ class GameApp {
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   bool firstFrameNoted_ = false;
   bool garageNoted_ = false;
+  bool windowMinimised_ = false;
+  double lastFrameSeconds_ = 0;  // the browser's clock at the last frame
+  bool pageHidden_ = false;      // the page is in the background: the app is paused
 };

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "engine/DecimalText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -86,7 +88,7 @@ bool ParseSeed(std::string_view text, uint32_t& out) {
 
 bool ParseSeconds(std::string_view text, float& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = engine::ReadDecimal(text.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out) && out > 0.0f;
 }
 

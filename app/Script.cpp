@@ -1,6 +1,8 @@
 #include "app/Script.h"
 
 #include <algorithm>
+#include "engine/DecimalText.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -25,7 +27,7 @@ std::string Quote(const std::string& text) {
 std::optional<double> ParseNumber(const std::string& word) {
   double value = 0;
   const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  auto [ptr, ec] = engine::ReadDecimal(word.data(), end, value);
   // nan and inf parse, and would stall the player forever.
   if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 || value > kMaxSeconds) {
     return std::nullopt;
@@ -39,8 +41,8 @@ std::optional<ScriptTarget> ParseTarget(const std::string& word) {
   if (comma != std::string::npos) {
     float x = 0, y = 0;
     const char* end = word.data() + word.size();
-    auto rx = std::from_chars(word.data(), word.data() + comma, x);
-    auto ry = std::from_chars(word.data() + comma + 1, end, y);
+    auto rx = engine::ReadDecimal(word.data(), word.data() + comma, x);
+    auto ry = engine::ReadDecimal(word.data() + comma + 1, end, y);
     if (rx.ec == std::errc() && rx.ptr == word.data() + comma && ry.ec == std::errc() && ry.ptr == end) {
       if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
       return ScriptTarget{engine::Vec2{x, y}, {}};

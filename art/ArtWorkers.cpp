@@ -18,8 +18,12 @@ constexpr int kMaxThreads = 4;
 }  // namespace
 
 int ArtThreads() {
+#ifdef GEARYARD_NO_THREADS
+  return 1;  // the browser build has no threads
+#else
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores, 1, kMaxThreads);
+#endif
 }
 
 std::vector<engine::Image> DrawSprites(std::span<const SpriteJob> jobs, int threads) {

@@ -1,6 +1,7 @@
 #include "core/GameTables.h"
 
 #include "core/TableColumns.h"
+#include "engine/DecimalText.h"
 
 #include <charconv>
 #include <cmath>
@@ -41,7 +42,7 @@ template <typename T>
 std::optional<T> ParseReal(std::string_view text) {
   T value{};
   const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  const auto [ptr, ec] = engine::ReadDecimal(text.data(), end, value);
   if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }

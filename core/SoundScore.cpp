@@ -1,5 +1,6 @@
 #include "core/SoundScore.h"
 
+#include "engine/DecimalText.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void SoundScore::Line(const SoundTone& voice, double beat, std::string_view note
     double beats = 0.0;
     const std::string_view length =
         colon == std::string_view::npos ? std::string_view() : word.substr(colon + 1);
-    const auto parsed = std::from_chars(length.data(), length.data() + length.size(), beats);
+    const auto parsed = engine::ReadDecimal(length.data(), length.data() + length.size(), beats);
     const std::string_view name = word.substr(0, colon);
     const int midi = NoteNumber(name);
     if (parsed.ec != std::errc() || (midi < 0 && name != "-")) {

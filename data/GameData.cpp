@@ -3,6 +3,7 @@
 #include "core/SaveManager.h"
 #include "data/ShopData.h"
 #include "engine/Clock.h"
+#include "engine/DecimalText.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -27,7 +28,13 @@ std::optional<T> ReadNumberText(std::string_view number) {
   if (number.size() > 1 && number.front() == '+' && number[1] != '-') number.remove_prefix(1);
   T value{};
   const char* end = number.data() + number.size();
-  const auto [ptr, ec] = std::from_chars(number.data(), end, value);
+  std::from_chars_result read;
+  if constexpr (std::is_floating_point_v<T>) {
+    read = engine::ReadDecimal(number.data(), end, value);
+  } else {
+    read = std::from_chars(number.data(), end, value);
+  }
+  const auto [ptr, ec] = read;
   bool ok = !number.empty() && ec == std::errc() && ptr == end;
   if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
   if (!ok) return std::nullopt;
@@ -51,7 +58,12 @@ T ParseStored(std::string_view key, const std::string& text, T fallback, std::st
 template <class T>
 void SaveAsText(std::string_view key, T value) {
   std::array<char, 32> buffer;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  std::to_chars_result result;
+  if constexpr (std::is_floating_point_v<T>) {
+    result = engine::WriteDecimal(buffer.data(), buffer.data() + buffer.size(), value);
+  } else {
+    result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  }
   SaveManager::Save(key, std::string_view(buffer.data(), static_cast<size_t>(result.ptr - buffer.data())));
 }
 

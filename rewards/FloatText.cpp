@@ -1,10 +1,5 @@
 #include "rewards/FloatText.h"
 
-#include <array>
-#include <charconv>
+#include "engine/DecimalText.h"
 
-std::string FloatText(float value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
-}
+std::string FloatText(float value) { return engine::DecimalText(value); }

@@ -1,5 +1,6 @@
 #include "services/FPS.h"
 
+#include "engine/DecimalText.h"
 #include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/ImGuiLayer.h"
@@ -34,7 +35,7 @@ void FPS::Update() {
 void FPS::OnGUI() {
   if (!engine::ImGuiLayer::FrameOpen()) return;
   char digits[32];
-  const auto end = std::to_chars(digits, digits + sizeof digits, m_FPS).ptr;
+  const auto end = engine::WriteDecimal(digits, digits + sizeof digits, m_FPS).ptr;
   // Drawn with the 25-pixel overlay font scaled to 32 pixels.
   const DebugOverlayLayout layout = LayoutDebugOverlays(DebugGui::ScreenSize());
   DebugGui::Label("##FPS", "FPS: " + std::string(digits, end), layout.fpsLabel, {1.0f, 0.5f, 0.0f, 1.0f},

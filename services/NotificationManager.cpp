@@ -1,5 +1,6 @@
 #include "services/NotificationManager.h"
 
+#include "engine/DecimalText.h"
 #include "engine/Log.h"
 #include "services/JavaGuard.h"
 
@@ -14,11 +15,7 @@ namespace {
 constexpr int64_t kMillisPerDay = 24LL * 60 * 60 * 1000;
 
 // Seconds with their fraction, in the shortest decimal form: "30", "1800.5".
-std::string SecondsText(double seconds) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
-  return std::string(buffer, result.ptr);
-}
+std::string SecondsText(double seconds) { return engine::DecimalText(seconds); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "services/publisher/TallyhopAPI.h"
 
 #include "core/SaveManager.h"
+#include "engine/DecimalText.h"
 #include "services/publisher/TallyhopCall.h"
 #include "services/publisher/TallyhopReceiver.h"
 
@@ -10,11 +11,7 @@ namespace TallyhopSDK::API {
 namespace {
 
 // The number's shortest decimal text: 0.4 gives "0.4", 0 gives "0".
-std::string DecimalText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
+std::string DecimalText(float value) { return engine::DecimalText(value); }
 
 }  // namespace
 
