@@ -76,7 +76,10 @@ Digits ShortestDigits(T value) {
 
 std::string Scientific(const Digits& d) {
   std::string out(1, d.digits[0]);
-  if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) {
+    out.push_back('.');
+    out.append(d.digits, 1);
+  }
   const int magnitude = std::abs(d.exponent);
   out += d.exponent < 0 ? "e-" : "e+";
   if (magnitude < 10) out.push_back('0');
