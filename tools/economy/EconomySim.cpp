@@ -116,7 +116,6 @@ class Player {
     Sample(run);
     double nextSample = options_.sampleSeconds;
     double nextRace = policy_.raceEverySeconds;
-    double nextDrop = AirDropSeconds();
     double sessionLeft = policy_.sessionSeconds;
     while (now_ < options_.spanSeconds) {
       Second();
@@ -124,7 +123,7 @@ class Player {
       OpenGifts();
       MergeAll(run);
       BuyAll(run);
-      if (policy_.videos) TakeBoostAndDrop(nextDrop);
+      if (policy_.videos) TakeBoostAndDrop();
       if (policy_.races && played_ >= nextRace) {
         Race(run);
         nextRace = played_ + policy_.raceEverySeconds;
@@ -317,12 +316,8 @@ class Player {
     Frames(1);
   }
 
-  double AirDropSeconds() const {
-    return GameData::Basic ? std::max(1, FieldInt(*GameData::Basic, BasicCol::airDropWaitSeconds)) : 90.0;
-  }
-
   // The player who watches videos keeps the boost running and takes each air drop.
-  void TakeBoostAndDrop(double& nextDrop) {
+  void TakeBoostAndDrop() {
     if (garage().NoviceGuide || Covered()) return;
     if (GameData::instance().GetGoldSpeedModulus() <= 0) {
       if (auto* boost = TimeSpeedPanel::instance()) {
@@ -332,12 +327,15 @@ class Player {
         Frames(kFramesPerSecond / 2);
       }
     }
-    if (played_ >= nextDrop) {
-      if (auto* drop = AirDropPanel::instance()) {
-        drop->ButtonOpen();
-        HandlePanels();
-      }
-      nextDrop = played_ + AirDropSeconds();
+    // The drop floating over the yard, tapped as a player taps it: its video, then the panel.
+    engine::GameObject* drop = garage().AirDrop;
+    auto* trigger =
+        drop && drop->activeInHierarchy() ? drop->GetComponent<engine::UiEventTrigger>() : nullptr;
+    if (trigger) {
+      trigger->onClick.Invoke();
+      if (SDKManager* sdk = SDKManager::instance()) sdk->ReceiveVideoInfo("1");
+      Frames(1);
+      HandlePanels();
     }
   }
 
