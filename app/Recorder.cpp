@@ -1,7 +1,6 @@
 #include "app/Recorder.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,15 +9,14 @@
 #include <utility>
 
 #include "app/Script.h"
+#include "engine/DecimalText.h"
 
 namespace {
 
 // Shortest text that reads back as the same number.
 template <class T>
 std::string Number(T value) {
-  std::array<char, 40> buffer;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
+  return engine::DecimalText(value);
 }
 
 // The script player starts a line in the first frame whose time is not below the line's,
@@ -37,7 +35,7 @@ std::vector<std::string> ShortTexts(double low, double high) {
       std::snprintf(text, sizeof text, "%.*f", places, start);
       double value = 0;
       const char* end = text + std::strlen(text);
-      const auto [ptr, ec] = std::from_chars(text, end, value);
+      const auto [ptr, ec] = engine::ReadDecimal(text, end, value);
       if (ec == std::errc() && ptr == end && value > low && value <= high &&
           (texts.empty() || texts.back() != text)) {
         texts.emplace_back(text);
@@ -50,7 +48,7 @@ std::vector<std::string> ShortTexts(double low, double high) {
 
 double ParsedBack(const std::string& text) {
   double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  engine::ReadDecimal(text.data(), text.data() + text.size(), value);
   return value;
 }
 

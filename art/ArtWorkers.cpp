@@ -9,18 +9,13 @@
 #include <system_error>
 #include <thread>
 
-namespace {
-
-// Past this the time gained is small and each thread holds its own pictures and allocator
-// arena while drawing, which adds to the start's peak memory.
-constexpr int kMaxThreads = 4;
-
-}  // namespace
-
 int ArtThreads() {
 #ifdef GEARYARD_NO_THREADS
   return 1;  // the browser build has no threads
 #else
+  // Past this the time gained is small and each thread holds its own pictures and allocator
+  // arena while drawing, which adds to the start's peak memory.
+  constexpr int kMaxThreads = 4;
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores, 1, kMaxThreads);
 #endif
