@@ -24,22 +24,19 @@ int FirstCentreFrom(double x, int lo, int hi) {
   return static_cast<int>(first);
 }
 
-void BlendSpan(Pixel* p, int count, Pixel c) {
-  const unsigned a = c.a, keep = 255 - c.a;
-  const unsigned r = c.r * a, g = c.g * a, b = c.b * a;
-  for (int i = 0; i < count; ++i) {
-    Pixel& d = p[i];
-    d.r = static_cast<uint8_t>((r + d.r * keep + 127) / 255);
-    d.g = static_cast<uint8_t>((g + d.g * keep + 127) / 255);
-    d.b = static_cast<uint8_t>((b + d.b * keep + 127) / 255);
-    d.a = static_cast<uint8_t>(a + (d.a * keep + 127) / 255);
-  }
+// Source over destination, 8 bits a channel.
+void BlendOver(Pixel& d, Pixel s) {
+  const unsigned a = s.a, keep = 255 - s.a;
+  d.r = static_cast<uint8_t>((s.r * a + d.r * keep + 127) / 255);
+  d.g = static_cast<uint8_t>((s.g * a + d.g * keep + 127) / 255);
+  d.b = static_cast<uint8_t>((s.b * a + d.b * keep + 127) / 255);
+  d.a = static_cast<uint8_t>(a + (d.a * keep + 127) / 255);
 }
 
-}  // namespace
-
-void FillFlatTriangle(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Pixel color) {
-  if (color.a == 0 || t.x1 <= t.x0 || t.y1 <= t.y0) return;
+// Calls span(y, x0, x1) for each row of the triangle's pixels inside the clip, left to right.
+template <typename Span>
+void ForEachSpan(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Span span) {
+  if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
   if (b.y < a.y) std::swap(a, b);
   if (c.y < a.y) std::swap(a, c);
   if (c.y < b.y) std::swap(b, c);
@@ -60,14 +57,56 @@ void FillFlatTriangle(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Pixel color) 
     const double other = y < split ? upper.At(yc) : lower.At(yc);
     const int x0 = FirstCentreFrom(std::min(along, other), t.x0, t.x1);
     const int x1 = FirstCentreFrom(std::max(along, other), t.x0, t.x1);
-    if (x1 <= x0) continue;
+    if (x1 > x0) span(y, x0, x1);
+  }
+}
+
+uint8_t Times(unsigned x, unsigned y) { return static_cast<uint8_t>((x * y + 127) / 255); }
+
+}  // namespace
+
+void FillFlatTriangle(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Pixel color) {
+  if (color.a == 0) return;
+  ForEachSpan(t, a, b, c, [&](int y, int x0, int x1) {
     Pixel* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
     if (color.a == 255) {
       std::fill_n(row, x1 - x0, color);
     } else {
-      BlendSpan(row, x1 - x0, color);
+      for (int i = 0; i < x1 - x0; ++i) BlendOver(row[i], color);
     }
-  }
+  });
+}
+
+void FillTexturedTriangle(const FillTarget& t, const FillSource& source, Vec2 a, Vec2 ta, Vec2 b, Vec2 tb,
+                          Vec2 c, Vec2 tc, Pixel tint) {
+  if (tint.a == 0 || !source.pixels || source.width <= 0 || source.height <= 0) return;
+  // The texel position as an affine function of the screen position, from the three corners.
+  const double bx = double(b.x) - a.x, by = double(b.y) - a.y, cx = double(c.x) - a.x, cy = double(c.y) - a.y;
+  const double det = bx * cy - by * cx;
+  if (!(std::fabs(det) > 1e-12)) return;  // no area (or not a number)
+  const double ub = double(tb.x) - ta.x, uc = double(tc.x) - ta.x;
+  const double vb = double(tb.y) - ta.y, vc = double(tc.y) - ta.y;
+  const double dudx = (ub * cy - uc * by) / det, dudy = (uc * bx - ub * cx) / det;
+  const double dvdx = (vb * cy - vc * by) / det, dvdy = (vc * bx - vb * cx) / det;
+  const double maxU = source.width - 1, maxV = source.height - 1;
+  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  ForEachSpan(t, a, b, c, [&](int y, int x0, int x1) {
+    const double yc = y + 0.5 - a.y, xc = x0 + 0.5 - a.x;
+    double u = ta.x + dudx * xc + dudy * yc, v = ta.y + dvdx * xc + dvdy * yc;
+    Pixel* d = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
+    for (int x = x0; x < x1; ++x, ++d, u += dudx, v += dvdx) {
+      const int tx = static_cast<int>(std::clamp(u, 0.0, maxU));
+      const int ty = static_cast<int>(std::clamp(v, 0.0, maxV));
+      Pixel s = source.pixels[static_cast<ptrdiff_t>(ty) * source.pitch + tx];
+      if (!plain) s = {Times(s.r, tint.r), Times(s.g, tint.g), Times(s.b, tint.b), Times(s.a, tint.a)};
+      if (s.a == 0) continue;
+      if (s.a == 255) {
+        *d = s;
+        continue;
+      }
+      BlendOver(*d, s);
+    }
+  });
 }
 
 void FillTargetWith(const FillTarget& t, Pixel color) {
