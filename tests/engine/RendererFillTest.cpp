@@ -202,4 +202,49 @@ TEST(RendererFillTest, TexturedFillKeepsToTheClipAndTheTexture) {
   }
 }
 
+// Every alpha over a range of backgrounds blends to the rounded source-over value, channel by
+// channel (the fill works on two channels at a time, where a carry would spoil a neighbour).
+TEST(RendererFillTest, BlendedFillRoundsEveryChannelOnItsOwn) {
+  const std::vector<Pixel> backgrounds = {{0, 0, 0, 0}, {255, 255, 255, 255}, {1, 254, 128, 7}, {200, 3, 99, 255}};
+  const std::vector<Pixel> colours = {{255, 255, 255, 0}, {0, 0, 0, 0}, {17, 240, 133, 0}, {255, 1, 254, 0}};
+  const auto over = [](unsigned s, unsigned d, unsigned a) {
+    return static_cast<uint8_t>((s * a + d * (255 - a) + 127) / 255);
+  };
+  for (const Pixel& back : backgrounds) {
+    for (Pixel colour : colours) {
+      for (unsigned a = 1; a < 255; ++a) {
+        colour.a = static_cast<uint8_t>(a);
+        Canvas canvas(9, 1);
+        for (Pixel& p : canvas.pixels) p = back;
+        engine::FillFlatTriangle(canvas.Target(), {0, -1}, {20, 1}, {0, 3}, colour);
+        const Pixel want{over(colour.r, back.r, a), over(colour.g, back.g, a), over(colour.b, back.b, a),
+                         static_cast<uint8_t>(a + (back.a * (255 - a) + 127) / 255)};
+        ASSERT_EQ(canvas.at(4, 0), want) << "alpha " << a << " over " << int(back.r) << "," << int(back.g) << ","
+                                         << int(back.b) << "," << int(back.a);
+      }
+    }
+  }
+}
+
+// A stretched patch of one texel colour (a dimming drawn from a white speck) fills exactly as
+// sampling each pixel would; a patch of two colours still shows both.
+TEST(RendererFillTest, TexturedPatchOfOneColourFillsLikeItsTexels) {
+  std::vector<Pixel> texels(16 * 16, Pixel{255, 255, 255, 255});
+  texels[15 * 16 + 15] = {0, 0, 255, 255};
+  const engine::FillSource source{texels.data(), 16, 16, 16};
+  Canvas uniform(20, 20), mixed(20, 20);
+  const Pixel back{10, 200, 30, 255};
+  for (Pixel& p : uniform.pixels) p = back;
+  const Pixel tint{255, 128, 0, 140};
+  engine::FillTexturedTriangle(uniform.Target(), source, {-5, -5}, {2, 2}, {80, -5}, {6, 2}, {-5, 80}, {2, 6}, tint);
+  engine::FillTexturedTriangle(mixed.Target(), source, {0, 0}, {14, 14}, {40, 0}, {18, 14}, {0, 40}, {14, 18},
+                               {255, 255, 255, 255});
+  const auto over = [](unsigned s, unsigned d) { return static_cast<uint8_t>((s * 140 + d * 115 + 127) / 255); };
+  const Pixel want{over(255, back.r), over(128, back.g), over(0, back.b), 255};
+  for (const Pixel& p : uniform.pixels) EXPECT_EQ(p, want);
+  EXPECT_EQ(mixed.at(1, 1), (Pixel{255, 255, 255, 255}));
+  EXPECT_EQ(mixed.at(12, 12), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(mixed.at(12, 6), (Pixel{255, 255, 255, 255}));
+}
+
 }  // namespace
