@@ -68,6 +68,14 @@ void BlendSpan(Pixel* row, int count, Pixel c) {
   }
 }
 
+// One colour over a row. Written as words from a local: a Pixel is bytes, which may alias
+// anything, so filling with it directly reloads the colour for every pixel.
+void FillSpan(Pixel* row, int count, Pixel c) {
+  uint32_t word;
+  std::memcpy(&word, &c, 4);
+  for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(row + i), &word, 4);
+}
+
 // Calls span(y, x0, x1) for each row of the triangle's pixels inside the clip, left to right.
 template <typename Span>
 void ForEachSpan(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Span span) {
@@ -120,10 +128,13 @@ std::optional<Pixel> OneTexel(const FillSource& source, Vec2 ta, Vec2 tb, Vec2 t
 
 void FillFlatTriangle(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Pixel color) {
   if (color.a == 0) return;
-  ForEachSpan(t, a, b, c, [&](int y, int x0, int x1) {
-    Pixel* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
-    if (color.a == 255) {
-      std::fill_n(row, x1 - x0, color);
+  Pixel* const pixels = t.pixels;
+  const ptrdiff_t pitch = t.pitch;
+  const bool opaque = color.a == 255;
+  ForEachSpan(t, a, b, c, [pixels, pitch, opaque, color](int y, int x0, int x1) {
+    Pixel* row = pixels + y * pitch + x0;
+    if (opaque) {
+      FillSpan(row, x1 - x0, color);
     } else {
       BlendSpan(row, x1 - x0, color);
     }
@@ -156,14 +167,18 @@ void FillTexturedTriangle(const FillTarget& t, const FillSource& source, Vec2 a,
   const int64_t stepU = fixed(dudx), stepV = fixed(dvdx);
   const int maxU = source.width - 1, maxV = source.height - 1;
   const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-  ForEachSpan(t, a, b, c, [&](int y, int x0, int x1) {
+  // Locals, not members: every byte written could be one of them, as far as the compiler knows.
+  Pixel* const pixels = t.pixels;
+  const ptrdiff_t pitch = t.pitch, texelPitch = source.pitch;
+  const Pixel* const texelData = source.pixels;
+  ForEachSpan(t, a, b, c, [=](int y, int x0, int x1) {
     const double yc = y + 0.5 - a.y, xc = x0 + 0.5 - a.x;
     int64_t u = fixed(ta.x + dudx * xc + dudy * yc), v = fixed(ta.y + dvdx * xc + dvdy * yc);
-    Pixel* d = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
+    Pixel* d = pixels + y * pitch + x0;
     for (int x = x0; x < x1; ++x, ++d, u += stepU, v += stepV) {
       const int tx = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, maxU));
       const int ty = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, maxV));
-      Pixel s = source.pixels[static_cast<ptrdiff_t>(ty) * source.pitch + tx];
+      Pixel s = texelData[ty * texelPitch + tx];
       if (s.a == 0) continue;
       if (!plain) s = {Times(s.r, tint.r), Times(s.g, tint.g), Times(s.b, tint.b), Times(s.a, tint.a)};
       if (s.a == 255) {
@@ -177,7 +192,7 @@ void FillTexturedTriangle(const FillTarget& t, const FillSource& source, Vec2 a,
 
 void FillTargetWith(const FillTarget& t, Pixel color) {
   for (int y = t.y0; y < t.y1; ++y)
-    std::fill_n(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + t.x0, t.x1 - t.x0, color);
+    FillSpan(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + t.x0, t.x1 - t.x0, color);
 }
 
 }  // namespace engine
