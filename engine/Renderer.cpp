@@ -192,7 +192,11 @@ struct Renderer::Impl {
     }
     FlushClear();
     SDL_RenderFlush(renderer);
-    target = {static_cast<Pixel*>(surface->pixels), surface->pitch / 4, clip.x, clip.y, clip.x + clip.w,
+    target = {static_cast<Pixel*>(surface->pixels),
+              surface->pitch / 4,
+              clip.x,
+              clip.y,
+              clip.x + clip.w,
               clip.y + clip.h};
     return true;
   }
@@ -220,9 +224,9 @@ struct Renderer::Impl {
         auto at = [&](size_t k) { return indices.empty() ? static_cast<int>(k) : indices[k]; };
         const int a = at(i), b = at(i + 1), d = at(i + 2);
         if (a < 0 || b < 0 || d < 0 || a >= count || b >= count || d >= count) continue;
-        FillTexturedTriangle(target, source, vertices[a].position, texel(vertices[a].uv), vertices[b].position,
-                             texel(vertices[b].uv), vertices[d].position, texel(vertices[d].uv),
-                             {c.r, c.g, c.b, c.a});
+        FillTexturedTriangle(target, source, vertices[a].position, texel(vertices[a].uv),
+                             vertices[b].position, texel(vertices[b].uv), vertices[d].position,
+                             texel(vertices[d].uv), {c.r, c.g, c.b, c.a});
       }
     }
     SDL_UnlockTexture(slot.texture);

@@ -147,7 +147,8 @@ void FillTexturedTriangle(const FillTarget& t, const FillSource& source, Vec2 a,
   if (const std::optional<Pixel> one = OneTexel(source, ta, tb, tc)) {
     // A stretched patch of one colour (a screen's dimming from a white speck): a flat fill.
     const Pixel s = *one;
-    FillFlatTriangle(t, a, b, c, {Times(s.r, tint.r), Times(s.g, tint.g), Times(s.b, tint.b), Times(s.a, tint.a)});
+    FillFlatTriangle(t, a, b, c,
+                     {Times(s.r, tint.r), Times(s.g, tint.g), Times(s.b, tint.b), Times(s.a, tint.a)});
     return;
   }
   // The texel position as an affine function of the screen position, from the three corners.

@@ -30,8 +30,8 @@ struct FillSource {
 // with it, in texels), covering the same pixels as the flat fill: at each pixel centre the
 // nearest texel, times `tint`, over what is there. Turned pictures: SDL's own textured fill
 // goes through a scratch picture per triangle and costs several times more.
-void FillTexturedTriangle(const FillTarget& target, const FillSource& source, Vec2 a, Vec2 ta, Vec2 b, Vec2 tb,
-                          Vec2 c, Vec2 tc, Pixel tint);
+void FillTexturedTriangle(const FillTarget& target, const FillSource& source, Vec2 a, Vec2 ta, Vec2 b,
+                          Vec2 tb, Vec2 c, Vec2 tc, Pixel tint);
 
 // Every pixel of the target's clip set to `color`.
 void FillTargetWith(const FillTarget& target, Pixel color);

@@ -111,7 +111,8 @@ struct Texture {
   std::vector<Pixel> texels;
   Texture() {
     for (int y = 0; y < 4; ++y) {
-      for (int x = 0; x < 4; ++x) texels.push_back({static_cast<uint8_t>(10 + x), static_cast<uint8_t>(20 + y), 0, 255});
+      for (int x = 0; x < 4; ++x)
+        texels.push_back({static_cast<uint8_t>(10 + x), static_cast<uint8_t>(20 + y), 0, 255});
     }
   }
   engine::FillSource Source() const { return {texels.data(), 4, 4, 4}; }
@@ -127,11 +128,17 @@ TEST(RendererFillTest, TexturedQuadShowsTheNearestTexelUnderEachMapping) {
     int (*texelY)(int px, int py);
   };
   const std::vector<Case> cases = {
-      {"upright", {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}, [](int x, int) { return x / 2; },
+      {"upright",
+       {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
+       [](int x, int) { return x / 2; },
        [](int, int y) { return y / 2; }},
-      {"quarter turn", {{{0, 4}, {0, 0}, {4, 0}, {4, 4}}}, [](int, int y) { return y / 2; },
+      {"quarter turn",
+       {{{0, 4}, {0, 0}, {4, 0}, {4, 4}}},
+       [](int, int y) { return y / 2; },
        [](int x, int) { return 3 - x / 2; }},
-      {"mirrored", {{{4, 0}, {0, 0}, {0, 4}, {4, 4}}}, [](int x, int) { return 3 - x / 2; },
+      {"mirrored",
+       {{{4, 0}, {0, 0}, {0, 4}, {4, 4}}},
+       [](int x, int) { return 3 - x / 2; },
        [](int, int y) { return y / 2; }},
   };
   const Texture texture;
@@ -139,14 +146,15 @@ TEST(RendererFillTest, TexturedQuadShowsTheNearestTexelUnderEachMapping) {
   for (const Case& c : cases) {
     Canvas canvas(12, 12);
     const auto& t = c.texelAt;
-    engine::FillTexturedTriangle(canvas.Target(), texture.Source(), corners[0], t[0], corners[1], t[1], corners[2],
-                                 t[2], {255, 255, 255, 255});
-    engine::FillTexturedTriangle(canvas.Target(), texture.Source(), corners[0], t[0], corners[2], t[2], corners[3],
-                                 t[3], {255, 255, 255, 255});
+    engine::FillTexturedTriangle(canvas.Target(), texture.Source(), corners[0], t[0], corners[1], t[1],
+                                 corners[2], t[2], {255, 255, 255, 255});
+    engine::FillTexturedTriangle(canvas.Target(), texture.Source(), corners[0], t[0], corners[2], t[2],
+                                 corners[3], t[3], {255, 255, 255, 255});
     for (int y = 0; y < 12; ++y) {
       for (int x = 0; x < 12; ++x) {
         const bool inside = x >= 2 && x < 10 && y >= 2 && y < 10;
-        const Pixel want = inside ? texture.texels[c.texelY(x - 2, y - 2) * 4 + c.texelX(x - 2, y - 2)] : kBlack;
+        const Pixel want =
+            inside ? texture.texels[c.texelY(x - 2, y - 2) * 4 + c.texelX(x - 2, y - 2)] : kBlack;
         EXPECT_EQ(canvas.at(x, y), want) << c.name << " at " << x << "," << y;
       }
     }
@@ -168,12 +176,15 @@ TEST(RendererFillTest, TexturedFillTintsAndBlends) {
   };
   for (const Case& c : cases) {
     Canvas canvas(4, 4);
-    engine::FillTexturedTriangle(canvas.Target(), source, {0, 0}, {0, 0}, {4, 0}, {2, 0}, {4, 4}, {2, 2}, c.tint);
-    engine::FillTexturedTriangle(canvas.Target(), source, {0, 0}, {0, 0}, {4, 4}, {2, 2}, {0, 4}, {0, 2}, c.tint);
+    engine::FillTexturedTriangle(canvas.Target(), source, {0, 0}, {0, 0}, {4, 0}, {2, 0}, {4, 4}, {2, 2},
+                                 c.tint);
+    engine::FillTexturedTriangle(canvas.Target(), source, {0, 0}, {0, 0}, {4, 4}, {2, 2}, {0, 4}, {0, 2},
+                                 c.tint);
     for (int i = 0; i < 4; ++i) {
       const Pixel got = canvas.at((i % 2) * 2, (i / 2) * 2);
       for (int k = 0; k < 4; ++k) {
-        const uint8_t g[] = {got.r, got.g, got.b, got.a}, w[] = {c.want[i].r, c.want[i].g, c.want[i].b, c.want[i].a};
+        const uint8_t g[] = {got.r, got.g, got.b, got.a},
+                      w[] = {c.want[i].r, c.want[i].g, c.want[i].b, c.want[i].a};
         EXPECT_NEAR(g[k], w[k], 1) << "texel " << i << " channel " << k << " tint alpha " << int(c.tint.a);
       }
     }
@@ -192,8 +203,8 @@ TEST(RendererFillTest, TexturedFillKeepsToTheClipAndTheTexture) {
   target.y1 = 25;
   engine::FillTexturedTriangle(target, texture.Source(), {20, -1e6f}, {-50, -50}, {1e6f, 1e6f}, {90, 90},
                                {-1e6f, 1e6f}, {-90, 90}, {255, 255, 255, 255});
-  engine::FillTexturedTriangle(canvas.Target(), texture.Source(), {1, 1}, {0, 0}, {5, 5}, {4, 4}, {9, 9}, {4, 4},
-                               {255, 255, 255, 255});
+  engine::FillTexturedTriangle(canvas.Target(), texture.Source(), {1, 1}, {0, 0}, {5, 5}, {4, 4}, {9, 9},
+                               {4, 4}, {255, 255, 255, 255});
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 40; ++x) {
       const bool inClip = x >= 10 && x < 30 && y >= 5 && y < 25;
@@ -205,7 +216,8 @@ TEST(RendererFillTest, TexturedFillKeepsToTheClipAndTheTexture) {
 // Every alpha over a range of backgrounds blends to the rounded source-over value, channel by
 // channel (the fill works on two channels at a time, where a carry would spoil a neighbour).
 TEST(RendererFillTest, BlendedFillRoundsEveryChannelOnItsOwn) {
-  const std::vector<Pixel> backgrounds = {{0, 0, 0, 0}, {255, 255, 255, 255}, {1, 254, 128, 7}, {200, 3, 99, 255}};
+  const std::vector<Pixel> backgrounds = {
+      {0, 0, 0, 0}, {255, 255, 255, 255}, {1, 254, 128, 7}, {200, 3, 99, 255}};
   const std::vector<Pixel> colours = {{255, 255, 255, 0}, {0, 0, 0, 0}, {17, 240, 133, 0}, {255, 1, 254, 0}};
   const auto over = [](unsigned s, unsigned d, unsigned a) {
     return static_cast<uint8_t>((s * a + d * (255 - a) + 127) / 255);
@@ -219,8 +231,8 @@ TEST(RendererFillTest, BlendedFillRoundsEveryChannelOnItsOwn) {
         engine::FillFlatTriangle(canvas.Target(), {0, -1}, {20, 1}, {0, 3}, colour);
         const Pixel want{over(colour.r, back.r, a), over(colour.g, back.g, a), over(colour.b, back.b, a),
                          static_cast<uint8_t>(a + (back.a * (255 - a) + 127) / 255)};
-        ASSERT_EQ(canvas.at(4, 0), want) << "alpha " << a << " over " << int(back.r) << "," << int(back.g) << ","
-                                         << int(back.b) << "," << int(back.a);
+        ASSERT_EQ(canvas.at(4, 0), want) << "alpha " << a << " over " << int(back.r) << "," << int(back.g)
+                                         << "," << int(back.b) << "," << int(back.a);
       }
     }
   }
@@ -236,10 +248,13 @@ TEST(RendererFillTest, TexturedPatchOfOneColourFillsLikeItsTexels) {
   const Pixel back{10, 200, 30, 255};
   for (Pixel& p : uniform.pixels) p = back;
   const Pixel tint{255, 128, 0, 140};
-  engine::FillTexturedTriangle(uniform.Target(), source, {-5, -5}, {2, 2}, {80, -5}, {6, 2}, {-5, 80}, {2, 6}, tint);
+  engine::FillTexturedTriangle(uniform.Target(), source, {-5, -5}, {2, 2}, {80, -5}, {6, 2}, {-5, 80}, {2, 6},
+                               tint);
   engine::FillTexturedTriangle(mixed.Target(), source, {0, 0}, {14, 14}, {40, 0}, {18, 14}, {0, 40}, {14, 18},
                                {255, 255, 255, 255});
-  const auto over = [](unsigned s, unsigned d) { return static_cast<uint8_t>((s * 140 + d * 115 + 127) / 255); };
+  const auto over = [](unsigned s, unsigned d) {
+    return static_cast<uint8_t>((s * 140 + d * 115 + 127) / 255);
+  };
   const Pixel want{over(255, back.r), over(128, back.g), over(0, back.b), 255};
   for (const Pixel& p : uniform.pixels) EXPECT_EQ(p, want);
   EXPECT_EQ(mixed.at(1, 1), (Pixel{255, 255, 255, 255}));
