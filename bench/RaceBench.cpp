@@ -28,6 +28,8 @@
 #include "race/CrossData.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
+#include "services/VideoPanel.h"
+#include "services/VideoPanelLayer.h"
 
 #include <benchmark/benchmark.h>
 #include <bullet/LinearMath/btAlignedAllocator.h>
@@ -139,6 +141,7 @@ class RaceScene {
 
   engine::Engine& engine() { return engine_; }
   const engine::Graphics& graphics() const { return *graphics_; }
+  engine::Graphics& graphics() { return *graphics_; }
   Car& car() { return *car_; }
   const BusiestFrame& busiest() const { return busiest_; }
 
@@ -244,7 +247,7 @@ int Driving(const std::vector<const NPC*>& traffic) {
 }
 
 // What the race screen shows while the frame is measured.
-enum class RaceScreen { Driving, WinPanel, FailPanel };
+enum class RaceScreen { Driving, WinPanel, FailPanel, Video };
 
 // `onlyLevel` 0: the busiest frame of every level; otherwise of that level's roads.
 void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScreen::Driving,
@@ -289,15 +292,31 @@ void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScre
       panel->GameEnd(screen == RaceScreen::WinPanel, busiest.level);
     for (int i = 0; i < 120; ++i) engine.Frame(kFrame);
   }
+  // The stand-in video a revive asks for, over the fail panel; shown again whenever it ends, so
+  // every measured frame has it.
+  VideoPanel video;
+  VideoPanelLayer videoLayer(video);
+  const bool withVideo = screen == RaceScreen::Video && drawing;
+  if (withVideo) {
+    engine.AddSystem(&video);
+    scene.graphics().AddLayer(&videoLayer);
+    video.Show("bench", {});
+    for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+  }
 
   uint64_t allocations = 0;
   const uint64_t physicsBefore = g_physicsAllocations.load(std::memory_order_relaxed);
   bench::DrawTimes draws;
   for (auto _ : state) {
+    if (withVideo && !video.showing()) video.Show("bench", {});
     bench::AllocationScope scope;
     engine.Frame(kFrame);
     allocations += scope.Count();
     if (drawing) draws.Add(scene.graphics());
+  }
+  if (withVideo) {
+    scene.graphics().RemoveLayer(&videoLayer);
+    engine.RemoveSystem(&video);
   }
   const uint64_t physicsAllocations = g_physicsAllocations.load(std::memory_order_relaxed) - physicsBefore;
   if (drawing) draws.Report(state, kWidth, kHeight);
@@ -348,5 +367,9 @@ BENCHMARK(BM_RaceFrameWinPanel)->Unit(benchmark::kMillisecond)->Repetitions(3)->
 
 void BM_RaceFrameFailPanel(benchmark::State& state) { RunRace(state, true, RaceScreen::FailPanel); }
 BENCHMARK(BM_RaceFrameFailPanel)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The stand-in video over the fail panel, as after a revive (same goal).
+void BM_RaceFrameStandInVideo(benchmark::State& state) { RunRace(state, true, RaceScreen::Video); }
+BENCHMARK(BM_RaceFrameStandInVideo)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

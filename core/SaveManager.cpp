@@ -12,6 +12,7 @@ engine::KeyValueStore* attached = nullptr;
 SaveManager::InstallReport installReport = nullptr;
 std::function<void()> writeFailureListener;
 bool writeFailureUntold = false;
+uint64_t generation = 1;
 
 void ReportWriteFailure() {
   if (writeFailureListener) {
@@ -27,6 +28,7 @@ void SaveManager::Attach(engine::KeyValueStore* store) {
   // The store attached before may be gone already: it is not touched. Its listener stays but
   // speaks only while its store is the attached one.
   attached = store;
+  ++generation;
   writeFailureUntold = false;
   if (store) {
     store->SetWriteFailureListener([store] {
@@ -67,7 +69,12 @@ bool SaveManager::ContainInt(std::string_view n) { return LoadInt(n) != 0; }
 
 engine::StoreTransaction SaveManager::Transaction() { return engine::StoreTransaction(Store()); }
 
-void SaveManager::DeleteAll() { Store().DeleteAll(); }
+void SaveManager::DeleteAll() {
+  Store().DeleteAll();
+  ++generation;
+}
+
+uint64_t SaveManager::Generation() { return generation; }
 
 SaveManager::InstallReport SaveManager::SetInstallReport(InstallReport report) {
   const InstallReport previous = installReport;

@@ -12,6 +12,9 @@ class SaveManager {
  public:
   static void Attach(engine::KeyValueStore* store);
   static engine::KeyValueStore& Store();
+  // Changes whenever the values may have changed behind a reader's back (another store
+  // attached, or every key erased): a copy kept in memory is good while this stays the same.
+  static uint64_t Generation();
 
   static void Save(std::string_view n, std::string_view v);
   static void Save(std::string_view n, const char* v) { Save(n, std::string_view(v)); }

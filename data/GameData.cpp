@@ -229,14 +229,20 @@ void GameData::setGetGoldModulus(float v) {
   SaveAsText("_getGoldModulus", v);
 }
 
+// Asked by the garage every frame: a stored 0 (no boost, the usual case) is not read again from
+// the store each time. The setter writes through, so the store stays the truth.
 int GameData::GetGoldSpeedModulus() {
-  if (_getGoldSpeedTime == 0) _getGoldSpeedTime = SaveManager::LoadInt("_getGoldSpeedTime", 0);
+  if (goldSpeedGeneration_ != SaveManager::Generation()) {
+    _getGoldSpeedTime = SaveManager::LoadInt("_getGoldSpeedTime", 0);
+    goldSpeedGeneration_ = SaveManager::Generation();
+  }
   return _getGoldSpeedTime;
 }
 
 void GameData::setGetGoldSpeedModulus(int v) {
   _getGoldSpeedTime = v;
   SaveManager::Save("_getGoldSpeedTime", v);
+  goldSpeedGeneration_ = SaveManager::Generation();
 }
 
 int GameData::GetSynthesisModulus() {

@@ -133,6 +133,7 @@ class GameData {
   int _selectCar = 0;
   float _getGoldModulus = 0.0f;
   int _getGoldSpeedTime = 0;
+  uint64_t goldSpeedGeneration_ = 0;  // SaveManager's generation _getGoldSpeedTime was read in; 0: never
   int _getSynthesisTime = 0;
   std::unique_ptr<ShopData> shop;
 

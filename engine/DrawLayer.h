@@ -10,6 +10,9 @@ class DrawLayer {
   // Lower orders draw first (further back).
   virtual int drawOrder() const = 0;
   virtual void Draw(Renderer& renderer) = 0;
+  // True while what it draws hides the whole picture (opaque, edge to edge): the layers under
+  // it are not drawn then, since nothing of them would show.
+  virtual bool coversPicture() const { return false; }
 };
 
 }  // namespace engine

@@ -20,7 +20,12 @@ void Graphics::RemoveLayer(DrawLayer* layer) { std::erase(layers_, layer); }
 void Graphics::DrawLayers() {
   renderer_->SetClip(std::nullopt);
   renderer_->Clear(background);
-  for (DrawLayer* layer : layers_) layer->Draw(*renderer_);
+  // From the topmost layer that hides everything under it (the first one without).
+  auto first = layers_.begin();
+  for (auto it = layers_.begin(); it != layers_.end(); ++it) {
+    if ((*it)->coversPicture()) first = it;
+  }
+  for (auto it = first; it != layers_.end(); ++it) (*it)->Draw(*renderer_);
 }
 
 void Graphics::Draw() {

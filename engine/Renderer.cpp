@@ -121,6 +121,63 @@ struct Renderer::Impl {
     }
   }
 
+  // Offscreen, a texture is a picture in memory either way; a streaming one lets our own fill
+  // read its texels.
+  int TextureAccess() const { return surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
+
+  // The offscreen picture as a fill target inside the clip, with SDL's queued work drawn first
+  // so it lies under what is filled; false when nothing can be filled.
+  bool SurfaceTarget(FillTarget& target) {
+    if (!surface) return false;
+    SDL_Rect clip{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+      SDL_Rect set;
+      SDL_RenderGetClipRect(renderer, &set);
+      if (!SDL_IntersectRect(&set, &clip, &clip)) return false;
+    }
+    FlushClear();
+    SDL_RenderFlush(renderer);
+    target = {static_cast<Pixel*>(surface->pixels),
+              surface->pitch / 4,
+              clip.x,
+              clip.y,
+              clip.x + clip.w,
+              clip.y + clip.h};
+    return true;
+  }
+
+  // Textured triangles in one colour filled by our own fill into the offscreen picture; false
+  // when they are not for it (a window, a texture it cannot read, colours that vary).
+  bool FillTextured(const Slot& slot, std::span<const Vertex2D> vertices, std::span<const int> indices) {
+    if (!surface) return false;
+    const Color first = vertices.front().color;
+    for (const Vertex2D& v : vertices) {
+      if (v.color.r != first.r || v.color.g != first.g || v.color.b != first.b || v.color.a != first.a)
+        return false;
+    }
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(slot.texture, nullptr, &texels, &pitch) != 0) return false;
+    FillTarget target;
+    if (SurfaceTarget(target)) {
+      const FillSource source{static_cast<const Pixel*>(texels), pitch / 4, slot.width, slot.height};
+      const SDL_Color c = ToSdl(first);
+      const auto texel = [&slot](Vec2 uv) { return Vec2{uv.x * slot.width, uv.y * slot.height}; };
+      const int count = static_cast<int>(vertices.size());
+      const size_t corners = indices.empty() ? vertices.size() : indices.size();
+      for (size_t i = 0; i + 2 < corners; i += 3) {
+        auto at = [&](size_t k) { return indices.empty() ? static_cast<int>(k) : indices[k]; };
+        const int a = at(i), b = at(i + 1), d = at(i + 2);
+        if (a < 0 || b < 0 || d < 0 || a >= count || b >= count || d >= count) continue;
+        FillTexturedTriangle(target, source, vertices[a].position, texel(vertices[a].uv),
+                             vertices[b].position, texel(vertices[b].uv), vertices[d].position,
+                             texel(vertices[d].uv), {c.r, c.g, c.b, c.a});
+      }
+    }
+    SDL_UnlockTexture(slot.texture);
+    return true;
+  }
+
   void FlushClear() {
     if (!pendingClear) return;
     SDL_SetRenderDrawColor(renderer, pendingClear->r, pendingClear->g, pendingClear->b, pendingClear->a);
@@ -288,7 +345,7 @@ bool Renderer::offscreen() const { return impl_->window == nullptr; }
 
 TextureId Renderer::CreateTexture(const Image& image) {
   if (image.empty()) return 0;
-  SDL_Texture* texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+  SDL_Texture* texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, impl_->TextureAccess(),
                                            image.width(), image.height());
   if (!texture) {
     LogError(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
@@ -303,8 +360,8 @@ void Renderer::UpdateTexture(TextureId texture, const Image& image) {
   if (!slot || image.empty()) return;
   impl_->DropStretched([texture](const Impl::Stretched& e) { return e.source == texture; });
   if (slot->width != image.width() || slot->height != image.height()) {
-    SDL_Texture* resized = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    SDL_Texture* resized = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, impl_->TextureAccess(),
+                                             image.width(), image.height());
     if (!resized) return;
     SDL_DestroyTexture(slot->texture);
     slot->texture = resized;
@@ -503,6 +560,7 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
   if (texture != 0) {
     const Impl::Slot* slot = impl_->Find(texture);
     if (!slot) return;
+    if (impl_->FillTextured(*slot, vertices, indices)) return;
     sdlTexture = slot->texture;
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
@@ -540,23 +598,19 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
 void Renderer::FillFlatTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices) {
   if (vertices.empty() || indices.size() < 3) return;
   Impl& impl = *impl_;
-  const int w = width(), h = height();
   FillTarget target;
-  SDL_Rect clip{0, 0, w, h};
-  if (SDL_RenderIsClipEnabled(impl.renderer)) {
-    SDL_Rect set;
-    SDL_RenderGetClipRect(impl.renderer, &set);
-    if (!SDL_IntersectRect(&set, &clip, &clip)) return;
-  }
   const bool copied = impl.window != nullptr;
-  // A window's picture is not ours to write: a texture of its size takes the fill and is copied
-  // over it. Without a clear to start from (or with a clip, which a clear ignores), what lies
-  // under the world would have to be read back, so geometry draws it then.
-  if (copied && (!impl.pendingClear || SDL_RenderIsClipEnabled(impl.renderer))) {
-    DrawTriangles(0, vertices, indices);
-    return;
-  }
-  if (copied) {
+  if (!copied) {
+    if (!impl.SurfaceTarget(target)) return;
+  } else {
+    const int w = width(), h = height();
+    // A window's picture is not ours to write: a texture of its size takes the fill and is copied
+    // over it. Without a clear to start from (or with a clip, which a clear ignores), what lies
+    // under the world would have to be read back, so geometry draws it then.
+    if (!impl.pendingClear || SDL_RenderIsClipEnabled(impl.renderer)) {
+      DrawTriangles(0, vertices, indices);
+      return;
+    }
     if (!impl.frameTexture || impl.frameWidth != w || impl.frameHeight != h) {
       if (impl.frameTexture) SDL_DestroyTexture(impl.frameTexture);
       impl.frameTexture =
@@ -576,23 +630,12 @@ void Renderer::FillFlatTriangles(std::span<const Vertex2D> vertices, std::span<c
       DrawTriangles(0, vertices, indices);
       return;
     }
-    target.pixels = static_cast<Pixel*>(pixels);
-    target.pitch = pitch / 4;
-    // A clear covers the whole picture, clip or none.
+    // A clear covers the whole picture; no clip is set here.
+    target = {static_cast<Pixel*>(pixels), pitch / 4, 0, 0, w, h};
     const SDL_Color c = *impl.pendingClear;
-    FillTargetWith({target.pixels, target.pitch, 0, 0, w, h}, {c.r, c.g, c.b, c.a});
+    FillTargetWith(target, {c.r, c.g, c.b, c.a});
     impl.pendingClear.reset();
-  } else {
-    impl.FlushClear();
-    // The software renderer queues its work; what is queued goes under the world.
-    SDL_RenderFlush(impl.renderer);
-    target.pixels = static_cast<Pixel*>(impl.surface->pixels);
-    target.pitch = impl.surface->pitch / 4;
   }
-  target.x0 = clip.x;
-  target.y0 = clip.y;
-  target.x1 = clip.x + clip.w;
-  target.y1 = clip.y + clip.h;
   const int count = static_cast<int>(vertices.size());
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const int a = indices[i], b = indices[i + 1], c = indices[i + 2];

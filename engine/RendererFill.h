@@ -19,6 +19,20 @@ struct FillTarget {
 // `color` over what is there: alpha 255 replaces it, less blends (source over destination).
 void FillFlatTriangle(const FillTarget& target, Vec2 a, Vec2 b, Vec2 c, Pixel color);
 
+// Texels to read from: 8-bit RGBA rows.
+struct FillSource {
+  const Pixel* pixels = nullptr;
+  int pitch = 0;  // pixels from one row to the next
+  int width = 0, height = 0;
+};
+
+// The texture mapped affinely over the triangle (each corner shows the texel position given
+// with it, in texels), covering the same pixels as the flat fill: at each pixel centre the
+// nearest texel, times `tint`, over what is there. Turned pictures: SDL's own textured fill
+// goes through a scratch picture per triangle and costs several times more.
+void FillTexturedTriangle(const FillTarget& target, const FillSource& source, Vec2 a, Vec2 ta, Vec2 b,
+                          Vec2 tb, Vec2 c, Vec2 tc, Pixel tint);
+
 // Every pixel of the target's clip set to `color`.
 void FillTargetWith(const FillTarget& target, Pixel color);
 

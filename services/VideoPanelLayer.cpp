@@ -66,6 +66,8 @@ void DrawTextCentred(engine::Renderer& renderer, const std::string& text, int pi
 
 }  // namespace
 
+bool VideoPanelLayer::coversPicture() const { return panel_.showing() && kBackground.a >= 1.0f; }
+
 void VideoPanelLayer::Draw(engine::Renderer& renderer) {
   if (!panel_.showing()) return;
   const float w = static_cast<float>(renderer.width());

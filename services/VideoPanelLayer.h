@@ -12,6 +12,8 @@ class VideoPanelLayer : public engine::DrawLayer {
   // Above the game's widgets, below the debug overlays.
   int drawOrder() const override { return 900; }
   void Draw(engine::Renderer& renderer) override;
+  // A showing video fills the screen with its opaque background.
+  bool coversPicture() const override;
 
  private:
   const VideoPanel& panel_;

@@ -4,6 +4,7 @@
 #include "core/SaveManager.h"
 #include "data/ShopData.h"
 #include "engine/Clock.h"
+#include "engine/MemoryStore.h"
 #include "support/GameFixture.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -388,6 +390,48 @@ TEST_F(GameDataTest, TablesAreReachedThroughTheirOwnNames) {
   EXPECT_EQ(GameData::tables.configData->at(0), "200");
   GameData::tables.Clear();
   EXPECT_TRUE(GameData::shopData.empty());
+}
+
+// The memory store, counting the reads of one key.
+class CountingStore : public engine::MemoryStore {
+ public:
+  explicit CountingStore(std::string key) : key_(std::move(key)) {}
+  int32_t GetInt(std::string_view key, int32_t def) const override {
+    if (key == key_) ++reads;
+    return MemoryStore::GetInt(key, def);
+  }
+  mutable int reads = 0;
+
+ private:
+  std::string key_;
+};
+
+// The garage asks for the boost every frame; no boost (0) must not mean a store read each time,
+// and what it keeps must still follow every write, an erase and a store swapped in.
+TEST_F(GameDataTest, GoldSpeedIsKeptInMemoryAndFollowsTheStore) {
+  CountingStore counted("_getGoldSpeedTime");
+  SaveManager::Attach(&counted);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(data().GetGoldSpeedModulus(), 0);
+  EXPECT_EQ(counted.reads, 1);
+
+  const std::vector<int> writes = {30, 0, 1, -5, 0};
+  for (int v : writes) {
+    data().setGetGoldSpeedModulus(v);
+    EXPECT_EQ(data().GetGoldSpeedModulus(), v);
+    EXPECT_EQ(SaveManager::LoadInt("_getGoldSpeedTime"), v);
+  }
+  EXPECT_EQ(counted.reads, 1 + static_cast<int>(writes.size()));  // only the checks above read it
+
+  data().setGetGoldSpeedModulus(40);
+  SaveManager::DeleteAll();
+  EXPECT_EQ(data().GetGoldSpeedModulus(), 0);
+
+  engine::MemoryStore other;
+  other.SetInt("_getGoldSpeedTime", 45);
+  SaveManager::Attach(&other);
+  EXPECT_EQ(data().GetGoldSpeedModulus(), 45);
+  EXPECT_EQ(Restarted().GetGoldSpeedModulus(), 45);
+  SaveManager::Attach(&store);
 }
 
 }  // namespace

@@ -31,6 +31,14 @@ class PaintLayer : public engine::DrawLayer {
   std::vector<int>* journal_;
 };
 
+// A layer hiding the whole picture while `covers` says so.
+class CoverLayer : public PaintLayer {
+ public:
+  using PaintLayer::PaintLayer;
+  bool coversPicture() const override { return covers; }
+  bool covers = false;
+};
+
 class GraphicsTest : public ::testing::Test {
  protected:
   std::vector<int> journal;
@@ -52,6 +60,31 @@ TEST_F(GraphicsTest, DrawsLayersInDrawOrderWhateverTheOrderTheyCameIn) {
   graphics.Draw();
   EXPECT_EQ(journal, (std::vector<int>{0, 5}));
   EXPECT_EQ(graphics.renderer().ReadPixels().at(20, 20), (Pixel{0, 255, 0, 255}));
+}
+
+// Under a layer that hides everything nothing is drawn; above it, and once it stops hiding,
+// every layer is.
+TEST_F(GraphicsTest, LayersUnderOneThatCoversThePictureAreNotDrawn) {
+  PaintLayer world(0, {1, 0, 0, 1}, &journal), widgets(5, {0, 1, 0, 1}, &journal),
+      overlay(20, {0, 0, 1, 0.5f}, &journal);
+  CoverLayer video(10, {1, 1, 1, 1}, &journal);
+  for (engine::DrawLayer* layer : std::vector<engine::DrawLayer*>{&overlay, &video, &world, &widgets})
+    graphics.AddLayer(layer);
+  graphics.Draw();
+  EXPECT_EQ(journal, (std::vector<int>{0, 5, 10, 20}));
+
+  journal.clear();
+  video.covers = true;
+  graphics.Draw();
+  EXPECT_EQ(journal, (std::vector<int>{10, 20}));
+  const Pixel seen = graphics.renderer().ReadPixels().at(20, 20);
+  EXPECT_EQ(seen.r, seen.g);  // white under half blue: nothing of the red or green layers
+  EXPECT_GT(seen.b, seen.r);
+
+  journal.clear();
+  video.covers = false;
+  graphics.Draw();
+  EXPECT_EQ(journal, (std::vector<int>{0, 5, 10, 20}));
 }
 
 TEST_F(GraphicsTest, EqualOrdersDrawInTheOrderTheyWereAdded) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -103,6 +104,162 @@ TEST(RendererFillTest, BlendsSourceOverDestination) {
   EXPECT_NEAR(p.r, 64, 1);
   EXPECT_NEAR(p.b, 150, 1);
   EXPECT_EQ(p.a, 255);
+}
+
+// A 4x4 texture whose every texel is told apart by its red and green.
+struct Texture {
+  std::vector<Pixel> texels;
+  Texture() {
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x)
+        texels.push_back({static_cast<uint8_t>(10 + x), static_cast<uint8_t>(20 + y), 0, 255});
+    }
+  }
+  engine::FillSource Source() const { return {texels.data(), 4, 4, 4}; }
+};
+
+// The texture's texel seen at a pixel centre, under each mapping of an 8x8 square: as it is,
+// turned a quarter, mirrored. Drawn as two triangles, which must meet without gap or seam.
+TEST(RendererFillTest, TexturedQuadShowsTheNearestTexelUnderEachMapping) {
+  struct Case {
+    const char* name;
+    std::array<Vec2, 4> texelAt;  // the texel position at corners (2,2) (10,2) (10,10) (2,10)
+    int (*texelX)(int px, int py);
+    int (*texelY)(int px, int py);
+  };
+  const std::vector<Case> cases = {
+      {"upright",
+       {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}},
+       [](int x, int) { return x / 2; },
+       [](int, int y) { return y / 2; }},
+      {"quarter turn",
+       {{{0, 4}, {0, 0}, {4, 0}, {4, 4}}},
+       [](int, int y) { return y / 2; },
+       [](int x, int) { return 3 - x / 2; }},
+      {"mirrored",
+       {{{4, 0}, {0, 0}, {0, 4}, {4, 4}}},
+       [](int x, int) { return 3 - x / 2; },
+       [](int, int y) { return y / 2; }},
+  };
+  const Texture texture;
+  const std::array<Vec2, 4> corners{{{2, 2}, {10, 2}, {10, 10}, {2, 10}}};
+  for (const Case& c : cases) {
+    Canvas canvas(12, 12);
+    const auto& t = c.texelAt;
+    engine::FillTexturedTriangle(canvas.Target(), texture.Source(), corners[0], t[0], corners[1], t[1],
+                                 corners[2], t[2], {255, 255, 255, 255});
+    engine::FillTexturedTriangle(canvas.Target(), texture.Source(), corners[0], t[0], corners[2], t[2],
+                                 corners[3], t[3], {255, 255, 255, 255});
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        const bool inside = x >= 2 && x < 10 && y >= 2 && y < 10;
+        const Pixel want =
+            inside ? texture.texels[c.texelY(x - 2, y - 2) * 4 + c.texelX(x - 2, y - 2)] : kBlack;
+        EXPECT_EQ(canvas.at(x, y), want) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// The tint multiplies each channel; a see-through texel leaves the picture, a half one blends.
+TEST(RendererFillTest, TexturedFillTintsAndBlends) {
+  std::vector<Pixel> texels = {{200, 100, 50, 255}, {255, 255, 255, 0}, {255, 0, 0, 128}, {0, 0, 255, 255}};
+  const engine::FillSource source{texels.data(), 2, 2, 2};
+  struct Case {
+    Pixel tint;
+    std::array<Pixel, 4> want;  // over black, texel by texel
+  };
+  const std::vector<Case> cases = {
+      {{255, 255, 255, 255}, {{{200, 100, 50, 255}, kBlack, {128, 0, 0, 255}, {0, 0, 255, 255}}}},
+      {{255, 128, 0, 255}, {{{200, 50, 0, 255}, kBlack, {128, 0, 0, 255}, {0, 0, 0, 255}}}},
+      {{255, 255, 255, 128}, {{{100, 50, 25, 255}, kBlack, {64, 0, 0, 255}, {0, 0, 128, 255}}}},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(4, 4);
+    engine::FillTexturedTriangle(canvas.Target(), source, {0, 0}, {0, 0}, {4, 0}, {2, 0}, {4, 4}, {2, 2},
+                                 c.tint);
+    engine::FillTexturedTriangle(canvas.Target(), source, {0, 0}, {0, 0}, {4, 4}, {2, 2}, {0, 4}, {0, 2},
+                                 c.tint);
+    for (int i = 0; i < 4; ++i) {
+      const Pixel got = canvas.at((i % 2) * 2, (i / 2) * 2);
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t g[] = {got.r, got.g, got.b, got.a},
+                      w[] = {c.want[i].r, c.want[i].g, c.want[i].b, c.want[i].a};
+        EXPECT_NEAR(g[k], w[k], 1) << "texel " << i << " channel " << k << " tint alpha " << int(c.tint.a);
+      }
+    }
+  }
+}
+
+// A turned picture reaching far past the picture, a clip, a triangle without area and texel
+// positions past the texture's edge: only the clip changes, and nothing is read out of bounds.
+TEST(RendererFillTest, TexturedFillKeepsToTheClipAndTheTexture) {
+  const Texture texture;
+  Canvas canvas(40, 30);
+  FillTarget target = canvas.Target();
+  target.x0 = 10;
+  target.y0 = 5;
+  target.x1 = 30;
+  target.y1 = 25;
+  engine::FillTexturedTriangle(target, texture.Source(), {20, -1e6f}, {-50, -50}, {1e6f, 1e6f}, {90, 90},
+                               {-1e6f, 1e6f}, {-90, 90}, {255, 255, 255, 255});
+  engine::FillTexturedTriangle(canvas.Target(), texture.Source(), {1, 1}, {0, 0}, {5, 5}, {4, 4}, {9, 9},
+                               {4, 4}, {255, 255, 255, 255});
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool inClip = x >= 10 && x < 30 && y >= 5 && y < 25;
+      EXPECT_EQ(canvas.at(x, y) != kBlack, inClip) << x << "," << y;
+    }
+  }
+}
+
+// Every alpha over a range of backgrounds blends to the rounded source-over value, channel by
+// channel (the fill works on two channels at a time, where a carry would spoil a neighbour).
+TEST(RendererFillTest, BlendedFillRoundsEveryChannelOnItsOwn) {
+  const std::vector<Pixel> backgrounds = {
+      {0, 0, 0, 0}, {255, 255, 255, 255}, {1, 254, 128, 7}, {200, 3, 99, 255}};
+  const std::vector<Pixel> colours = {{255, 255, 255, 0}, {0, 0, 0, 0}, {17, 240, 133, 0}, {255, 1, 254, 0}};
+  const auto over = [](unsigned s, unsigned d, unsigned a) {
+    return static_cast<uint8_t>((s * a + d * (255 - a) + 127) / 255);
+  };
+  for (const Pixel& back : backgrounds) {
+    for (Pixel colour : colours) {
+      for (unsigned a = 1; a < 255; ++a) {
+        colour.a = static_cast<uint8_t>(a);
+        Canvas canvas(9, 1);
+        for (Pixel& p : canvas.pixels) p = back;
+        engine::FillFlatTriangle(canvas.Target(), {0, -1}, {20, 1}, {0, 3}, colour);
+        const Pixel want{over(colour.r, back.r, a), over(colour.g, back.g, a), over(colour.b, back.b, a),
+                         static_cast<uint8_t>(a + (back.a * (255 - a) + 127) / 255)};
+        ASSERT_EQ(canvas.at(4, 0), want) << "alpha " << a << " over " << int(back.r) << "," << int(back.g)
+                                         << "," << int(back.b) << "," << int(back.a);
+      }
+    }
+  }
+}
+
+// A stretched patch of one texel colour (a dimming drawn from a white speck) fills exactly as
+// sampling each pixel would; a patch of two colours still shows both.
+TEST(RendererFillTest, TexturedPatchOfOneColourFillsLikeItsTexels) {
+  std::vector<Pixel> texels(16 * 16, Pixel{255, 255, 255, 255});
+  texels[15 * 16 + 15] = {0, 0, 255, 255};
+  const engine::FillSource source{texels.data(), 16, 16, 16};
+  Canvas uniform(20, 20), mixed(20, 20);
+  const Pixel back{10, 200, 30, 255};
+  for (Pixel& p : uniform.pixels) p = back;
+  const Pixel tint{255, 128, 0, 140};
+  engine::FillTexturedTriangle(uniform.Target(), source, {-5, -5}, {2, 2}, {80, -5}, {6, 2}, {-5, 80}, {2, 6},
+                               tint);
+  engine::FillTexturedTriangle(mixed.Target(), source, {0, 0}, {14, 14}, {40, 0}, {18, 14}, {0, 40}, {14, 18},
+                               {255, 255, 255, 255});
+  const auto over = [](unsigned s, unsigned d) {
+    return static_cast<uint8_t>((s * 140 + d * 115 + 127) / 255);
+  };
+  const Pixel want{over(255, back.r), over(128, back.g), over(0, back.b), 255};
+  for (const Pixel& p : uniform.pixels) EXPECT_EQ(p, want);
+  EXPECT_EQ(mixed.at(1, 1), (Pixel{255, 255, 255, 255}));
+  EXPECT_EQ(mixed.at(12, 12), (Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(mixed.at(12, 6), (Pixel{255, 255, 255, 255}));
 }
 
 }  // namespace

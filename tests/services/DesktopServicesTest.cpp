@@ -152,6 +152,17 @@ TEST_F(DesktopServicesTest, AShowingVideoBlocksTheDebugOverlays) {
   EXPECT_FALSE(DebugGui::InputBlocked());
 }
 
+// While it shows, the video hides the game, whose layers are then not drawn; after it, they are.
+TEST_F(DesktopServicesTest, AShowingVideoCoversThePicture) {
+  sdk->Init();
+  EXPECT_FALSE(services->videoLayer().coversPicture());
+  AskingPanel panel;
+  panel.AskForVideo(*sdk);
+  EXPECT_TRUE(services->videoLayer().coversPicture());
+  RunSeconds(VideoPanel::kSeconds + 0.5f);
+  EXPECT_FALSE(services->videoLayer().coversPicture());
+}
+
 TEST_F(DesktopServicesTest, TheTapThatAskedForTheVideoDoesNotCloseIt) {
   sdk->Init();
   AskingPanel panel;
