@@ -184,7 +184,7 @@ void FillTexturedTriangle(const FillTarget& t, const FillSource& source, Vec2 a,
       if (!plain) s = {Times(s.r, tint.r), Times(s.g, tint.g), Times(s.b, tint.b), Times(s.a, tint.a)};
       if (s.a == 255) {
         *d = s;
-      } else if (s.a != 0) {
+      } else {
         BlendOver(*d, s);
       }
     }
