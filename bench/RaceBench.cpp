@@ -370,6 +370,9 @@ BENCHMARK(BM_RaceFrameFailPanel)->Unit(benchmark::kMillisecond)->Repetitions(3)-
 
 // The stand-in video over the fail panel, as after a revive (same goal).
 void BM_RaceFrameStandInVideo(benchmark::State& state) { RunRace(state, true, RaceScreen::Video); }
-BENCHMARK(BM_RaceFrameStandInVideo)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceFrameStandInVideo)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
