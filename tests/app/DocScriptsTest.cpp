@@ -1,0 +1,89 @@
+// The README's demo scripts, played as the README says. A retuned price or road silently
+// breaks them (a purchase the gold no longer covers, a race no longer won), and with them the
+// README's pictures and the crash test built on the race.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameApp.h"
+#include "engine/Log.h"
+#include "engine/SqliteStore.h"
+#include "tests/engine/TempDir.h"
+
+namespace {
+
+const std::filesystem::path kDocs = std::filesystem::path(GEARYARD_ASSET_DIR).parent_path() / "docs";
+
+class DocScriptsTest : public ::testing::Test {
+ protected:
+  DocScriptsTest() { engine::SetLogToStderr(false); }
+  ~DocScriptsTest() override { engine::SetLogToStderr(true); }
+
+  // Plays docs/`name` on the test's save, its pictures taken into the test's folder; the exit
+  // code (non-zero on a script line that can't be played).
+  int Play(const std::string& name, const std::function<void(Options&)>& adjust = {}) {
+    std::ifstream in(kDocs / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << name;
+    const std::string script = dir.File(name);
+    std::ofstream(script) << std::regex_replace(text.str(), std::regex("screenshot docs/"),
+                                                "screenshot " + dir.File(""));
+    Options options;
+    options.headless = true;
+    options.width = 120;  // the same game, far quicker to draw
+    options.height = 260;
+    options.savePath = dir.File("save.db");
+    options.scriptPath = script;
+    options.ads = "always";
+    options.lang = "en";
+    if (adjust) adjust(options);
+    return GameApp(options).Run();
+  }
+
+  int32_t Stored(const std::string& key) {
+    const auto store = engine::SqliteStore::Open(dir.File("save.db"));
+    return store ? store->GetInt(key, -1) : -1;
+  }
+
+  // The run's error lines, to say why a script stopped.
+  std::string Errors() const {
+    std::string text;
+    for (const std::string& line : log.errorLines()) text += line + "\n";
+    return text;
+  }
+
+  TempDir dir;
+  engine::CapturingSink log;
+};
+
+TEST_F(DocScriptsTest, TheGarageDemoBuysMergesAndSells) {
+  ASSERT_EQ(Play("demo.txt"), 0) << Errors();
+  EXPECT_EQ(Stored("_maxCarLevel"), 3);
+  EXPECT_EQ(Stored("totalMergerNum"), 3);
+}
+
+TEST_F(DocScriptsTest, TheRaceIsWonAfterItsRevival) {
+  ASSERT_EQ(Play("race.txt", [](Options& o) { o.seed = 1; }), 0) << Errors();
+  EXPECT_EQ(Stored("_level"), 2) << "the race was won and its reward collected";
+}
+
+TEST_F(DocScriptsTest, TheFirstSessionAndTheWelcomeBackPlayThrough) {
+  ASSERT_EQ(Play("first-session.txt"), 0) << Errors();
+  {
+    // Three hours away, as the README moves the leave time.
+    const auto store = engine::SqliteStore::Open(dir.File("save.db"));
+    ASSERT_TRUE(store);
+    const std::string left = store->GetString("_lastOnlineTime", "");
+    ASSERT_FALSE(left.empty());
+    store->SetString("_lastOnlineTime", std::to_string(std::stoll(left) - 10'800'000));
+  }
+  ASSERT_EQ(Play("welcome-back.txt"), 0) << Errors();
+}
+
+}  // namespace
