@@ -20,6 +20,8 @@ struct Canvas {
   std::vector<Pixel> pixels;
   Canvas(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, kBlack) {}
   FillTarget Target() { return {pixels.data(), width, 0, 0, width, height}; }
+  // Only the pixels with x0 <= x < x1 and y0 <= y < y1 may be written.
+  FillTarget Clipped(int x0, int y0, int x1, int y1) { return {pixels.data(), width, x0, y0, x1, y1}; }
   Pixel& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
@@ -73,11 +75,7 @@ TEST(RendererFillTest, AQuadOfTwoTrianglesLeavesNoGapAndNoOverlap) {
 
 TEST(RendererFillTest, CornersFarOffThePictureAndTheClipAreHonoured) {
   Canvas canvas(40, 30);
-  FillTarget target = canvas.Target();
-  target.x0 = 10;
-  target.y0 = 5;
-  target.x1 = 30;
-  target.y1 = 25;
+  const FillTarget target = canvas.Clipped(10, 5, 30, 25);
   engine::FillFlatTriangle(target, {20, -1e6f}, {1e6f, 1e6f}, {-1e6f, 1e6f}, {0, 255, 0, 255});
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 40; ++x) {
@@ -196,11 +194,7 @@ TEST(RendererFillTest, TexturedFillTintsAndBlends) {
 TEST(RendererFillTest, TexturedFillKeepsToTheClipAndTheTexture) {
   const Texture texture;
   Canvas canvas(40, 30);
-  FillTarget target = canvas.Target();
-  target.x0 = 10;
-  target.y0 = 5;
-  target.x1 = 30;
-  target.y1 = 25;
+  const FillTarget target = canvas.Clipped(10, 5, 30, 25);
   engine::FillTexturedTriangle(target, texture.Source(), {20, -1e6f}, {-50, -50}, {1e6f, 1e6f}, {90, 90},
                                {-1e6f, 1e6f}, {-90, 90}, {255, 255, 255, 255});
   engine::FillTexturedTriangle(canvas.Target(), texture.Source(), {1, 1}, {0, 0}, {5, 5}, {4, 4}, {9, 9},
