@@ -653,6 +653,12 @@ void Renderer::FillFlatTriangles(std::span<const Vertex2D> vertices, std::span<c
 void Renderer::FillRect(RectF dst, Color color) {
   const SDL_Color c = ToSdl(color);
   if (c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
+  // Offscreen the picture is ours to write: SDL's software fill blends every pixel of this
+  // pixel format through its slow generic path, even an opaque colour.
+  if (FillTarget target; impl_->SurfaceTarget(target)) {
+    FillRectangle(target, {dst.x, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {c.r, c.g, c.b, c.a});
+    return;
+  }
   impl_->FlushClear();
   SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
   const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};

@@ -191,6 +191,20 @@ void FillTexturedTriangle(const FillTarget& t, const FillSource& source, Vec2 a,
   });
 }
 
+void FillRectangle(const FillTarget& t, Vec2 from, Vec2 to, Pixel color) {
+  if (color.a == 0 || t.x1 <= t.x0 || t.y1 <= t.y0) return;
+  const int x0 = FirstCentreFrom(from.x, t.x0, t.x1), x1 = FirstCentreFrom(to.x, t.x0, t.x1);
+  const int y0 = FirstCentreFrom(from.y, t.y0, t.y1), y1 = FirstCentreFrom(to.y, t.y0, t.y1);
+  for (int y = y0; y < y1; ++y) {
+    Pixel* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
+    if (color.a == 255) {
+      FillSpan(row, x1 - x0, color);
+    } else {
+      BlendSpan(row, x1 - x0, color);
+    }
+  }
+}
+
 void FillTargetWith(const FillTarget& t, Pixel color) {
   for (int y = t.y0; y < t.y1; ++y)
     FillSpan(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + t.x0, t.x1 - t.x0, color);

@@ -33,6 +33,10 @@ struct FillSource {
 void FillTexturedTriangle(const FillTarget& target, const FillSource& source, Vec2 a, Vec2 ta, Vec2 b,
                           Vec2 tb, Vec2 c, Vec2 tc, Pixel tint);
 
+// An upright rectangle from (x0, y0) to (x1, y1), covering the pixels whose centres lie inside
+// as the triangles do, `color` over what is there.
+void FillRectangle(const FillTarget& target, Vec2 from, Vec2 to, Pixel color);
+
 // Every pixel of the target's clip set to `color`.
 void FillTargetWith(const FillTarget& target, Pixel color);
 

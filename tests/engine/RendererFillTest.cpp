@@ -257,3 +257,31 @@ TEST(RendererFillTest, TexturedPatchOfOneColourFillsLikeItsTexels) {
 }
 
 }  // namespace
+
+// A rectangle covers the pixels whose centres lie inside it, within the clip; a see-through one
+// blends like the triangles.
+TEST(RendererFillTest, RectangleCoversTheCentresInsideWithinTheClip) {
+  struct Case {
+    Vec2 from, to;
+    int x0, y0, x1, y1;  // the pixels expected covered
+  };
+  const std::vector<Case> cases = {
+      {{2, 3}, {6, 5}, 2, 3, 6, 5},               // whole pixels
+      {{1.4f, 2.6f}, {4.5f, 4.49f}, 2, 3, 4, 4},  // centres 1.5 (clipped) to 3.5 in, 4.5 out
+      {{-50, -50}, {3, 50}, 2, 1, 3, 9},          // past the clip's edges
+      {{5, 5}, {5, 9}, 0, 0, 0, 0},               // no width
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(10, 10);
+    engine::FillRectangle(canvas.Clipped(2, 1, 10, 9), c.from, c.to, {255, 0, 0, 255});
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        const bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+        EXPECT_EQ(canvas.at(x, y).r == 255, inside) << c.from.x << "," << c.from.y << " at " << x << "," << y;
+      }
+    }
+  }
+  Canvas canvas(4, 4);
+  engine::FillRectangle(canvas.Target(), {0, 0}, {4, 4}, {255, 255, 255, 128});
+  EXPECT_EQ(canvas.at(3, 3), (Pixel{128, 128, 128, 255}));
+}
