@@ -8,13 +8,7 @@ namespace {
 BootOptions FixtureOptions(const std::string& assetRoot, engine::Display& display,
                            engine::KeyValueStore& store, const engine::WallClock& clock,
                            engine::RandomSource& random) {
-  BootOptions options;
-  options.assetRoot = assetRoot;
-  options.display = &display;
-  options.store = &store;
-  options.clock = &clock;
-  options.random = &random;
-  return options;
+  return {.assetRoot = assetRoot, .display = &display, .store = &store, .clock = &clock, .random = &random};
 }
 
 }  // namespace

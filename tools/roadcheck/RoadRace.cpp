@@ -70,13 +70,12 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
   engine::MemoryStore store;
   engine::FixedClock clock;
   engine::MersenneRandom random{seed};
-  BootOptions options;
-  options.assetRoot = assetRoot;
-  options.display = &display;
-  options.store = &store;
-  options.clock = &clock;
-  options.random = &random;
-  options.physics = true;
+  const BootOptions options{.assetRoot = assetRoot,
+                            .display = &display,
+                            .store = &store,
+                            .clock = &clock,
+                            .random = &random,
+                            .physics = true};
   RaceOutcome outcome;
   {
     GameBoot boot(options);
