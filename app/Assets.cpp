@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "art/GameArt.h"
+#include "art/SoundBank.h"
 #include "core/DataCheck.h"
 #include "core/GameTables.h"
-#include "core/SoundBank.h"
 #include "core/TableColumns.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/FrameStats.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 std::atomic<const std::atomic<uint64_t>*> g_counter{nullptr};

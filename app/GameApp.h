@@ -13,7 +13,7 @@
 #include "app/Monkey.h"
 #include "app/Recorder.h"
 #include "app/Script.h"
-#include "engine/SpriteAtlas.h"
+#include "engine/render/SpriteAtlas.h"
 
 class DesktopServices;
 class GameBoot;

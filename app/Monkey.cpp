@@ -7,11 +7,11 @@
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/UiPointerHandler.h"
-#include "engine/UiRoot.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiPointerHandler.h"
+#include "engine/ui/UiRoot.h"
 #include "garage/UICarPosition.h"
 
 Monkey::Monkey(uint32_t seed, MonkeyHost host) : random_(seed), host_(std::move(host)) {}

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 class GameObject;

@@ -1,6 +1,6 @@
 #include "app/Options.h"
 
-#include "engine/DecimalText.h"
+#include "engine/base/DecimalText.h"
 
 #include <algorithm>
 #include <charconv>

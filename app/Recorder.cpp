@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/Script.h"
-#include "engine/DecimalText.h"
+#include "engine/base/DecimalText.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "core/DataCheck.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/SqliteStore.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/store/SqliteStore.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "app/Script.h"
 
 #include <algorithm>
-#include "engine/DecimalText.h"
+#include "engine/base/DecimalText.h"
 
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
-#include "engine/Time.h"
+#include "engine/base/Time.h"
 
 namespace {
 

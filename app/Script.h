@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/Input.h"
-#include "engine/Math.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Math.h"
+#include "engine/platform/Input.h"
 
 struct ScriptTarget {
   std::optional<engine::Vec2> uiPoint;  // set for "X,Y"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 
 class StoredKeyRules {
  public:

@@ -1,7 +1,7 @@
 // Gearyard: reads the command line and runs the game.
 #include "app/GameApp.h"
 #include "app/Options.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

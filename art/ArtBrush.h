@@ -1,7 +1,7 @@
 #pragma once
 // Drawing habits shared by the interface art, so every sprite has the same hand: ink outlines,
 // soft drop shadows, glossy faces, and a few shapes (stars, regular polygons) the icons reuse.
-#include "engine/ImageDraw.h"
+#include "engine/render/ImageDraw.h"
 
 namespace ArtBrush {
 

@@ -4,10 +4,10 @@
 // it (the generator's version and the values taken from the data tables) and a checksum over
 // everything; a file with another key is stale and one that fails any check is damaged. Both
 // are drawn again; the cache is only ever a shortcut, never a reason to stop.
-#include "engine/AtlasBuilder.h"
-#include "engine/Image.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteAtlas.h"
+#include "engine/platform/Renderer.h"
+#include "engine/render/AtlasBuilder.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteAtlas.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The game's colours, shared by every generated picture and model so the art keeps one look:
 // a deep blue-to-violet garage, warm accents, one gold, green yes, orange video, red no.
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 
 namespace ArtPalette {
 

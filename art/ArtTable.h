@@ -3,8 +3,8 @@
 // 9-slice picture, the borders that keep their size when it stretches. Each art file keeps its
 // own rows next to its drawing code; art/GameArt.h joins them into the one table the game
 // registers.
-#include "engine/AtlasBuilder.h"
-#include "engine/Mesh.h"
+#include "engine/render/AtlasBuilder.h"
+#include "engine/render/Mesh.h"
 
 #include <functional>
 #include <span>

@@ -3,7 +3,7 @@
 // follows its tier and whose paint and details grow with the level, and the traffic cars.
 // Models face +z with y up, are about 1 unit wide and 2 long, and stand with their wheels on y = 0.
 #include "art/ArtTable.h"
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 
 #include <optional>
 #include <span>

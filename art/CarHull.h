@@ -4,7 +4,7 @@
 // two-tone skirt, so every detail is part of the surface and never a layer lying on it.
 #include <vector>
 
-#include "engine/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 
 // A run of colour across a face, from the previous band's end (or the left edge, -1) to `to`
 // (1 is the right edge).

@@ -1,8 +1,8 @@
 #include "art/CarSprite.h"
 
 #include "art/ArtPalette.h"
-#include "engine/ImageDraw.h"
-#include "engine/MeshRaster.h"
+#include "engine/render/ImageDraw.h"
+#include "engine/render/MeshRaster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 // The yard picture of a car: its model seen from three quarters above, lit from the front
 // left, standing on a soft shadow. Every car is drawn at the same scale, so bigger tiers look bigger.
-#include "engine/Image.h"
-#include "engine/Mesh.h"  // before engine/Image.h, which needs a standard header it does not include
+#include "engine/render/Image.h"
+#include "engine/render/Mesh.h"  // before engine/render/Image.h, which needs a standard header it does not include
 
 #include <optional>
 

@@ -8,8 +8,8 @@
 #include "art/RaceMeshes.h"
 #include "art/ShowroomMeshes.h"
 #include "art/UiArt.h"
-#include "engine/Log.h"
-#include "engine/MeshLibrary.h"
+#include "engine/base/Log.h"
+#include "engine/render/MeshLibrary.h"
 
 #include <memory>
 #include <utility>

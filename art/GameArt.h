@@ -7,9 +7,9 @@
 //
 // Models in the MeshLibrary: "car_<level>" for levels 1 … carLevels and every row of MeshTable.
 #include "art/ArtTable.h"
-#include "engine/AtlasBuilder.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteAtlas.h"
+#include "engine/platform/Renderer.h"
+#include "engine/render/AtlasBuilder.h"
+#include "engine/render/SpriteAtlas.h"
 
 #include <cstdint>
 #include <string>

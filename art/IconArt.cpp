@@ -2,7 +2,7 @@
 
 #include "art/ArtBrush.h"
 #include "art/ArtPalette.h"
-#include "engine/ImageDraw.h"
+#include "engine/render/ImageDraw.h"
 
 #include <cmath>
 #include <functional>

@@ -2,7 +2,7 @@
 // Pictures that carry a sign: the race screen's level digits, the traffic bubbles, the city
 // flags (named by their colour) and the level title banners; see the names in art/UiArt.h.
 #include "art/ArtTable.h"
-#include "engine/AtlasBuilder.h"
+#include "engine/render/AtlasBuilder.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "art/ArtPalette.h"
 #include "art/Scatter.h"
-#include "engine/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>

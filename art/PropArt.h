@@ -3,7 +3,7 @@
 // diamond, ground tiles, the end gate, buildings, trees, the skid mark and the crash shards.
 // Sizes are in world units; every prop stands on y = 0 unless said otherwise.
 #include "art/ArtTable.h"
-#include "engine/Mesh.h"
+#include "engine/render/Mesh.h"
 
 // Roadside stones, variants 1 … 3.
 engine::Mesh BuildStoneMesh(int variant);

@@ -3,7 +3,7 @@
 #include "art/ArtPalette.h"
 #include "art/CarArt.h"
 #include "art/Scatter.h"
-#include "engine/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <span>
 #include <utility>
 
-#include "engine/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 
 namespace {
 

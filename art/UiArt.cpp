@@ -4,7 +4,7 @@
 #include "art/ArtPalette.h"
 #include "art/IconArt.h"
 #include "art/LabelArt.h"
-#include "engine/ImageDraw.h"
+#include "engine/render/ImageDraw.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // The interface pictures, drawn by code in the game's palette (see art/ArtPalette.h). Rows with
 // borders are 9-slice: they stretch without blurring their corners.
 #include "art/ArtTable.h"
-#include "engine/AtlasBuilder.h"
+#include "engine/render/AtlasBuilder.h"
 
 #include <string>
 #include <vector>

@@ -3,16 +3,16 @@
 // allocation per frame once warm). The argument is the sprites' drawn size: their pictures are
 // 64 pixels, and the software renderer pays about three times as much per pixel for scaling.
 #include "bench/AllocCounter.h"
-#include "engine/Camera.h"
-#include "engine/Display.h"
-#include "engine/DrawLayer.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Graphics.h"
-#include "engine/MeshBuilder.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Scene.h"
-#include "engine/WorldLayer.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawLayer.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldLayer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

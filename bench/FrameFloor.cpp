@@ -1,6 +1,6 @@
 #include "bench/FrameFloor.h"
 
-#include "engine/Renderer.h"
+#include "engine/platform/Renderer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 // The floor a drawing benchmark is held against: clearing and presenting one empty frame of the
 // same size, measured in the same run, and the per-frame drawing times of a run as p50 and p99.
-#include "engine/Graphics.h"
+#include "engine/render/Graphics.h"
 
 #include <benchmark/benchmark.h>
 

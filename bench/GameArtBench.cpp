@@ -3,8 +3,8 @@
 #include "art/CarSprite.h"
 #include "art/GameArt.h"
 #include "art/UiArt.h"
-#include "engine/AtlasBuilder.h"
-#include "engine/MeshLibrary.h"
+#include "engine/render/AtlasBuilder.h"
+#include "engine/render/MeshLibrary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/SqliteStore.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/SqliteStore.h"
 #include "tests/engine/TempDir.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 
 #include "bench/AllocCounter.h"
 #include "core/ObjectPool.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Synthesising every game sound at start-up, music included (goal: well under 0.5 s).
-#include "core/SoundBank.h"
-#include "engine/AudioClips.h"
+#include "art/SoundBank.h"
+#include "engine/audio/AudioClips.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Cost of one durable store write and one read: the "_gold" decimal text upsert that every
 // gold change makes, and reading it back; and one player action of four writes, committed one
 // by one or as one transaction.
-#include "engine/SqliteStore.h"
+#include "engine/store/SqliteStore.h"
 
 #include "tests/engine/TempDir.h"
 

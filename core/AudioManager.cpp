@@ -1,10 +1,10 @@
 #include "core/AudioManager.h"
 
 #include "core/SaveManager.h"
-#include "engine/AudioClips.h"
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // Plays the music and the sound effects on the three audio sources of its "AudioListener"
 // child: music, effects and the win jingle. The player's music and effects switches are read
 // from the store on every call.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 #include <string>
 #include <string_view>

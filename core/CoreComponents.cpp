@@ -7,7 +7,7 @@
 #include "core/LoadPanel.h"
 #include "core/LocalText.h"
 #include "core/Logo.h"
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 
 void RegisterCoreComponents(engine::ComponentRegistry& registry) {
   registry.Register<GameControl>("GameControl");

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/EventDispatcher.h"
-#include "core/RecordList.h"
 #include "core/TableColumns.h"
-#include "engine/CallbackList.h"
-#include "engine/Color.h"
-#include "engine/Component.h"
+#include "engine/base/CallbackList.h"
+#include "engine/base/Color.h"
+#include "engine/base/RecordList.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class AssetRequest;

@@ -1,7 +1,7 @@
 #include "core/GameTables.h"
 
 #include "core/TableColumns.h"
-#include "engine/DecimalText.h"
+#include "engine/base/DecimalText.h"
 
 #include <charconv>
 #include <cmath>

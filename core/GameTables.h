@@ -1,7 +1,7 @@
 #pragma once
 // The ten data tables as the loader fills them from the shipped files. Rows stay text;
 // each reader converts the field it needs when it uses it, through the typed readers below.
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 
 #include <array>
 #include <cstddef>

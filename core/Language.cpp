@@ -1,9 +1,9 @@
 #include "core/Language.h"
 
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/UiLabel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/UiLabel.h"
 
 void Language::Start() { Apply(); }
 

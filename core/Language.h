@@ -1,6 +1,6 @@
 #pragma once
 // Gives a text label its text from the Language table when the label first shows.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class Language : public engine::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include "core/GameControl.h"
 #include "core/TableColumns.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 
 void LanguageSprite::Start() {
   const GameControl* control = GameControl::GetInstance();

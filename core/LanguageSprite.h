@@ -1,6 +1,6 @@
 #pragma once
 // Shows the Chinese or the other variant of a picture, by the controller's text column.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class GameObject;

@@ -1,10 +1,10 @@
 #include "core/LoadErrorScreen.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/UiLabel.h"
-#include "engine/UiRoot.h"
-#include "engine/UiSprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRoot.h"
+#include "engine/ui/UiSprite.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "core/Language.h"
 #include "core/Logo.h"
 #include "data/GameData.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "engine/UiSprite.h"
+#include "engine/base/Time.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/UiSprite.h"
 
 LoadPanel::~LoadPanel() {
   if (_instance == this) _instance = nullptr;

@@ -5,7 +5,7 @@
 // tables not read or the screens not made): it keeps a sliver until the garage can open. Its
 // texts are shown before the Language table is read, so it gives them their texts again once the
 // table is there.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class UiSprite;

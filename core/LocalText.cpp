@@ -2,9 +2,9 @@
 
 #include "core/GameControl.h"
 #include "core/TableColumns.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/UiLabel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/UiLabel.h"
 
 std::string_view LocalText(std::string_view chinese, std::string_view english) {
   const GameControl* control = GameControl::GetInstance();

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 // The version for the game's language.
 std::string_view LocalText(std::string_view chinese, std::string_view english);

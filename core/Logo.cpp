@@ -6,11 +6,11 @@
 #include "core/AudioManager.h"
 #include "core/GameControl.h"
 #include "core/LoadPanel.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/UiWidget.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/UiWidget.h"
 
 void Logo::Update() {
   const GameControl* control = GameControl::GetInstance();

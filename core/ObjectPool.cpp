@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 namespace {
 std::unique_ptr<ObjectPool> g_pool;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/EventTypes.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 // What screens hold of their widgets.
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 
 namespace engine {
 class GameObject;

@@ -2,8 +2,8 @@
 
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
-#include "engine/GameObject.h"
-#include "engine/TweenScale.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenScale.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "core/Panel.h"
-#include "engine/CallbackList.h"
+#include "engine/base/CallbackList.h"
 
 namespace engine {
 class GameObject;

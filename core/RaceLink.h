@@ -2,7 +2,7 @@
 // What the controller asks of the race: its road operations and the race screen's pause
 // overlay. The race implements it (race/RoadControl) and plugs it in when its components are
 // registered, so the controller names no race header; without it these operations do nothing.
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 
 class GameControl;
 

@@ -1,7 +1,7 @@
 #include "core/SaveManager.h"
 
-#include "engine/Log.h"
-#include "engine/MemoryStore.h"
+#include "engine/base/Log.h"
+#include "engine/store/MemoryStore.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Typed static wrapper over the engine's key-value store, with defaults.
 // The app attaches the real store at start-up; tests attach an in-memory one.
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 
 void TransformHelper::AddChild(engine::GameObject* parent, engine::GameObject* child, int Count) {
   if (!parent || !child) return;

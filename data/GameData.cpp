@@ -2,9 +2,9 @@
 
 #include "core/SaveManager.h"
 #include "data/ShopData.h"
-#include "engine/Clock.h"
-#include "engine/DecimalText.h"
-#include "engine/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/DecimalText.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // The one player state: race level, cars, gold, boosts, counters and flags, each backed by
 // its key in the save store so progress survives restarts. Also home of the data tables.
 #include "core/GameTables.h"
-#include "engine/CallbackList.h"
+#include "engine/base/CallbackList.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cmath>

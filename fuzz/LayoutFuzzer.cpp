@@ -1,11 +1,11 @@
 // The layout loader, in memory: one file's text is checked and, when it is accepted, the
 // scene and every template are built into a scratch scene.
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/UiComponents.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiComponents.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // The publisher SDK's answer messages as they arrive from the Java side ("code|json"): any
 // text is dispatched or refused with a log line, never a fault.
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
 #include "services/publisher/TallyhopReceiver.h"
 
 #include <cstdint>

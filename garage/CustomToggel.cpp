@@ -1,9 +1,9 @@
 #include "garage/CustomToggel.h"
 
-#include "engine/GameObject.h"
-#include "engine/MethodCall.h"
-#include "engine/Resources.h"
-#include "engine/UiSprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/MethodCall.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/UiSprite.h"
 
 CustomToggel::CustomToggel() {
   RegisterMethod("Troggle", [this] { Troggle(); });

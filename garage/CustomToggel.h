@@ -1,8 +1,8 @@
 #pragma once
 // A two-state switch: an "on" and an "off" background and a knob that sits at the matching
 // end. Setting a state always raises its event, also when the switch already was in it.
-#include "engine/CallbackList.h"
-#include "engine/Component.h"
+#include "engine/base/CallbackList.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class UiSprite;

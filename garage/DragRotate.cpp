@@ -1,8 +1,8 @@
 #include "garage/DragRotate.h"
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 
 void DragRotate::LoadFields(const engine::LayoutFields& fields) {
   speed = fields.Vector("speed", speed);

@@ -1,8 +1,8 @@
 #pragma once
 // A spinning display: turns its object by `speed` degrees per second about its own axes and
 // its attached effect the other way, so the effect stays still on screen.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
 
 class DragRotate : public engine::Component {
  public:

@@ -1,6 +1,6 @@
 #include "garage/GarageComponents.h"
 
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 #include "garage/CarUpdatePanel.h"
 #include "garage/CustomToggel.h"
 #include "garage/DragRotate.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Panel.h"
-#include "engine/CallbackList.h"
-#include "engine/Math.h"
+#include "engine/base/CallbackList.h"
+#include "engine/base/Math.h"
 #include "services/ReceiveVideoType.h"
 
 namespace engine {

@@ -8,11 +8,11 @@
 #include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/base/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "garage/PlayOnShow.h"
 
-#include "engine/GameObject.h"
-#include "engine/Tween.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
 
 void PlayOnShow::Awake() { gameObject().GetComponentsInChildren(tweens_, true); }
 

@@ -3,7 +3,7 @@
 // effect plays on showing: every tween on the object and below it is rewound and played forward.
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class Tween;

@@ -1,11 +1,11 @@
 #include "garage/SliderBar.h"
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/TweenAlpha.h"
-#include "engine/TweenPosition.h"
-#include "engine/UiEventTrigger.h"
-#include "engine/UiRoot.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/tween/TweenAlpha.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/ui/UiEventTrigger.h"
+#include "engine/ui/UiRoot.h"
 #include "garage/MainPanel.h"
 #include "garage/PanelServices.h"
 

@@ -3,8 +3,8 @@
 // out, a tap on the backdrop closes it; taps during a slide are ignored.
 #include <optional>
 
-#include "engine/CallbackList.h"
-#include "engine/Component.h"
+#include "engine/base/CallbackList.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class GameObject;

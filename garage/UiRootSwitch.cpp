@@ -1,7 +1,7 @@
 #include "garage/UiRootSwitch.h"
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 
 UiRootSwitch::UiRootSwitch() {
   RegisterMethod("Close", [this] { Close(); });

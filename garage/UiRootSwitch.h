@@ -2,7 +2,7 @@
 // Hides and shows a whole widget tree. The garage's car view uses it on the yard and its
 // buttons: a tap on the view button hides them, and a tap anywhere on `reopen` (a catcher
 // shown only while the tree is hidden) brings them back.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class UiRootSwitch : public engine::Component {
  public:

@@ -1,7 +1,7 @@
 #include "race/BlowDoor.h"
 
-#include "engine/Collision.h"
-#include "engine/GameObject.h"
+#include "engine/physics/Collision.h"
+#include "engine/scene/GameObject.h"
 #include "race/NPC.h"
 
 void BlowDoor::OnCollisionEnter(const engine::Collision& collision) {

@@ -1,12 +1,12 @@
 #include "race/BlowTest.h"
 
-#include "engine/Collider.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Resources.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 
 #include <vector>
 

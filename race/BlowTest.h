@@ -1,8 +1,8 @@
 #pragma once
 // A developer aid for tuning blasts: every release of the pointer blows the rigid bodies
 // near the component's object away, as a smash in power mode does to traffic.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
 
 class BlowTest : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #include "race/CameraControl.h"
 
 #include "core/GameControl.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 #include "race/Car.h"
 
 CameraControl::~CameraControl() {

@@ -1,7 +1,7 @@
 #pragma once
 // The camera rig: keeps pace with the car while it drives, lets it pull ahead while it
 // accelerates and closes the gap while it brakes; held still in finish mode.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class GameObject;

@@ -3,7 +3,7 @@
 // while driving and runs power mode when it is full. Speeds are units per frame.
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class GameObject;

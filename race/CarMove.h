@@ -1,7 +1,7 @@
 #pragma once
 // On the player's car model: picks up diamonds, starts finish mode when the car leaves the
 // last crossroad, and decides what touching traffic means.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class CarMove : public engine::Component {
  public:

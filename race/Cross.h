@@ -3,7 +3,7 @@
 // on the last one, the diamonds and the finish trigger; gives it all back when recycled.
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class BoxCollider;

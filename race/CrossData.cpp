@@ -1,7 +1,7 @@
 #include "race/CrossData.h"
 
 #include "core/ObjectPool.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "race/Cross.h"
 
 void CrossData::Show() {

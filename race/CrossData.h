@@ -1,7 +1,7 @@
 #pragma once
 // One crossroad of the road: where it lies, which traffic it runs, and the "Cross" object
 // that stands for it while the car is near.
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
 #include "race/GamePanel.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The end gate's trigger: whatever enters it wins the run and advances the level when the
 // Level table has a next one.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class GameObject;

@@ -1,6 +1,6 @@
 #pragma once
 // A skid mark that gives itself back to the pool a second after it is laid.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class DestoySelf : public engine::Component {
  public:

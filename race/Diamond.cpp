@@ -1,9 +1,9 @@
 #include "race/Diamond.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/TweenPosition.h"
+#include "engine/base/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenPosition.h"
 
 void Diamond::Init(engine::Vec3 p) {
   if (auto* box = gameObject().GetComponent<engine::BoxCollider>()) box->SetEnabled(true);

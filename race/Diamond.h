@@ -1,7 +1,7 @@
 #pragma once
 // A diamond before the end gate: a spinning pickup effect that pays nothing.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
 
 class Diamond : public engine::Component {
  public:

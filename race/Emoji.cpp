@@ -1,11 +1,11 @@
 #include "race/Emoji.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/TweenScale.h"
-#include "engine/UIFollowTarget.h"
-#include "engine/UiSprite.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/tween/TweenScale.h"
+#include "engine/ui/UIFollowTarget.h"
+#include "engine/ui/UiSprite.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
 

@@ -3,8 +3,8 @@
 // its car on screen and asks the race screen to remove it once the car is gone.
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class GameObject;

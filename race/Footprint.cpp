@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/BoxCollider.h"
-#include "engine/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/GameObject.h"
 #include "race/Car.h"
 
 float Footprint::Gap(const Footprint& a, const Footprint& b) {

@@ -4,7 +4,7 @@
 // is exact for them.
 #include <optional>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine {
 class GameObject;

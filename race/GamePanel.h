@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Panel.h"
-#include "engine/CallbackList.h"
+#include "engine/base/CallbackList.h"
 
 class NPC;
 

@@ -3,8 +3,8 @@
 // pause; honks once per approach of the player car, and is knocked or blown up when hit.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class GameObject;

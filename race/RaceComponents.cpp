@@ -1,8 +1,8 @@
 #include "race/RaceComponents.h"
 
 #include "core/GameControl.h"
-#include "engine/PhysicsComponents.h"
-#include "engine/Resources.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/scene/Resources.h"
 #include "race/BlowDoor.h"
 #include "race/BlowTest.h"
 #include "race/CameraControl.h"

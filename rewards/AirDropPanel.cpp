@@ -7,7 +7,7 @@
 #include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "garage/MainPanel.h"
 #include "rewards/GarageReward.h"
 

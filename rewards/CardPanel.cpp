@@ -5,9 +5,9 @@
 
 #include "core/LocalText.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/TweenAlpha.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/tween/TweenAlpha.h"
 #include "rewards/FloatText.h"
 #include "rewards/NoticePanel.h"
 

@@ -2,7 +2,7 @@
 // The gift-card cash balance in dollars; cashing it congratulates from 100 on, else says how
 // much is missing.
 #include "core/PopupPanel.h"
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 
 class CardPanel : public PopupPanel<CardPanel> {
  public:

@@ -1,5 +1,5 @@
 #include "rewards/FloatText.h"
 
-#include "engine/DecimalText.h"
+#include "engine/base/DecimalText.h"
 
 std::string FloatText(float value) { return engine::DecimalText(value); }

@@ -5,10 +5,10 @@
 
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/TweenPosition.h"
-#include "engine/TweenScale.h"
+#include "engine/base/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/tween/TweenScale.h"
 #include "rewards/CardPanel.h"
 #include "rewards/FloatText.h"
 

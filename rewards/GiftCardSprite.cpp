@@ -1,9 +1,9 @@
 #include "rewards/GiftCardSprite.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/TweenPosition.h"
-#include "engine/UIFollowTarget.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/ui/UIFollowTarget.h"
 
 GiftCardSprite::GiftCardSprite() {
   RegisterMethod("PlayAv", [this] { PlayAv(); });

@@ -1,7 +1,7 @@
 #pragma once
 // The cash card a smashed traffic car carried: it pops up over that car on screen, then flies
 // to the end position of its position tween.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class GameObject;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
+#include "engine/scene/GameObject.h"
 #include "rewards/AirDropPanel.h"
 #include "rewards/GetBonusPanel.h"
 #include "rewards/TurntableRewardPanel.h"

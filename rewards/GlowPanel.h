@@ -1,7 +1,7 @@
 #pragma once
 // A reward pop-up with a glow image turning behind its prize while it is shown.
 #include "core/PopupPanel.h"
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 
 template <class Derived>
 class GlowPanel : public PopupPanel<Derived> {

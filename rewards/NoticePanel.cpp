@@ -3,13 +3,13 @@
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/TweenAlpha.h"
-#include "engine/TweenScale.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/tween/TweenAlpha.h"
+#include "engine/tween/TweenScale.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 
 NoticePanel::NoticePanel() {
   RegisterMethod("Close", [this] { Close(); });

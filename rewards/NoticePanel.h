@@ -3,7 +3,7 @@
 // whatever screen is shown and fades.
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 class GameObject;

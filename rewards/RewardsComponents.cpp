@@ -1,6 +1,6 @@
 #include "rewards/RewardsComponents.h"
 
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 #include "rewards/AirDropPanel.h"
 #include "rewards/CardPanel.h"
 #include "rewards/GetBonusPanel.h"

@@ -6,9 +6,9 @@
 #include "core/Feedback.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/UiButton.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/UiButton.h"
 #include "garage/MainPanel.h"
 #include "rewards/NoticePanel.h"
 

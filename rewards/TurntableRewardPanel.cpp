@@ -1,9 +1,9 @@
 #include "rewards/TurntableRewardPanel.h"
 
 #include "core/Feedback.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/UiButton.h"
+#include "engine/base/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiButton.h"
 #include "garage/MainPanel.h"
 #include "rewards/GarageReward.h"
 #include "rewards/NoticePanel.h"

@@ -1,7 +1,7 @@
 #include "services/AdMediationTester.h"
 
-#include "engine/ImGuiLayer.h"
-#include "engine/Resources.h"
+#include "engine/platform/ImGuiLayer.h"
+#include "engine/scene/Resources.h"
 #include "services/DebugGui.h"
 #include "services/DebugOverlayLayout.h"
 #include "services/JavaBridge.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Debug overlay that drives the advertising mediation SDK by hand: start-up, banner,
 // interstitial and rewarded video with editable place ids, and the game's log on screen.
-#include "engine/Component.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Component.h"
 #include "services/MediationSdk.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 // Small immediate-mode pieces the debug overlays are made of, placed in screen pixels. Each
 // piece is a borderless window of its own, so the pointer stays the game's everywhere else.
 // Call only while engine::ImGuiLayer::FrameOpen().
-#include "engine/Color.h"
-#include "engine/Math.h"
-#include "engine/Renderer.h"
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/platform/Renderer.h"
 
 #include <functional>
 #include <string>

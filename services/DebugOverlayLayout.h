@@ -5,8 +5,8 @@
 // 540 wide screen shows every button whole. From the top: the frame-rate strip, the
 // mediation tester's buttons and place-id fields, the publisher tester's three rows, the two
 // logs side by side, and the two toggles at the bottom.
-#include "engine/Math.h"
-#include "engine/Renderer.h"
+#include "engine/base/Math.h"
+#include "engine/platform/Renderer.h"
 
 #include <array>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "services/DesktopAgent.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <string>
 

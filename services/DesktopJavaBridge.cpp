@@ -1,6 +1,6 @@
 #include "services/DesktopJavaBridge.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "services/DesktopAgent.h"
 #include "services/DesktopNotificator.h"
 #include "services/DesktopReportLog.h"

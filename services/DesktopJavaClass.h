@@ -2,7 +2,7 @@
 // One Java class of the phone, played on the desktop by in-process code that answers its
 // static methods as the real class is described to. Argument helpers throw JavaException for
 // a call the class does not have, as the phone would.
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 #include "services/JavaValue.h"
 
 #include <cstdint>

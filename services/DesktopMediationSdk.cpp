@@ -1,7 +1,7 @@
 #include "services/DesktopMediationSdk.h"
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "services/StandInTexts.h"
 #include "services/VideoPanel.h"
 

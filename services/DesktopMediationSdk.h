@@ -2,7 +2,7 @@
 // The desktop stand-in for the advertising mediation SDK: its start-up reports success at
 // once, its rewarded video is the stand-in video panel, and whether a video is ready
 // follows a setting, so the publisher's fallback video can be played too.
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 #include "services/MediationSdk.h"
 
 #include <optional>

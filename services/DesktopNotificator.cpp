@@ -1,6 +1,6 @@
 #include "services/DesktopNotificator.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdint>
 #include <cstdio>

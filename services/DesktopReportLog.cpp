@@ -1,6 +1,6 @@
 #include "services/DesktopReportLog.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "services/publisher/TallyhopAPI.h"
 
 #include <nlohmann/json.hpp>

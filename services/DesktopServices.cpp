@@ -1,6 +1,6 @@
 #include "services/DesktopServices.h"
 
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 #include "services/DebugGui.h"
 
 #include <utility>

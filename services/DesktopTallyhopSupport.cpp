@@ -1,6 +1,6 @@
 #include "services/DesktopTallyhopSupport.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "services/JavaBridge.h"
 #include "services/StandInTexts.h"
 #include "services/VideoPanel.h"

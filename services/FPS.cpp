@@ -1,11 +1,11 @@
 #include "services/FPS.h"
 
-#include "engine/DecimalText.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/ImGuiLayer.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/base/DecimalText.h"
+#include "engine/base/Time.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/ImGuiLayer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
 #include "services/DebugGui.h"
 #include "services/DebugOverlayLayout.h"
 

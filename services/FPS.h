@@ -1,6 +1,6 @@
 #pragma once
 // Debug overlay: the frame rate measured over a couple of seconds, in orange at the top left.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 class FPS : public engine::Component {
  public:

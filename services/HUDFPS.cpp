@@ -1,8 +1,8 @@
 #include "services/HUDFPS.h"
 
-#include "engine/ImGuiLayer.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
+#include "engine/platform/ImGuiLayer.h"
+#include "engine/scene/Resources.h"
 #include "services/DebugGui.h"
 #include "services/DebugOverlayLayout.h"
 

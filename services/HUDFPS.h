@@ -1,9 +1,9 @@
 #pragma once
 // Debug overlay: a small draggable window with the frame rate of the last half second,
 // green when smooth, red when slow, yellow at ten frames a second or fewer.
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Renderer.h"
+#include "engine/base/Color.h"
+#include "engine/platform/Renderer.h"
+#include "engine/scene/Component.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "services/JavaBridge.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/scene/GameObject.h"
 #include "services/JavaMessageTarget.h"
 
 #include <exception>

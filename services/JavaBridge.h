@@ -2,7 +2,7 @@
 // The one way to the phone's Java side: static calls on named classes, and text messages
 // back to a named scene object, delivered on the main thread on a later frame. The tests
 // attach a recorder, the desktop attaches in-process stand-ins.
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 #include "services/JavaValue.h"
 
 #include <span>

@@ -1,6 +1,6 @@
 #include "services/JavaGuard.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <exception>
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 // A component that the Java side can address by its object's name: message methods are
 // registered by name and take the message text.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // The advertising mediation SDK as the game uses it: start-up, rewarded videos, the banner and
 // interstitial placements, and callbacks delivered on the main thread. The desktop attaches a
 // stand-in, the tests a scripted fake.
-#include "engine/CallbackList.h"
+#include "engine/base/CallbackList.h"
 
 #include <string>
 

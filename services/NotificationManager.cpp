@@ -1,7 +1,7 @@
 #include "services/NotificationManager.h"
 
-#include "engine/DecimalText.h"
-#include "engine/Log.h"
+#include "engine/base/DecimalText.h"
+#include "engine/base/Log.h"
 #include "services/JavaGuard.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Schedules and clears the game's local notifications through the notification plug-in of
 // the app's Android part. Times are local wall-clock times from the injected clock.
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 #include "services/JavaClass.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // Where the game meets the advertising mediation SDK and the publisher SDK's own video: starts
 // both, turns every way a rewarded video ends into one ReceiveVideoInfo event, reports each
 // step of a video to the publisher, and passes vibration to the app's Android agent.
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "services/JavaClass.h"
 #include "services/MediationSdk.h"
 #include "services/publisher/TallyhopAPI.h"

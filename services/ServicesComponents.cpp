@@ -1,7 +1,7 @@
 #include "services/ServicesComponents.h"
 
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
 #include "services/AdMediationTester.h"
 #include "services/FPS.h"
 #include "services/HUDFPS.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Debug overlay that drives every operation of the publisher SDK bridge by hand and shows the
 // game's log on screen. A test build places it; the game's own flows never call it.
-#include "engine/Component.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Component.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "services/VideoPanel.h"
 
-#include "engine/Display.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Input.h"
 
 #include <algorithm>
 #include <utility>

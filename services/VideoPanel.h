@@ -2,8 +2,8 @@
 // The desktop stand-in for an advert video: a full-screen panel of our own drawing that counts
 // down about five seconds and can be closed early. While it shows it takes the pointer, so the
 // game must not act on it (capturesInput).
-#include "engine/Engine.h"
-#include "engine/Renderer.h"
+#include "engine/platform/Renderer.h"
+#include "engine/scene/Engine.h"
 
 #include <functional>
 #include <string>

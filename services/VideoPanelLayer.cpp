@@ -1,6 +1,6 @@
 #include "services/VideoPanelLayer.h"
 
-#include "engine/Renderer.h"
+#include "engine/platform/Renderer.h"
 #include "services/StandInTexts.h"
 #include "services/VideoPanel.h"
 

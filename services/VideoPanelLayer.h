@@ -1,7 +1,7 @@
 #pragma once
 // Draws the stand-in video panel over the game: bouncing shapes, the seconds left in big
 // figures, a progress bar and the close button.
-#include "engine/DrawLayer.h"
+#include "engine/render/DrawLayer.h"
 
 class VideoPanel;
 

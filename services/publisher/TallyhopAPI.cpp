@@ -1,7 +1,7 @@
 #include "services/publisher/TallyhopAPI.h"
 
 #include "core/SaveManager.h"
-#include "engine/DecimalText.h"
+#include "engine/base/DecimalText.h"
 #include "services/publisher/TallyhopCall.h"
 #include "services/publisher/TallyhopReceiver.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's static API to the publisher SDK: every operation becomes a static call on the
 // support or the report class, and the SDK's answers reach the two subscriber lists.
-#include "engine/CallbackList.h"
+#include "engine/base/CallbackList.h"
 #include "services/publisher/LoginResult.h"
 #include "services/publisher/LookLocakAdResult.h"
 

@@ -1,9 +1,9 @@
 #include "services/publisher/TallyhopReceiver.h"
 
 #include "core/GameTables.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "services/publisher/SDKResponseHead.h"
 #include "services/publisher/TallyhopAPI.h"
 

@@ -2,8 +2,8 @@
 // and exits non-zero, instead of crashing later in the race or running on bad content.
 #include "app/GameApp.h"
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "tests/engine/TempDir.h"
 
 #include <gtest/gtest.h>

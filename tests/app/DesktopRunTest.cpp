@@ -1,6 +1,6 @@
 #include "app/GameApp.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/GameApp.h"
-#include "engine/Log.h"
-#include "engine/SqliteStore.h"
+#include "engine/base/Log.h"
+#include "engine/store/SqliteStore.h"
 #include "tests/engine/TempDir.h"
 
 namespace {

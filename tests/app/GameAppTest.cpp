@@ -1,7 +1,7 @@
 #include "app/GameApp.h"
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "tests/engine/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "app/GameApp.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/Log.h"
-#include "engine/MemoryStore.h"
+#include "engine/base/Log.h"
+#include "engine/store/MemoryStore.h"
 #include "tests/engine/TempDir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/TempDir.h"
 
 namespace {

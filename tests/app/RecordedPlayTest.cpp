@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "tests/engine/TempDir.h"
 
 namespace {

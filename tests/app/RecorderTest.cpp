@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/Script.h"
-#include "engine/Input.h"
+#include "engine/platform/Input.h"
 #include "tests/engine/TempDir.h"
 
 namespace {

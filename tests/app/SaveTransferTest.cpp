@@ -16,8 +16,8 @@
 
 #include "app/GameApp.h"
 #include "app/SaveTransfer.h"
-#include "engine/Log.h"
-#include "engine/SqliteStore.h"
+#include "engine/base/Log.h"
+#include "engine/store/SqliteStore.h"
 #include "tests/engine/FileSizeLimit.h"
 #include "tests/engine/TempDir.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Input.h"
+#include "engine/platform/Input.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "art/ArtWorkers.h"
 #include "art/GameArt.h"
-#include "engine/Log.h"
-#include "engine/MeshLibrary.h"
-#include "engine/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Renderer.h"
+#include "engine/render/MeshLibrary.h"
 #include "tests/engine/TempDir.h"
 
 #include <gtest/gtest.h>

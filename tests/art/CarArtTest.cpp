@@ -2,7 +2,7 @@
 
 #include "art/ArtPalette.h"
 #include "art/CarSprite.h"
-#include "engine/MeshRaster.h"
+#include "engine/render/MeshRaster.h"
 
 #include <gtest/gtest.h>
 

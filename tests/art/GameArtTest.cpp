@@ -2,8 +2,8 @@
 
 #include "art/CarArt.h"
 #include "art/UiArt.h"
-#include "engine/MeshLibrary.h"
-#include "engine/Renderer.h"
+#include "engine/platform/Renderer.h"
+#include "engine/render/MeshLibrary.h"
 
 #include <gtest/gtest.h>
 

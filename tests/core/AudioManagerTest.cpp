@@ -2,10 +2,10 @@
 
 #include "core/CoreComponents.h"
 #include "core/SaveManager.h"
-#include "engine/Audio.h"
-#include "engine/AudioClips.h"
-#include "engine/AudioSource.h"
-#include "engine/NullAudioBackend.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "support/GameFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "core/EventDispatcher.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "core/RaceLink.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
 #include "support/GameFixture.h"
 
 namespace {

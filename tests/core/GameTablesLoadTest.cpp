@@ -6,9 +6,9 @@
 #include "core/GameTables.h"
 #include "core/LoadErrorScreen.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/UiLabel.h"
-#include "engine/UiRoot.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRoot.h"
 #include "support/GameFixture.h"
 #include "tests/engine/TempDir.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "core/GameControl.h"
-#include "engine/Audio.h"
-#include "engine/AudioClips.h"
-#include "engine/GameObject.h"
-#include "engine/NullAudioBackend.h"
-#include "engine/Resources.h"
-#include "engine/TweenScale.h"
-#include "engine/UiButton.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/tween/TweenScale.h"
+#include "engine/ui/UiButton.h"
 #include "services/SDKManager.h"
 #include "support/GameFixture.h"
 

@@ -2,9 +2,9 @@
 // go, and erasing.
 #include "core/SaveManager.h"
 
-#include "engine/Log.h"
-#include "engine/MemoryStore.h"
-#include "engine/SqliteStore.h"
+#include "engine/base/Log.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
 #include "tests/engine/FileSizeLimit.h"
 #include "tests/engine/TempDir.h"
 

@@ -14,9 +14,9 @@
 #include "core/TableColumns.h"
 #include "core/TransformHelper.h"
 #include "data/GameData.h"
-#include "engine/Time.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/base/Time.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "core/ValueTools.h"
 
 #include "core/MathUtil.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/ShopData.h"
-#include "engine/Clock.h"
-#include "engine/MemoryStore.h"
+#include "engine/base/Clock.h"
+#include "engine/store/MemoryStore.h"
 #include "support/GameFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "engine/AtlasBuilder.h"
+#include "engine/render/AtlasBuilder.h"
 
 #include <gtest/gtest.h>
 

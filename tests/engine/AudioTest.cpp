@@ -1,12 +1,12 @@
-#include "engine/Audio.h"
-#include "engine/AudioClips.h"
-#include "engine/AudioSource.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/MixerAudioBackend.h"
-#include "engine/NullAudioBackend.h"
-#include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/CallbackList.h"
+#include "engine/base/CallbackList.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

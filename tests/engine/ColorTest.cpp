@@ -1,4 +1,4 @@
-#include "engine/Color.h"
+#include "engine/base/Color.h"
 
 #include <gtest/gtest.h>
 

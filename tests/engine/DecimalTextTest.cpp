@@ -1,4 +1,4 @@
-#include "engine/DecimalText.h"
+#include "engine/base/DecimalText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Clock.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Random.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "engine/FontFace.h"
+#include "engine/platform/FontFace.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>

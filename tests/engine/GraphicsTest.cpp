@@ -1,7 +1,7 @@
-#include "engine/Graphics.h"
+#include "engine/render/Graphics.h"
 
-#include "engine/DrawLayer.h"
 #include "engine/TempDir.h"
+#include "engine/render/DrawLayer.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/ImageDraw.h"
+#include "engine/render/ImageDraw.h"
 
 #include <gtest/gtest.h>
 

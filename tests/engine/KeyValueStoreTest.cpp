@@ -1,9 +1,9 @@
 // Behaviour every key-value store shares, run against the in-memory and the SQLite store.
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 
-#include "engine/Log.h"
-#include "engine/MemoryStore.h"
-#include "engine/SqliteStore.h"
+#include "engine/base/Log.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
 #include "tests/engine/StoreExpectations.h"
 #include "tests/engine/TempDir.h"
 

@@ -1,6 +1,6 @@
-#include "engine/MeshRaster.h"
+#include "engine/render/MeshRaster.h"
 
-#include "engine/MeshBuilder.h"
+#include "engine/render/MeshBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "engine/MeshRenderer.h"
+#include "engine/render/MeshRenderer.h"
 
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/MeshLibrary.h"
 #include "engine/TestMeshes.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,12 +1,12 @@
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/BoxCollider.h"
-#include "engine/Collision.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

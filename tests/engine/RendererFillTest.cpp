@@ -1,4 +1,4 @@
-#include "engine/RendererFill.h"
+#include "engine/render/RendererFill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/Renderer.h"
+#include "engine/platform/Renderer.h"
 
-#include "engine/Log.h"
 #include "engine/TempDir.h"
+#include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

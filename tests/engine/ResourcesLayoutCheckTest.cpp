@@ -1,10 +1,10 @@
 // Broken layout files are refused when the folder loads, with one line naming the file, the
 // place inside it and the fault; nothing aborts, overflows the stack or grows without end.
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
 #include "tests/engine/TempDir.h"
 
 #include <gmock/gmock.h>

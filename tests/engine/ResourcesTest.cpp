@@ -1,10 +1,10 @@
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 #include <string>
 #include <vector>
@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
 
 namespace {
 

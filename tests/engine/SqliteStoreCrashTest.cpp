@@ -1,8 +1,8 @@
 // Killing the app in the middle of writing must lose nothing already written: a child
 // process writes "_gold" as fast as it can and is killed at a random moment.
-#include "engine/SqliteStore.h"
+#include "engine/store/SqliteStore.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The SQLite store's own duties: values survive reopening, damaged files are moved aside
 // and never overwritten, write failures are logged, and the default file location.
-#include "engine/SqliteStore.h"
+#include "engine/store/SqliteStore.h"
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/FileSizeLimit.h"
 #include "tests/engine/StoreExpectations.h"
 #include "tests/engine/TempDir.h"

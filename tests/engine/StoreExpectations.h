@@ -1,7 +1,7 @@
 #pragma once
 // Checks shared by the store tests: what every read of a key must give for the value it
 // holds, and entries compared field by field with readable failure output.
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Small meshes for the drawing tests, wound the way the 3D pass expects: (b - a) × (c - a)
 // points out.
-#include "engine/Color.h"
-#include "engine/Math.h"
-#include "engine/Mesh.h"
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/render/Mesh.h"
 
 namespace testmesh {
 

@@ -1,4 +1,4 @@
-#include "engine/TextCache.h"
+#include "engine/render/TextCache.h"
 
 #include <gtest/gtest.h>
 

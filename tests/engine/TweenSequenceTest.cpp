@@ -1,4 +1,4 @@
-#include "engine/Sequence.h"
+#include "engine/tween/Sequence.h"
 
 #include "UiTestScene.h"
 

@@ -1,12 +1,12 @@
-#include "engine/Tween.h"
+#include "engine/tween/Tween.h"
 
 #include "UiTestScene.h"
-#include "engine/Time.h"
-#include "engine/TweenAlpha.h"
-#include "engine/TweenColor.h"
-#include "engine/TweenPosition.h"
-#include "engine/TweenRotation.h"
-#include "engine/TweenScale.h"
+#include "engine/base/Time.h"
+#include "engine/tween/TweenAlpha.h"
+#include "engine/tween/TweenColor.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/tween/TweenRotation.h"
+#include "engine/tween/TweenScale.h"
 
 #include <gtest/gtest.h>
 

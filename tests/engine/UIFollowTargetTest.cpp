@@ -1,14 +1,14 @@
-#include "engine/UIFollowTarget.h"
+#include "engine/ui/UIFollowTarget.h"
 
-#include "engine/Camera.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/UiCamera.h"
-#include "engine/UiComponents.h"
-#include "engine/UiRoot.h"
-#include "engine/UiWidget.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
+#include "engine/ui/UiCamera.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiRoot.h"
+#include "engine/ui/UiWidget.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

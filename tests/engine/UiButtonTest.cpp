@@ -1,7 +1,7 @@
-#include "engine/UiButton.h"
+#include "engine/ui/UiButton.h"
 
 #include "UiTestScene.h"
-#include "engine/UiSprite.h"
+#include "engine/ui/UiSprite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/UiCamera.h"
+#include "engine/ui/UiCamera.h"
 
 #include "UiTestScene.h"
-#include "engine/UiButton.h"
-#include "engine/UiEventTrigger.h"
-#include "engine/UiScrollList.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiEventTrigger.h"
+#include "engine/ui/UiScrollList.h"
 
 #include <gtest/gtest.h>
 

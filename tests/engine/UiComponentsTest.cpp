@@ -1,14 +1,14 @@
-#include "engine/UiComponents.h"
+#include "engine/ui/UiComponents.h"
 
 #include "UiTestScene.h"
-#include "engine/Resources.h"
-#include "engine/TweenScale.h"
-#include "engine/UiButton.h"
-#include "engine/UiCenterOnChild.h"
-#include "engine/UiGrid.h"
-#include "engine/UiLabel.h"
-#include "engine/UiScrollList.h"
-#include "engine/UiSprite.h"
+#include "engine/scene/Resources.h"
+#include "engine/tween/TweenScale.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiCenterOnChild.h"
+#include "engine/ui/UiGrid.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiScrollList.h"
+#include "engine/ui/UiSprite.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "engine/UiGrid.h"
+#include "engine/ui/UiGrid.h"
 
 #include "UiTestScene.h"
 

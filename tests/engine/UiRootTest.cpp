@@ -1,12 +1,12 @@
-#include "engine/UiRoot.h"
+#include "engine/ui/UiRoot.h"
 
 #include "UiTestScene.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/UiLabel.h"
-#include "engine/UiScreen.h"
-#include "engine/UiSprite.h"
-#include "engine/UiTexture.h"
+#include "engine/platform/Renderer.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSprite.h"
+#include "engine/ui/UiTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/UiScrollList.h"
+#include "engine/ui/UiScrollList.h"
 
 #include "UiTestScene.h"
-#include "engine/UiCenterOnChild.h"
-#include "engine/UiGrid.h"
+#include "engine/ui/UiCenterOnChild.h"
+#include "engine/ui/UiGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #pragma once
 // A headless engine with a UI root, its camera and the tween system, on a 1080×1920 display
 // (one pixel per UI unit), plus helpers that place widgets and feed the pointer.
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/TweenSystem.h"
-#include "engine/UiCamera.h"
-#include "engine/UiRoot.h"
-#include "engine/UiWidget.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiCamera.h"
+#include "engine/ui/UiRoot.h"
+#include "engine/ui/UiWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "engine/Window.h"
+#include "engine/platform/Window.h"
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
-#include "engine/WindowDisplay.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/WindowDisplay.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

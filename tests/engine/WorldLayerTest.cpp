@@ -1,14 +1,14 @@
-#include "engine/WorldLayer.h"
+#include "engine/render/WorldLayer.h"
 
-#include "engine/Camera.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/MeshBuilder.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
 #include "engine/TestMeshes.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Renderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // shown, its video, and the guide holding it back.
 #include <gtest/gtest.h>
 
-#include "GarageFixture.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "garage/MainPanel.h"
 #include "rewards/AirDropPanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -4,21 +4,21 @@
 #include <iterator>
 #include <string>
 
-#include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
-#include "engine/TweenPosition.h"
-#include "engine/TweenScale.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/tween/TweenScale.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/CarUpdatePanel.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/UICarPosition.h"
 #include "rewards/NoticePanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

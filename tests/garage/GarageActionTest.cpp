@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "GarageFixture.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/MemoryStore.h"
+#include "engine/store/MemoryStore.h"
 #include "garage/CarUpdatePanel.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/UICarPosition.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "GarageFixture.h"
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/ObjectPool.h"
@@ -8,12 +7,13 @@
 #include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
-#include "engine/UiButton.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/UICarPosition.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <utility>
 #include <vector>
 
-#include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/TweenPosition.h"
-#include "engine/UiEventTrigger.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/ui/UiEventTrigger.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/UICarPosition.h"
 #include "rewards/NoticePanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/UiLabel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiLabel.h"
 #include "garage/MainPanel.h"
 #include "garage/UICarPosition.h"
 #include "rewards/NoticePanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
-#include "engine/TweenAlpha.h"
-#include "engine/TweenPosition.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/tween/TweenAlpha.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/UICarPosition.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The garage hears of a new highest car from the player state, which includes no screen.
 #include <gtest/gtest.h>
 
-#include "GarageFixture.h"
 #include "data/GameData.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

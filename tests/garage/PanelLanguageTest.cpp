@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "GarageFixture.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/UiLabel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiLabel.h"
 #include "garage/MainPanel.h"
 #include "garage/ShopPanel.h"
 #include "garage/ShowCarPanel.h"
@@ -25,6 +24,7 @@
 #include "rewards/OfflineRewardPanel.h"
 #include "rewards/TimeSpeedPanel.h"
 #include "rewards/TurntableRewardPanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "GarageFixture.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/TweenPosition.h"
-#include "engine/TweenScale.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/tween/TweenScale.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "rewards/AirDropPanel.h"
 #include "rewards/OfflineRewardPanel.h"
 #include "rewards/TurntableRewardPanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

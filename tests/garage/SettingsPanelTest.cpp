@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/CustomToggel.h"
 #include "garage/MainPanel.h"
 #include "rewards/NoticePanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "GarageFixture.h"
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
-#include "engine/GameObject.h"
-#include "engine/UiButton.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/ShopPanel.h"
 #include "rewards/NoticePanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -3,21 +3,21 @@
 #include <cmath>
 #include <string>
 
-#include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/UiButton.h"
-#include "engine/UiCenterOnChild.h"
-#include "engine/UiGrid.h"
-#include "engine/UiLabel.h"
-#include "engine/UiSprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiCenterOnChild.h"
+#include "engine/ui/UiGrid.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/DragRotate.h"
 #include "garage/MainPanel.h"
 #include "garage/ShowCarPanel.h"
 #include "rewards/NoticePanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
-#include "engine/TweenPosition.h"
-#include "engine/UiEventTrigger.h"
-#include "engine/UiRoot.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/ui/UiEventTrigger.h"
+#include "engine/ui/UiRoot.h"
 #include "garage/MainPanel.h"
 #include "garage/ShopPanel.h"
 #include "garage/SliderBar.h"
 #include "rewards/NoticePanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "GarageFixture.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
 #include "garage/MainPanel.h"
 #include "garage/UICarPosition.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "GarageFixture.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "garage/MainPanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

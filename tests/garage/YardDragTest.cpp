@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "GarageFixture.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
-#include "engine/UiLabel.h"
-#include "engine/UiRoot.h"
-#include "engine/UiSprite.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRoot.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/UICarPosition.h"
 #include "rewards/NoticePanel.h"
+#include "support/GarageFixture.h"
 
 namespace {
 

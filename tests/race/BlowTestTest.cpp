@@ -1,10 +1,10 @@
 #include "race/BlowTest.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/GameObject.h"
-#include "engine/Physics.h"
-#include "engine/Resources.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
 #include "race/RaceComponents.h"
 #include "support/GameFixture.h"
 

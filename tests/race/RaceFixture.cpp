@@ -4,7 +4,7 @@
 
 #include "app/GameBoot.h"
 #include "data/GameData.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "race/Car.h"
 
 RaceFixture::RaceFixture() : GameFixture(GEARYARD_ASSET_DIR, true) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RaceFixture.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "race/Car.h"
 #include "race/Cross.h"
 #include "race/CrossData.h"

@@ -1,7 +1,7 @@
 #include "services/ServicesComponents.h"
 
-#include "engine/ImGuiLayer.h"
-#include "engine/Renderer.h"
+#include "engine/platform/ImGuiLayer.h"
+#include "engine/platform/Renderer.h"
 #include "services/AdMediationTester.h"
 #include "services/DebugGui.h"
 #include "services/DebugOverlayLayout.h"

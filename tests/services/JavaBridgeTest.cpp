@@ -1,7 +1,7 @@
 #include "services/JavaBridge.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
+#include "engine/scene/GameObject.h"
 #include "services/JavaClass.h"
 #include "services/JavaMessageTarget.h"
 #include "services/ServicesFixture.h"

@@ -1,5 +1,5 @@
 #include "core/GameControl.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
 #include "services/NotificationManager.h"
 #include "services/SDKManager.h"
 #include "services/ServicesFixture.h"

@@ -2,7 +2,7 @@
 
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
 #include "services/AdManager.h"
 #include "services/ServicesFixture.h"
 

@@ -1,6 +1,6 @@
 #include "services/publisher/TallyhopAPI.h"
 
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "services/JavaException.h"
 #include "services/ServicesFixture.h"
 #include "services/publisher/TallyhopReceiver.h"

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Clock.h"
-#include "engine/Display.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/MemoryStore.h"
-#include "engine/Random.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Display.h"
+#include "engine/scene/Engine.h"
+#include "engine/store/MemoryStore.h"
 
 class GameBoot;
 class GameControl;

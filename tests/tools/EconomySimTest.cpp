@@ -16,7 +16,7 @@
 #include "EconomySim.h"
 #include "core/GameTables.h"
 #include "core/TableColumns.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "tests/engine/TempDir.h"
 
 namespace {

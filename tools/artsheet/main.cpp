@@ -7,10 +7,10 @@
 #include "core/ArtSources.h"
 #include "core/DataCheck.h"
 #include "core/GameTables.h"
-#include "engine/AtlasBuilder.h"
-#include "engine/MeshLibrary.h"
-#include "engine/MeshRaster.h"
-#include "engine/Renderer.h"
+#include "engine/platform/Renderer.h"
+#include "engine/render/AtlasBuilder.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRaster.h"
 
 #include <algorithm>
 #include <chrono>

@@ -9,7 +9,7 @@
 #include "EconomyArgs.h"
 #include "EconomyReport.h"
 #include "EconomySim.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 // The chart's libraries keep what they loaded until the process ends (fontconfig its font
 // list, ltdl the PLplot driver it opened); the leak checker of the sanitizer build is told so.

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/GameControl.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
 #include "race/Cross.h"

@@ -1,0 +1,30 @@
+#pragma once
+// Sound through SDL_mixer: each channel of ours owns the mixer voices it started, so a
+// source's one-shots overlap and its Stop silences them all.
+#include "engine/audio/AudioBackend.h"
+
+#include <memory>
+
+namespace engine {
+
+class MixerAudioBackend : public AudioBackend {
+ public:
+  // The sound device at 44100 Hz, or a NullAudioBackend (and one error line) when none opens.
+  static std::unique_ptr<AudioBackend> Open();
+  ~MixerAudioBackend() override;
+
+  int OpenChannel() override;
+  void CloseChannel(int channel) override;
+  void Play(int channel, const ClipRef& clip, bool loop) override;
+  void PlayOneShot(int channel, const ClipRef& clip) override;
+  void Stop(int channel) override;
+  bool IsPlaying(int channel) const override;
+  void SetVolume(int channel, float volume) override;
+
+ private:
+  struct Impl;
+  explicit MixerAudioBackend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,748 @@
+#include "engine/platform/Renderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/FontFace.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RendererFill.h"
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Plenty for every label of a screen and its neighbours; each entry is one small texture.
+constexpr size_t kTextCacheSize = 512;
+// And however large they are, no more texture memory than this: several screens' labels even at
+// the largest picture size, so a frame's own texts are never pushed out while it draws them.
+constexpr size_t kTextCacheBytes = size_t{48} << 20;
+constexpr int kIndexBits = 16;
+constexpr int kIndexMask = (1 << kIndexBits) - 1;
+
+uint8_t ToByte(float channel) {
+  return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+bool IsOpaque(const Image& image) {
+  const Pixel* p = image.data();
+  return std::all_of(p, p + static_cast<size_t>(image.width()) * image.height(),
+                     [](const Pixel& px) { return px.a == 255; });
+}
+
+SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+uint32_t Pack(Color c) {
+  const SDL_Color s = ToSdl(c);
+  return (uint32_t{s.r} << 24) | (uint32_t{s.g} << 16) | (uint32_t{s.b} << 8) | s.a;
+}
+
+SDL_Color Unpack(uint32_t rgba) {
+  return {static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 8),
+          static_cast<uint8_t>(rgba)};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  struct Slot {
+    SDL_Texture* texture = nullptr;
+    uint16_t generation = 0;
+    int width = 0, height = 0;
+    bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
+  };
+  SDL_Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;    // not owned; null offscreen
+  SDL_Surface* surface = nullptr;  // the offscreen picture
+  std::vector<Slot> slots;
+  std::vector<int> freeSlots;
+  std::vector<SDL_Vertex> vertices;  // reused by every DrawTriangles
+  std::vector<int> indices;          // likewise, for triangles cut smaller
+  std::vector<int> clipped;          // likewise, for triangles cut to the picture
+  // In a window the world is filled into this picture-sized texture, then copied in one go.
+  SDL_Texture* frameTexture = nullptr;
+  int frameWidth = 0, frameHeight = 0;
+  // The software renderer stretches a blended picture through a scratch copy made (and freed)
+  // on every draw. A picture drawn at the same size frame after frame is stretched once into one
+  // of these instead and then copied straight, which blends fast and allocates nothing.
+  struct Stretched {
+    TextureId source;
+    SDL_Rect src;
+    int width, height;
+    uint32_t colour;  // the tint's red, green and blue, baked in; its alpha is applied per draw
+    SDL_Texture* texture;
+    uint64_t lastUsed;
+  };
+  std::vector<Stretched> stretched;
+  int64_t stretchedPixels = 0;
+  uint64_t frame = 0;
+  bool software = false;
+  // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
+  std::optional<SDL_Color> pendingClear;
+  TextCache textCache{kTextCacheSize, kTextCacheBytes};
+  std::unique_ptr<FontFace> font;  // one face for every size and outline
+  bool ttfReady = false;
+
+  ~Impl() {
+    textCache.Clear([this](TextureId id) { Destroy(id); });
+    DropStretched([](const Stretched&) { return true; });
+    if (frameTexture) SDL_DestroyTexture(frameTexture);
+    for (Slot& s : slots) {
+      if (s.texture) SDL_DestroyTexture(s.texture);
+    }
+    font.reset();  // before SDL_ttf goes
+    if (ttfReady) TTF_Quit();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  // Without a font the game still runs; its texts are just not drawn.
+  void Init() {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    ttfReady = TTF_Init() == 0;
+    if (!ttfReady) {
+      LogError(std::string("Renderer: text is off, SDL_ttf failed: ") + TTF_GetError());
+      return;
+    }
+    font = std::make_unique<FontFace>(FontFace::FindFile());
+    if (!font->hasFile()) {
+      LogError("Renderer: text is off, no Noto CJK font found (install fonts-noto-cjk or set GEARYARD_FONT)");
+    }
+  }
+
+  // Offscreen, a texture is a picture in memory either way; a streaming one lets our own fill
+  // read its texels.
+  int TextureAccess() const { return surface ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
+
+  // The offscreen picture as a fill target inside the clip, with SDL's queued work drawn first
+  // so it lies under what is filled; false when nothing can be filled.
+  bool SurfaceTarget(FillTarget& target) {
+    if (!surface) return false;
+    SDL_Rect clip{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+      SDL_Rect set;
+      SDL_RenderGetClipRect(renderer, &set);
+      if (!SDL_IntersectRect(&set, &clip, &clip)) return false;
+    }
+    FlushClear();
+    SDL_RenderFlush(renderer);
+    target = {static_cast<Pixel*>(surface->pixels),
+              surface->pitch / 4,
+              clip.x,
+              clip.y,
+              clip.x + clip.w,
+              clip.y + clip.h};
+    return true;
+  }
+
+  // Textured triangles in one colour filled by our own fill into the offscreen picture; false
+  // when they are not for it (a window, a texture it cannot read, colours that vary).
+  bool FillTextured(const Slot& slot, std::span<const Vertex2D> vertices, std::span<const int> indices) {
+    if (!surface) return false;
+    const Color first = vertices.front().color;
+    for (const Vertex2D& v : vertices) {
+      if (v.color.r != first.r || v.color.g != first.g || v.color.b != first.b || v.color.a != first.a)
+        return false;
+    }
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(slot.texture, nullptr, &texels, &pitch) != 0) return false;
+    FillTarget target;
+    if (SurfaceTarget(target)) {
+      const FillSource source{static_cast<const Pixel*>(texels), pitch / 4, slot.width, slot.height};
+      const SDL_Color c = ToSdl(first);
+      const auto texel = [&slot](Vec2 uv) { return Vec2{uv.x * slot.width, uv.y * slot.height}; };
+      const int count = static_cast<int>(vertices.size());
+      const size_t corners = indices.empty() ? vertices.size() : indices.size();
+      for (size_t i = 0; i + 2 < corners; i += 3) {
+        auto at = [&](size_t k) { return indices.empty() ? static_cast<int>(k) : indices[k]; };
+        const int a = at(i), b = at(i + 1), d = at(i + 2);
+        if (a < 0 || b < 0 || d < 0 || a >= count || b >= count || d >= count) continue;
+        FillTexturedTriangle(target, source, vertices[a].position, texel(vertices[a].uv),
+                             vertices[b].position, texel(vertices[b].uv), vertices[d].position,
+                             texel(vertices[d].uv), {c.r, c.g, c.b, c.a});
+      }
+    }
+    SDL_UnlockTexture(slot.texture);
+    return true;
+  }
+
+  void FlushClear() {
+    if (!pendingClear) return;
+    SDL_SetRenderDrawColor(renderer, pendingClear->r, pendingClear->g, pendingClear->b, pendingClear->a);
+    SDL_RenderClear(renderer);
+    pendingClear.reset();
+  }
+
+  const Slot* Find(TextureId id) const {
+    const int index = (id & kIndexMask) - 1;
+    if (index < 0 || index >= static_cast<int>(slots.size())) return nullptr;
+    const Slot& s = slots[index];
+    return s.texture && s.generation == static_cast<uint16_t>(id >> kIndexBits) ? &s : nullptr;
+  }
+  Slot* Find(TextureId id) { return const_cast<Slot*>(std::as_const(*this).Find(id)); }
+
+  TextureId Adopt(SDL_Texture* texture, bool opaque = false) {
+    int index;
+    if (!freeSlots.empty()) {
+      index = freeSlots.back();
+      freeSlots.pop_back();
+    } else if (slots.size() < kIndexMask) {
+      index = static_cast<int>(slots.size());
+      slots.emplace_back();
+    } else {
+      LogError("Renderer: too many textures");
+      SDL_DestroyTexture(texture);
+      return 0;
+    }
+    Slot& s = slots[index];
+    s.texture = texture;
+    s.opaque = opaque;
+    SDL_QueryTexture(texture, nullptr, nullptr, &s.width, &s.height);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // Generation 0 is never handed out, so a stale or zero id never matches a live slot.
+    if (++s.generation >= 0x7FFF) s.generation = 1;
+    return (static_cast<int>(s.generation) << kIndexBits) | (index + 1);
+  }
+
+  template <typename Pred>
+  void DropStretched(Pred drop) {
+    std::erase_if(stretched, [&](const Stretched& e) {
+      if (!drop(e)) return false;
+      SDL_DestroyTexture(e.texture);
+      stretchedPixels -= int64_t{e.width} * e.height;
+      return true;
+    });
+  }
+
+  // The picture stretched to width x height and tinted, made on first use; null when it can't be.
+  SDL_Texture* StretchedCopy(TextureId id, const Slot& slot, const SDL_Rect& src, int width, int height,
+                             SDL_Color tint) {
+    const uint32_t colour = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
+    for (Stretched& e : stretched) {
+      if (e.source == id && e.width == width && e.height == height && e.colour == colour &&
+          e.src.x == src.x && e.src.y == src.y && e.src.w == src.w && e.src.h == src.h) {
+        e.lastUsed = frame;
+        return e.texture;
+      }
+    }
+    // Bounded: a few full screens of stretched pictures; beyond that they are drawn directly.
+    constexpr int64_t kMostPixels = 6 * 1024 * 1024;
+    constexpr size_t kMostCopies = 512;
+    if (stretchedPixels + int64_t{width} * height > kMostPixels || stretched.size() >= kMostCopies)
+      return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    SDL_Rect clip;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer);
+    if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+    SDL_SetRenderTarget(renderer, texture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(slot.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(slot.texture, 255);
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, slot.texture, &src, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    stretched.push_back({id, src, width, height, colour, texture, frame});
+    stretchedPixels += int64_t{width} * height;
+    return texture;
+  }
+
+  void Destroy(TextureId id) {
+    Slot* s = Find(id);
+    if (!s) return;
+    DropStretched([id](const Stretched& e) { return e.source == id; });
+    SDL_DestroyTexture(s->texture);
+    s->texture = nullptr;
+    freeSlots.push_back(static_cast<int>(s - slots.data()));
+  }
+
+  SDL_Surface* RenderText(const TextRequest& r, const std::string& utf8) {
+    TTF_Font* fill = font ? font->At(r.pixelSize, 0) : nullptr;
+    if (!fill) return nullptr;
+    SDL_Surface* text = TTF_RenderUTF8_Blended(fill, utf8.c_str(), Unpack(r.color));
+    if (!text || r.outlinePixels <= 0) return text;
+    // The same face, its outline switched on.
+    TTF_Font* outlined = font->At(r.pixelSize, r.outlinePixels);
+    SDL_Surface* back =
+        outlined ? TTF_RenderUTF8_Blended(outlined, utf8.c_str(), Unpack(r.outlineColor)) : nullptr;
+    if (!back) return text;
+    // The outlined glyphs are `outline` pixels larger on every side; the fill goes on top.
+    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{r.outlinePixels, r.outlinePixels, text->w, text->h};
+    SDL_BlitSurface(text, nullptr, back, &at);
+    SDL_FreeSurface(text);
+    return back;
+  }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+  auto impl = std::make_unique<Impl>();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    LogError(std::string("Renderer: cannot make an offscreen picture: ") + SDL_GetError());
+    return nullptr;
+  }
+  impl->software = true;
+  impl->Init();
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window) {
+  auto impl = std::make_unique<Impl>();
+  impl->window = window.handle();
+  // We pace frames ourselves; waiting for the display would add its own rhythm on top.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->renderer) {
+    LogError(std::string("Renderer: cannot draw into the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+    LogInfo(std::string("Renderer: ") + info.name);
+    impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+  impl->Init();
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+int Renderer::width() const {
+  int w = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, nullptr);
+  return w;
+}
+
+int Renderer::height() const {
+  int h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, nullptr, &h);
+  return h;
+}
+
+bool Renderer::offscreen() const { return impl_->window == nullptr; }
+
+TextureId Renderer::CreateTexture(const Image& image) {
+  if (image.empty()) return 0;
+  SDL_Texture* texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, impl_->TextureAccess(),
+                                           image.width(), image.height());
+  if (!texture) {
+    LogError(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
+    return 0;
+  }
+  SDL_UpdateTexture(texture, nullptr, image.data(), image.width() * 4);
+  return impl_->Adopt(texture, IsOpaque(image));
+}
+
+void Renderer::UpdateTexture(TextureId texture, const Image& image) {
+  Impl::Slot* slot = impl_->Find(texture);
+  if (!slot || image.empty()) return;
+  impl_->DropStretched([texture](const Impl::Stretched& e) { return e.source == texture; });
+  if (slot->width != image.width() || slot->height != image.height()) {
+    SDL_Texture* resized = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, impl_->TextureAccess(),
+                                             image.width(), image.height());
+    if (!resized) return;
+    SDL_DestroyTexture(slot->texture);
+    slot->texture = resized;
+    slot->width = image.width();
+    slot->height = image.height();
+    SDL_SetTextureBlendMode(resized, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(resized, SDL_ScaleModeLinear);
+  }
+  slot->opaque = IsOpaque(image);
+  SDL_UpdateTexture(slot->texture, nullptr, image.data(), image.width() * 4);
+}
+
+void Renderer::DestroyTexture(TextureId texture) { impl_->Destroy(texture); }
+
+Vec2 Renderer::TextureSize(TextureId texture) const {
+  const Impl::Slot* slot = impl_->Find(texture);
+  return slot ? Vec2{static_cast<float>(slot->width), static_cast<float>(slot->height)} : Vec2{};
+}
+
+void Renderer::Clear(Color color) { impl_->pendingClear = ToSdl(color); }
+
+void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, float rotationDegrees) {
+  const Impl::Slot* slot = impl_->Find(texture);
+  if (!slot || dst.w <= 0 || dst.h <= 0) return;
+  const SDL_Color c = ToSdl(tint);
+  if (c.a == 0) return;
+  impl_->FlushClear();
+  SDL_SetTextureColorMod(slot->texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(slot->texture, c.a);
+  // Blending costs the software renderer a third more per pixel; an opaque picture needs none.
+  SDL_SetTextureBlendMode(slot->texture,
+                          slot->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_Rect source{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                        static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+  const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
+  const SDL_Rect* sourcePtr = src.w > 0 && src.h > 0 ? &source : nullptr;
+  // An upright stretch at whole pixels, on the software renderer: from the stretched copy.
+  const SDL_Rect whole = sourcePtr ? source : SDL_Rect{0, 0, slot->width, slot->height};
+  const bool onWholePixels = dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
+                             dst.w == std::floor(dst.w) && dst.h == std::floor(dst.h);
+  const bool stretchedDraw = impl_->software && rotationDegrees == 0.0f && onWholePixels && whole.w > 0 &&
+                             whole.h > 0 && (int(dst.w) != whole.w || int(dst.h) != whole.h) &&
+                             !(slot->opaque && c.a == 255);
+  if (stretchedDraw) {
+    if (SDL_Texture* copy = impl_->StretchedCopy(texture, *slot, whole, int(dst.w), int(dst.h), c)) {
+      SDL_SetTextureColorMod(copy, 255, 255, 255);
+      SDL_SetTextureAlphaMod(copy, c.a);
+      SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyF(impl_->renderer, copy, nullptr, &target);
+      return;
+    }
+    SDL_SetTextureColorMod(slot->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(slot->texture, c.a);
+    SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
+  }
+  if (rotationDegrees == 0.0f) {
+    SDL_RenderCopyF(impl_->renderer, slot->texture, sourcePtr, &target);
+  } else {
+    SDL_RenderCopyExF(impl_->renderer, slot->texture, sourcePtr, &target, rotationDegrees, nullptr,
+                      SDL_FLIP_NONE);
+  }
+}
+
+namespace {
+
+// SDL's software renderer works a pixel's texture coordinates out with 32-bit products of
+// the triangle's area (in its fixed point) and the vertices' texel coordinates. A
+// large, magnified triangle (a full-screen tint from a small sprite far into the atlas, at
+// 720x1280 already) overflows them and reads outside the texture: a crash inside SDL. Such
+// triangles are cut into an n-by-n grid of smaller ones until the products stay small; the
+// mapping is affine, so they draw the same picture. A grid, not repeated halving: halving leaves
+// vertices in the middle of a neighbour's edge, and such edges are drawn twice, a dark seam
+// across a tint.
+constexpr double kMaxAreaTimesTexel = double(1 << 27);
+constexpr int kMostCuts = 256;
+
+double Texel(const SDL_Vertex& v, Vec2 texels) {
+  return std::max(std::abs(v.tex_coord.x * texels.x), std::abs(v.tex_coord.y * texels.y));
+}
+
+// The vertex at grid point (i, j) of triangle abc cut n ways: weights n - i - j, i, j over n.
+// Summed in one order whatever the triangle, so two triangles' shared edge gets equal points.
+SDL_Vertex GridVertex(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int i, int j, int n) {
+  const float wa = float(n - i - j), wb = float(i), wc = float(j), inv = 1.0f / float(n);
+  auto mix = [&](float x, float y, float z) { return (x * wa + y * wb + z * wc) * inv; };
+  auto mix8 = [&](Uint8 x, Uint8 y, Uint8 z) { return static_cast<Uint8>(std::lround(mix(x, y, z))); };
+  return {
+      {mix(a.position.x, b.position.x, c.position.x), mix(a.position.y, b.position.y, c.position.y)},
+      {mix8(a.color.r, b.color.r, c.color.r), mix8(a.color.g, b.color.g, c.color.g),
+       mix8(a.color.b, b.color.b, c.color.b), mix8(a.color.a, b.color.a, c.color.a)},
+      {mix(a.tex_coord.x, b.tex_coord.x, c.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y, c.tex_coord.y)}};
+}
+
+void Cut(std::vector<SDL_Vertex>& vertices, int a, int b, int c, Vec2 texels, std::vector<int>& out) {
+  const SDL_FPoint pa = vertices[a].position, pb = vertices[b].position, pc = vertices[c].position;
+  const double area2 = std::abs(double(pb.x - pa.x) * (pc.y - pa.y) - double(pb.y - pa.y) * (pc.x - pa.x));
+  const double texel =
+      std::max({1.0, Texel(vertices[a], texels), Texel(vertices[b], texels), Texel(vertices[c], texels)});
+  // Each of the n * n pieces has 1 / n^2 of the area; a power of two keeps the grid points exact.
+  int n = 1;
+  while (n < kMostCuts && area2 * texel > kMaxAreaTimesTexel * double(n) * double(n)) n *= 2;
+  if (n == 1) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  const SDL_Vertex va = vertices[a], vb = vertices[b], vc = vertices[c];
+  const int first = static_cast<int>(vertices.size());
+  // Row j holds n - j + 1 points; the index of (i, j) counts the rows before it.
+  auto at = [&](int i, int j) { return first + j * (n + 1) - j * (j - 1) / 2 + i; };
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i + j <= n; ++i) vertices.push_back(GridVertex(va, vb, vc, i, j, n));
+  }
+  // Every piece of one orientation, then every piece of the other: SDL takes two triangles in a
+  // row that make a rectangle for a copy of a texture rectangle, which misreads a few texels.
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i + j < n; ++i) out.insert(out.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
+  }
+  for (int j = 0; j + 1 < n; ++j) {
+    for (int i = 0; i + j + 1 < n; ++i) out.insert(out.end(), {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+  }
+}
+
+// Every triangle of the batch, cut where it must be, as an index list into `vertices`.
+void CutLargeTriangles(std::vector<SDL_Vertex>& vertices, std::span<const int> indices, Vec2 texels,
+                       std::vector<int>& out) {
+  out.clear();
+  const size_t count = indices.empty() ? vertices.size() : indices.size();
+  for (size_t i = 0; i + 2 < count; i += 3) {
+    auto at = [&](size_t k) { return indices.empty() ? static_cast<int>(k) : indices[k]; };
+    Cut(vertices, at(i), at(i + 1), at(i + 2), texels, out);
+  }
+}
+
+// SDL's software renderer works in 32-bit fixed point: a corner some 30000 pixels off the
+// picture (a road's ground seen from its camera, more so at 1080x2400 and up) overflows it and
+// the triangle is left out or drawn as a wedge elsewhere. Triangles reaching outside the picture
+// are cut to it first; inside, the pieces draw the same pixels.
+SDL_Vertex Between(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  auto mix8 = [&](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(mix(x, y))); };
+  return {{mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)},
+          {mix8(p.color.r, q.color.r), mix8(p.color.g, q.color.g), mix8(p.color.b, q.color.b),
+           mix8(p.color.a, q.color.a)},
+          {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)}};
+}
+
+void ClipToPicture(std::vector<SDL_Vertex>& vertices, std::span<const int> indices, float w, float h,
+                   std::vector<int>& out) {
+  out.clear();
+  const size_t count = indices.empty() ? vertices.size() : indices.size();
+  const auto inside = [w, h](const SDL_Vertex& v) {
+    return v.position.x >= 0 && v.position.x <= w && v.position.y >= 0 && v.position.y <= h;
+  };
+  for (size_t i = 0; i + 2 < count; i += 3) {
+    auto at = [&](size_t k) { return indices.empty() ? static_cast<int>(k) : indices[k]; };
+    const int a = at(i), b = at(i + 1), c = at(i + 2);
+    const int size = static_cast<int>(vertices.size());
+    if (a < 0 || b < 0 || c < 0 || a >= size || b >= size || c >= size) continue;
+    if (inside(vertices[a]) && inside(vertices[b]) && inside(vertices[c])) {
+      out.insert(out.end(), {a, b, c});
+      continue;
+    }
+    // A triangle cut by four edges has at most seven corners.
+    std::array<SDL_Vertex, 8> polygon{vertices[a], vertices[b], vertices[c]};
+    std::array<SDL_Vertex, 8> next{};
+    int corners = 3;
+    const auto cut = [&](auto distance) {
+      int kept = 0;
+      for (int k = 0; k < corners; ++k) {
+        const SDL_Vertex& p = polygon[k];
+        const SDL_Vertex& q = polygon[(k + 1) % corners];
+        const float dp = distance(p.position), dq = distance(q.position);
+        if (dp >= 0) next[kept++] = p;
+        if ((dp >= 0) != (dq >= 0)) next[kept++] = Between(p, q, dp / (dp - dq));
+      }
+      polygon = next;
+      corners = kept;
+    };
+    cut([](SDL_FPoint p) { return p.x; });
+    cut([w](SDL_FPoint p) { return w - p.x; });
+    cut([](SDL_FPoint p) { return p.y; });
+    cut([h](SDL_FPoint p) { return h - p.y; });
+    if (corners < 3) continue;
+    const int first = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), polygon.begin(), polygon.begin() + corners);
+    for (int k = 1; k + 1 < corners; ++k) out.insert(out.end(), {first, first + k, first + k + 1});
+  }
+}
+
+}  // namespace
+
+void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertices,
+                             std::span<const int> indices) {
+  if (vertices.empty()) return;
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture != 0) {
+    const Impl::Slot* slot = impl_->Find(texture);
+    if (!slot) return;
+    if (impl_->FillTextured(*slot, vertices, indices)) return;
+    sdlTexture = slot->texture;
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+  }
+  impl_->FlushClear();
+  std::vector<SDL_Vertex>& out = impl_->vertices;
+  // Grown by doubling: the buffer serves batches of every size, and a new largest one must
+  // not mean a new allocation each time.
+  if (out.capacity() < vertices.size()) out.reserve(std::max(vertices.size(), 2 * out.capacity()));
+  out.resize(vertices.size());
+  bool opaque = true;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex2D& v = vertices[i];
+    out[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    opaque = opaque && out[i].color.a == 255;
+  }
+  ClipToPicture(out, indices, static_cast<float>(width()), static_cast<float>(height()), impl_->clipped);
+  std::span<const int> drawn = impl_->clipped;
+  if (drawn.empty()) return;
+  // Only textured triangles overflow inside the picture; plain colour ones go as they are.
+  if (sdlTexture) {
+    CutLargeTriangles(out, drawn, TextureSize(texture), impl_->indices);
+    drawn = impl_->indices;
+  }
+  // Blending makes the software renderer go through a scratch picture per triangle; opaque
+  // colour needs none of it.
+  const bool unblended = opaque && !sdlTexture;
+  if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(impl_->renderer, sdlTexture, out.data(), static_cast<int>(out.size()), drawn.data(),
+                     static_cast<int>(drawn.size()));
+  if (unblended) SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::FillFlatTriangles(std::span<const Vertex2D> vertices, std::span<const int> indices) {
+  if (vertices.empty() || indices.size() < 3) return;
+  Impl& impl = *impl_;
+  FillTarget target;
+  const bool copied = impl.window != nullptr;
+  if (!copied) {
+    if (!impl.SurfaceTarget(target)) return;
+  } else {
+    const int w = width(), h = height();
+    // A window's picture is not ours to write: a texture of its size takes the fill and is copied
+    // over it. Without a clear to start from (or with a clip, which a clear ignores), what lies
+    // under the world would have to be read back, so geometry draws it then.
+    if (!impl.pendingClear || SDL_RenderIsClipEnabled(impl.renderer)) {
+      DrawTriangles(0, vertices, indices);
+      return;
+    }
+    if (!impl.frameTexture || impl.frameWidth != w || impl.frameHeight != h) {
+      if (impl.frameTexture) SDL_DestroyTexture(impl.frameTexture);
+      impl.frameTexture =
+          SDL_CreateTexture(impl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+      impl.frameWidth = w;
+      impl.frameHeight = h;
+      if (!impl.frameTexture) {
+        LogError(std::string("Renderer: cannot make the world's texture: ") + SDL_GetError());
+        DrawTriangles(0, vertices, indices);
+        return;
+      }
+      SDL_SetTextureBlendMode(impl.frameTexture, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(impl.frameTexture, nullptr, &pixels, &pitch) != 0) {
+      DrawTriangles(0, vertices, indices);
+      return;
+    }
+    // A clear covers the whole picture; no clip is set here.
+    target = {static_cast<Pixel*>(pixels), pitch / 4, 0, 0, w, h};
+    const SDL_Color c = *impl.pendingClear;
+    FillTargetWith(target, {c.r, c.g, c.b, c.a});
+    impl.pendingClear.reset();
+  }
+  const int count = static_cast<int>(vertices.size());
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    const SDL_Color color = ToSdl(vertices[a].color);
+    FillFlatTriangle(target, vertices[a].position, vertices[b].position, vertices[c].position,
+                     {color.r, color.g, color.b, color.a});
+  }
+  if (copied) {
+    SDL_UnlockTexture(impl.frameTexture);
+    SDL_RenderCopy(impl.renderer, impl.frameTexture, nullptr, nullptr);
+  }
+}
+
+void Renderer::FillRect(RectF dst, Color color) {
+  const SDL_Color c = ToSdl(color);
+  if (c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
+  // Offscreen the picture is ours to write: SDL's software fill blends every pixel of this
+  // pixel format through its slow generic path, even an opaque colour.
+  if (FillTarget target; impl_->SurfaceTarget(target)) {
+    FillRectangle(target, {dst.x, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {c.r, c.g, c.b, c.a});
+    return;
+  }
+  impl_->FlushClear();
+  SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+  const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderFillRectF(impl_->renderer, &rect);
+}
+
+void Renderer::SetClip(std::optional<RectF> clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(clip->x));
+  const int y0 = static_cast<int>(std::floor(clip->y));
+  const int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
+  const int y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+  const SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(impl_->renderer, &rect);
+}
+
+TextureId Renderer::TextTexture(const std::string& utf8, int pixelSize, Color color, int outlinePixels,
+                                Color outline) {
+  if (utf8.empty() || pixelSize <= 0) return 0;
+  const TextRequest request{utf8, pixelSize, Pack(color), std::max(0, outlinePixels),
+                            outlinePixels > 0 ? Pack(outline) : 0u};
+  if (TextureId cached = impl_->textCache.Find(request)) return cached;
+
+  SDL_Surface* surface = impl_->RenderText(request, utf8);
+  if (!surface) return 0;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return 0;
+  const TextureId id = impl_->Adopt(texture);
+  if (id != 0) {
+    const Vec2 size = TextureSize(id);
+    impl_->Destroy(impl_->textCache.Insert(request, id, static_cast<size_t>(size.x * size.y) * 4));
+    while (const TextureId old = impl_->textCache.TakeOverBudget()) impl_->Destroy(old);
+  }
+  return id;
+}
+
+Image Renderer::ReadPixels() const {
+  Image image(width(), height());
+  if (image.empty()) return image;
+  impl_->FlushClear();
+  // The software renderer queues its work; reading flushes it first.
+  if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(),
+                           image.width() * 4) != 0) {
+    LogError(std::string("Renderer: cannot read the picture: ") + SDL_GetError());
+  }
+  return image;
+}
+
+bool Renderer::SavePng(const std::string& path) const {
+  Image image = ReadPixels();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.data(), image.width(), image.height(), 32,
+                                                            image.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (surface) SDL_FreeSurface(surface);
+  if (!saved) LogError("Renderer: cannot save " + path + ": " + IMG_GetError());
+  return saved;
+}
+
+void Renderer::Present() {
+  impl_->FlushClear();
+  // Stretched copies not drawn for a second go (a size passed through by an animation).
+  if (++impl_->frame % 60 == 0) {
+    const uint64_t now = impl_->frame;
+    impl_->DropStretched([now](const Impl::Stretched& e) { return now - e.lastUsed > 60; });
+  }
+  if (impl_->window) {
+    SDL_RenderPresent(impl_->renderer);
+  } else {
+    SDL_RenderFlush(impl_->renderer);
+  }
+}
+
+std::pair<int, int> Renderer::MaxPictureSize() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return {0, 0};
+  return {info.max_texture_width, info.max_texture_height};
+}
+
+void* Renderer::nativeRenderer() const { return impl_->renderer; }
+
+void* Renderer::nativeWindow() const { return impl_->window; }
+
+}  // namespace engine

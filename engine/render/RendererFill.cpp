@@ -1,0 +1,213 @@
+#include "engine/render/RendererFill.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// An edge from p to q (p.y < q.y) as x at a row centre: built from the same ends in the same
+// order by both triangles of a shared edge, so they agree to the bit.
+struct Edge {
+  double x0, y0, slope;
+  Edge(Vec2 p, Vec2 q)
+      : x0(p.x), y0(p.y), slope(q.y > p.y ? (double(q.x) - p.x) / (double(q.y) - p.y) : 0.0) {}
+  double At(double yc) const { return x0 + (yc - y0) * slope; }
+};
+
+// The first pixel whose centre is at or right of x, clamped to [lo, hi].
+int FirstCentreFrom(double x, int lo, int hi) {
+  const double first = std::ceil(x - 0.5);
+  if (!(first > lo)) return lo;  // also NaN
+  if (first > hi) return hi;
+  return static_cast<int>(first);
+}
+
+// n / 255 rounded, without a division: exact for every n up to 255 * 255.
+inline uint8_t Div255(unsigned n) {
+  n += 128;
+  return static_cast<uint8_t>((n + (n >> 8)) >> 8);
+}
+
+inline uint8_t Times(unsigned x, unsigned y) { return Div255(x * y); }
+
+// Source over destination, 8 bits a channel.
+inline void BlendOver(Pixel& d, Pixel s) {
+  const unsigned a = s.a, keep = 255 - s.a;
+  d.r = Div255(s.r * a + d.r * keep);
+  d.g = Div255(s.g * a + d.g * keep);
+  d.b = Div255(s.b * a + d.b * keep);
+  d.a = static_cast<uint8_t>(a + Div255(d.a * keep));
+}
+
+// One colour over a row of pixels, two channels to a 32-bit word (red with blue, green with
+// alpha, each in 16 bits): the same values as BlendOver a pixel at a time, at a fraction of the
+// cost, which matters for a screen-wide dimming.
+void BlendSpan(Pixel* row, int count, Pixel c) {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (int i = 0; i < count; ++i) BlendOver(row[i], c);
+  } else {
+    const uint32_t a = c.a, keep = 255 - c.a;
+    const uint32_t addRb = ((c.r * a + 128) | ((c.b * a + 128) << 16));
+    const uint32_t addGa = ((c.g * a + 128) | (128u << 16));
+    constexpr uint32_t kLanes = 0x00FF00FF;
+    for (int i = 0; i < count; ++i) {
+      uint32_t d;
+      std::memcpy(&d, static_cast<const void*>(row + i), 4);
+      uint32_t rb = (d & kLanes) * keep + addRb;
+      uint32_t ga = ((d >> 8) & kLanes) * keep + addGa;
+      rb = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+      ga = (((ga + ((ga >> 8) & kLanes)) >> 8) & kLanes) + (a << 16);
+      d = rb | (ga << 8);
+      std::memcpy(static_cast<void*>(row + i), &d, 4);
+    }
+  }
+}
+
+// One colour over a row. Written as words from a local: a Pixel is bytes, which may alias
+// anything, so filling with it directly reloads the colour for every pixel.
+void FillSpan(Pixel* row, int count, Pixel c) {
+  uint32_t word;
+  std::memcpy(&word, &c, 4);
+  for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(row + i), &word, 4);
+}
+
+// Calls span(y, x0, x1) for each row of the triangle's pixels inside the clip, left to right.
+template <typename Span>
+void ForEachSpan(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Span span) {
+  if (t.x1 <= t.x0 || t.y1 <= t.y0) return;
+  if (b.y < a.y) std::swap(a, b);
+  if (c.y < a.y) std::swap(a, c);
+  if (c.y < b.y) std::swap(b, c);
+  // Wholly left or right of the clip (or not a number): nothing to visit.
+  const float left = std::min({a.x, b.x, c.x}), right = std::max({a.x, b.x, c.x});
+  if (!(right >= static_cast<float>(t.x0) - 0.5f && left < static_cast<float>(t.x1) + 0.5f)) return;
+  // Rows whose centres lie in [a.y, c.y).
+  const int row0 = FirstCentreFrom(a.y, t.y0, t.y1);
+  const int row1 = FirstCentreFrom(c.y, t.y0, t.y1);
+  if (row1 <= row0) return;
+  // A row centre yc in [a.y, c.y) meets a→c, and a→b below b, b→c from b on; an edge is only
+  // made where it spans some height.
+  const Edge longEdge(a, c), upper(a, b), lower(b, c);
+  const int split = FirstCentreFrom(b.y, row0, row1);
+  for (int y = row0; y < row1; ++y) {
+    const double yc = y + 0.5;
+    const double along = longEdge.At(yc);
+    const double other = y < split ? upper.At(yc) : lower.At(yc);
+    const int x0 = FirstCentreFrom(std::min(along, other), t.x0, t.x1);
+    const int x1 = FirstCentreFrom(std::max(along, other), t.x0, t.x1);
+    if (x1 > x0) span(y, x0, x1);
+  }
+}
+
+// The colour every texel the triangle can show shares (the texels under its corners' hull,
+// nearest sampled, clamped to the texture), when they are few and alike; nullopt otherwise.
+std::optional<Pixel> OneTexel(const FillSource& source, Vec2 ta, Vec2 tb, Vec2 tc) {
+  const auto texels = [](float lo, float hi, int size) {
+    return std::pair{static_cast<int>(std::clamp(std::floor(lo), 0.0f, float(size - 1))),
+                     static_cast<int>(std::clamp(std::floor(hi), 0.0f, float(size - 1)))};
+  };
+  const auto [u0, u1] = texels(std::min({ta.x, tb.x, tc.x}), std::max({ta.x, tb.x, tc.x}), source.width);
+  const auto [v0, v1] = texels(std::min({ta.y, tb.y, tc.y}), std::max({ta.y, tb.y, tc.y}), source.height);
+  constexpr int kMostTexels = 64;
+  if ((u1 - u0 + 1) * (v1 - v0 + 1) > kMostTexels) return std::nullopt;
+  const Pixel first = source.pixels[static_cast<ptrdiff_t>(v0) * source.pitch + u0];
+  for (int v = v0; v <= v1; ++v) {
+    for (int u = u0; u <= u1; ++u) {
+      if (!(source.pixels[static_cast<ptrdiff_t>(v) * source.pitch + u] == first)) return std::nullopt;
+    }
+  }
+  return first;
+}
+
+}  // namespace
+
+void FillFlatTriangle(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Pixel color) {
+  if (color.a == 0) return;
+  Pixel* const pixels = t.pixels;
+  const ptrdiff_t pitch = t.pitch;
+  const bool opaque = color.a == 255;
+  ForEachSpan(t, a, b, c, [pixels, pitch, opaque, color](int y, int x0, int x1) {
+    Pixel* row = pixels + y * pitch + x0;
+    if (opaque) {
+      FillSpan(row, x1 - x0, color);
+    } else {
+      BlendSpan(row, x1 - x0, color);
+    }
+  });
+}
+
+void FillTexturedTriangle(const FillTarget& t, const FillSource& source, Vec2 a, Vec2 ta, Vec2 b, Vec2 tb,
+                          Vec2 c, Vec2 tc, Pixel tint) {
+  if (tint.a == 0 || !source.pixels || source.width <= 0 || source.height <= 0) return;
+  if (const std::optional<Pixel> one = OneTexel(source, ta, tb, tc)) {
+    // A stretched patch of one colour (a screen's dimming from a white speck): a flat fill.
+    const Pixel s = *one;
+    FillFlatTriangle(t, a, b, c,
+                     {Times(s.r, tint.r), Times(s.g, tint.g), Times(s.b, tint.b), Times(s.a, tint.a)});
+    return;
+  }
+  // The texel position as an affine function of the screen position, from the three corners.
+  const double bx = double(b.x) - a.x, by = double(b.y) - a.y, cx = double(c.x) - a.x, cy = double(c.y) - a.y;
+  const double det = bx * cy - by * cx;
+  if (!(std::fabs(det) > 1e-12)) return;  // no area (or not a number)
+  const double ub = double(tb.x) - ta.x, uc = double(tc.x) - ta.x;
+  const double vb = double(tb.y) - ta.y, vc = double(tc.y) - ta.y;
+  const double dudx = (ub * cy - uc * by) / det, dudy = (uc * bx - ub * cx) / det;
+  const double dvdx = (vb * cy - vc * by) / det, dvdy = (vc * bx - vb * cx) / det;
+  // Stepped along a row in 16.16 fixed point; far-off positions are held where they still
+  // clamp to the texture's edge.
+  const auto fixed = [](double value) {
+    constexpr double kOne = 65536.0, kFar = double(int64_t{1} << 40);
+    return static_cast<int64_t>(std::clamp(value, -kFar, kFar) * kOne);
+  };
+  const int64_t stepU = fixed(dudx), stepV = fixed(dvdx);
+  const int maxU = source.width - 1, maxV = source.height - 1;
+  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  // Locals, not members: every byte written could be one of them, as far as the compiler knows.
+  Pixel* const pixels = t.pixels;
+  const ptrdiff_t pitch = t.pitch, texelPitch = source.pitch;
+  const Pixel* const texelData = source.pixels;
+  ForEachSpan(t, a, b, c, [=](int y, int x0, int x1) {
+    const double yc = y + 0.5 - a.y, xc = x0 + 0.5 - a.x;
+    int64_t u = fixed(ta.x + dudx * xc + dudy * yc), v = fixed(ta.y + dvdx * xc + dvdy * yc);
+    Pixel* d = pixels + y * pitch + x0;
+    for (int x = x0; x < x1; ++x, ++d, u += stepU, v += stepV) {
+      const int tx = static_cast<int>(std::clamp<int64_t>(u >> 16, 0, maxU));
+      const int ty = static_cast<int>(std::clamp<int64_t>(v >> 16, 0, maxV));
+      Pixel s = texelData[ty * texelPitch + tx];
+      if (s.a == 0) continue;
+      if (!plain) s = {Times(s.r, tint.r), Times(s.g, tint.g), Times(s.b, tint.b), Times(s.a, tint.a)};
+      if (s.a == 255) {
+        *d = s;
+      } else {
+        BlendOver(*d, s);
+      }
+    }
+  });
+}
+
+void FillRectangle(const FillTarget& t, Vec2 from, Vec2 to, Pixel color) {
+  if (color.a == 0 || t.x1 <= t.x0 || t.y1 <= t.y0) return;
+  const int x0 = FirstCentreFrom(from.x, t.x0, t.x1), x1 = FirstCentreFrom(to.x, t.x0, t.x1);
+  const int y0 = FirstCentreFrom(from.y, t.y0, t.y1), y1 = FirstCentreFrom(to.y, t.y0, t.y1);
+  for (int y = y0; y < y1; ++y) {
+    Pixel* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
+    if (color.a == 255) {
+      FillSpan(row, x1 - x0, color);
+    } else {
+      BlendSpan(row, x1 - x0, color);
+    }
+  }
+}
+
+void FillTargetWith(const FillTarget& t, Pixel color) {
+  for (int y = t.y0; y < t.y1; ++y)
+    FillSpan(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + t.x0, t.x1 - t.x0, color);
+}
+
+}  // namespace engine

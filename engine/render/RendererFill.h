@@ -1,0 +1,43 @@
+#pragma once
+// Flat-coloured triangles filled a scanline at a time straight into 8-bit RGBA pixels: how the
+// renderer draws the 3D world. A pixel is covered when its centre lies inside the triangle
+// (left edges in, right edges out, rows likewise), so two triangles sharing an edge cover each
+// pixel along it exactly once. Vertices far off the picture are fine: only the rows and columns
+// inside the clip are visited.
+#include "engine/base/Math.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+struct FillTarget {
+  Pixel* pixels = nullptr;
+  int pitch = 0;  // pixels from one row to the next
+  // The pixels that may change: x0 <= x < x1, y0 <= y < y1, inside the picture.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// `color` over what is there: alpha 255 replaces it, less blends (source over destination).
+void FillFlatTriangle(const FillTarget& target, Vec2 a, Vec2 b, Vec2 c, Pixel color);
+
+// Texels to read from: 8-bit RGBA rows.
+struct FillSource {
+  const Pixel* pixels = nullptr;
+  int pitch = 0;  // pixels from one row to the next
+  int width = 0, height = 0;
+};
+
+// The texture mapped affinely over the triangle (each corner shows the texel position given
+// with it, in texels), covering the same pixels as the flat fill: at each pixel centre the
+// nearest texel, times `tint`, over what is there. Turned pictures: SDL's own textured fill
+// goes through a scratch picture per triangle and costs several times more.
+void FillTexturedTriangle(const FillTarget& target, const FillSource& source, Vec2 a, Vec2 ta, Vec2 b,
+                          Vec2 tb, Vec2 c, Vec2 tc, Pixel tint);
+
+// An upright rectangle from (x0, y0) to (x1, y1), covering the pixels whose centres lie inside
+// as the triangles do, `color` over what is there.
+void FillRectangle(const FillTarget& target, Vec2 from, Vec2 to, Pixel color);
+
+// Every pixel of the target's clip set to `color`.
+void FillTargetWith(const FillTarget& target, Pixel color);
+
+}  // namespace engine

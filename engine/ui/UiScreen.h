@@ -1,0 +1,10 @@
+#pragma once
+// Marks a child of the UI root as a screen: the depths of the widgets below it count within
+// the screen, and screens stack in the order of the root's children, the later on top.
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class UiScreen : public Component {};
+
+}  // namespace engine
