@@ -1,9 +1,7 @@
 #include "garage/MainPanel.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "core/AudioManager.h"
@@ -17,42 +15,29 @@
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
-#include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/TweenColor.h"
-#include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiEventTrigger.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiSprite.h"
 #include "garage/CarUpdatePanel.h"
-#include "garage/CustomToggel.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PanelServices.h"
 #include "garage/ShopPanel.h"
-#include "garage/ShowCarPanel.h"
 #include "garage/UICarPosition.h"
 #include "race/CameraControl.h"
 #include "race/CrossWin.h"
 #include "race/GamePanel.h"
-#include "rewards/AirDropPanel.h"
-#include "rewards/CardPanel.h"
-#include "rewards/TimeSpeedPanel.h"
-#include "rewards/TurntableRewardPanel.h"
 #include "services/SDKManager.h"
 
 namespace {
 
 constexpr int kLevelTextId = 106;
 constexpr int kNoticeRefused = 502;
-constexpr int kNoticeGuide = 504;
 // Where the model stands in front of its anchor's parent.
 constexpr float kAvatarDepth = -400.0f;
 
@@ -72,29 +57,19 @@ int64_t Truncated(int64_t value, float modulus) {
 }  // namespace
 
 MainPanel::MainPanel() {
+  RegisterEconomyOperations();
+  RegisterDropOperations();
+  RegisterSettingsOperations();
+  RegisterMenuOperations();
+}
+
+void MainPanel::RegisterEconomyOperations() {
+  // The start-up sequencer opens the garage by this name.
+  RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
   RegisterMethod("secondGetGold", [this] { secondGetGold(); });
   RegisterMethod("Button_GetCar", [this] { Button_GetCar(); });
   RegisterMethod("StartGame", [this] { StartGame(); });
   RegisterMethod("GrowDeleteButton", [this] { GrowDeleteButton(); });
-  RegisterMethod("DropGift", [this] { DropGift(); });
-  RegisterMethod("OpenSetPanel", [this] { OpenSetPanel(); });
-  RegisterMethod("ButtonOpenShop", [this] { ButtonOpenShop(); });
-  RegisterMethod("OpenShowCarPanel", [this] { OpenShowCarPanel(); });
-  RegisterMethod("CloseSetPanel", [this] { CloseSetPanel(); });
-  // The settings switches' two events each.
-  RegisterMethod("SetMusicOn", [this] { SetMusic(true); });
-  RegisterMethod("SetMusicOff", [this] { SetMusic(false); });
-  RegisterMethod("SetYinXiaoOn", [this] { SetYinXiao(true); });
-  RegisterMethod("SetYinXiaoOff", [this] { SetYinXiao(false); });
-  RegisterMethod("SetZhendongOn", [this] { SetZhendong(true); });
-  RegisterMethod("SetZhendongOff", [this] { SetZhendong(false); });
-  RegisterMethod("OpenTimePanel", [this] { OpenTimePanel(); });
-  RegisterMethod("OpenTurnTablePanel", [this] { OpenTurnTablePanel(); });
-  RegisterMethod("OpenTurntableReward", [this] { OpenTurntableReward(); });
-  RegisterMethod("OpenCardPanel", [this] { OpenCardPanel(); });
-  RegisterMethod("PlayReward", [this] { PlayReward(); });
-  // The start-up sequencer opens the garage by this name.
-  RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
 }
 
 void MainPanel::LoadFields(const engine::LayoutFields& fields) {
@@ -137,8 +112,8 @@ void MainPanel::Awake() {
   InvokeRepeating("secondGetGold", 1.0f, 1.0f);
   if (GameData::configData) {
     // A missing or broken period would drop a gift every frame: no gifts then.
-    const float giftPeriod = static_cast<float>(FieldInt(*GameData::configData, ConfigCol::giftDropSeconds));
-    if (giftPeriod > 0.0f) InvokeRepeating("DropGift", giftPeriod, giftPeriod);
+    dropPackageTime = static_cast<float>(FieldInt(*GameData::configData, ConfigCol::giftDropSeconds));
+    if (dropPackageTime > 0.0f) InvokeRepeating("DropGift", dropPackageTime, dropPackageTime);
   }
   if (GameData::Basic) AirdropTimer = FieldFloat(*GameData::Basic, BasicCol::airDropWaitSeconds);
   AirDrop = gameObject().FindChild("AirDrop");
@@ -312,208 +287,6 @@ void MainPanel::FixedUpdate() {
   CountDownNewCarEffect(other);
 }
 
-void MainPanel::ReadyAirDrop() {
-  airdrop = false;
-  AirdropTimer = GameData::Basic ? FieldFloat(*GameData::Basic, BasicCol::airDropWaitSeconds) : 0.0f;
-}
-
-void MainPanel::CountDownAirDrop() {
-  const float step = engine::Time::fixedDeltaTime;
-  if (AirdropHideTimer > 0.0f && airdrop) {
-    AirdropHideTimer -= step;
-    if (AirdropHideTimer <= 0.0f) {
-      AirdropHideTimer = 0.0f;
-      if (AirDrop) AirDrop->SetActive(false);
-      ReadyAirDrop();
-    }
-  }
-  if (AirdropTimer > 0.0f && !airdrop) {
-    AirdropTimer -= step;
-    if (AirdropTimer <= 0.0f) {
-      AirdropTimer = 0.0f;
-      airdrop = true;
-      DropAirDrop();
-    }
-  }
-}
-
-void MainPanel::DropAirDrop() {
-  if (!gameObject().activeInHierarchy() || NoviceGuide || !AirDrop) {
-    // Skipped, it would stay due with no countdown left running: it waits its delay again.
-    ReadyAirDrop();
-    return;
-  }
-  AirDrop->transform().localPosition = kAirDropPosition;
-  AirDrop->SetActive(true);
-  AirdropHideTimer = GameData::Basic ? FieldFloat(*GameData::Basic, BasicCol::airDropStaySeconds) : 0.0f;
-  engine::Replay(AirDrop->GetComponent<engine::TweenPosition>());
-}
-
-void MainPanel::ReceiveVideoInfo(const EventArgs& objs) {
-  if (!VideoEarned(objs)) return;
-  if (receiveVideoType == ReceiveVideoType::AirDrop) OpenAirDropView();
-}
-
-void MainPanel::OpenAirDropView() {
-  if (AirDrop) AirDrop->SetActive(false);
-  AirdropHideTimer = 0.0f;
-  ReadyAirDrop();
-  if (AirDropPanel* panel = AirDropPanel::instance()) panel->ButtonOpen();
-}
-
-void MainPanel::PlayReward() {
-  if (!playGoldTrans) return;
-  index = 0;
-  playGoldTrans->SetActive(true);
-  // The coins that fly: a child that is no numbered coin would keep the icon pulsing.
-  golds = static_cast<int32_t>(posList.size());
-  engine::RandomSource& random = engine::Random();
-  for (size_t i = 0; i < posList.size(); ++i) {
-    engine::GameObject* coin = playGoldTrans->FindChild(std::to_string(i + 1));
-    if (!coin) continue;
-    coin->transform().localPosition = posList[i];
-    if (auto* pop = coin->GetComponent<engine::TweenScale>()) {
-      pop->delay = std::min(random.Range(0.0f, kCoinPopDelayMax), std::nextafter(kCoinPopDelayMax, 0.0f));
-      engine::Replay(pop);
-    }
-    engine::TweenPosition& flight =
-        engine::TweenPosition::Begin(*coin, kCoinStepSeconds, posList[i] + kCoinStep);
-    // A flight started over replaces the one under way: each coin arrives once.
-    flight.onFinished.Clear();
-    flight.onFinished.Add([this, coin] { CoinToIcon(*coin); });
-  }
-}
-
-void MainPanel::CoinToIcon(engine::GameObject& coin) {
-  const float seconds = engine::Random().Range(kCoinFlightMin, kCoinFlightMax);
-  engine::TweenPosition& flight = engine::TweenPosition::Begin(coin, seconds, kCoinTarget);
-  flight.onFinished.Clear();
-  flight.onFinished.Add([this, &flight] {
-    flight.onFinished.Clear();
-    flight.SetEnabled(false);
-    CoinArrived();
-  });
-}
-
-void MainPanel::CoinArrived() {
-  engine::GameObject* icon = gameObject().Find("Top/Gold/Sprite");
-  auto* pulse = icon ? icon->GetComponent<engine::TweenScale>() : nullptr;
-  if (golds == static_cast<int32_t>(posList.size()) && pulse) pulse->SetEnabled(true);
-  if (++index == static_cast<int32_t>(posList.size()) && playGoldTrans) playGoldTrans->SetActive(false);
-  if (golds-- == 1 && icon) {
-    if (pulse) pulse->SetEnabled(false);
-    icon->transform().localScale = {1, 1, 1};
-  }
-}
-
-void MainPanel::OpenTimePanel() {
-  if (NoviceGuide) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
-  PlayEffect("Music/ButtonClick");
-  if (TimeSpeedPanel* boost = TimeSpeedPanel::instance()) boost->ButtonOpen();
-}
-
-void MainPanel::OpenTurnTablePanel() {
-  if (NoviceGuide) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
-  PlayEffect("Music/ButtonClick");
-}
-
-void MainPanel::OpenTurntableReward() {
-  // The same as a tap on the car's turntable: a prize drawn, refused during the guide.
-  if (TurntableRewardPanel* wheel = TurntableRewardPanel::instance()) wheel->GarageButton();
-}
-
-void MainPanel::OpenCardPanel() {
-  if (NoviceGuide) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
-  if (CardPanel* card = CardPanel::instance()) card->ButtonOpen();
-}
-
-void MainPanel::CountDownVideoCar() {
-  if (GetCarADTimer <= 0.0f || videoCar || GameData::instance().maxCarLevel() < kVideoCarFromLevel) return;
-  GetCarADTimer -= engine::Time::fixedDeltaTime;
-  if (GetCarADTimer > 0.0f) return;
-  videoCar = true;
-  GetCarADTimer = GameData::Basic ? FieldFloat(*GameData::Basic, BasicCol::videoCarSeconds) : 0.0f;
-  TagVideoCar();
-}
-
-void MainPanel::TagVideoCar() {
-  videoCarId = GameData::instance().maxCarLevel() - kVideoCarBelowTop;
-  // The quick buy never offers the car the shop gives for a video.
-  ShopData::videoCarOffered = videoCarId;
-  if (engine::GameObject* red = gameObject().Find("Buttons/shop/red")) red->SetActive(true);
-  RefreshAddCarButton();
-}
-
-void MainPanel::BackTagVideoCar() {
-  videoCar = false;
-  ShopData::videoCarOffered = 0;
-  if (engine::GameObject* red = gameObject().Find("Buttons/shop/red")) red->SetActive(false);
-  RefreshAddCarButton();
-}
-
-void MainPanel::ButtonOpenShop() {
-  if (NoviceGuide) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
-  PlayEffect("Music/ButtonClick");
-  if (ShopPanel* shop = ShopPanel::instance()) shop->ButtonOpen();
-}
-
-void MainPanel::CountDownNewCarEffect(bool otherPanel) {
-  if (CloseNewCarEffectTimer <= 0.0f) return;
-  CloseNewCarEffectTimer -= engine::Time::fixedDeltaTime;
-  if (CloseNewCarEffectTimer <= 0.0f) {
-    CloseCarEffect();
-  } else if (newCarEffect) {
-    newCarEffect->SetActive(!otherPanel);
-  }
-}
-
-void MainPanel::CelebrateNewCar(int level) {
-  if (NewCarPanel* panel = NewCarPanel::instance()) panel->ButtonOpen(level);
-  OpenNewCarEffect();
-}
-
-void MainPanel::OpenNewCarEffect() {
-  CloseNewCarEffectTimer = kNewCarEffectSeconds;
-  if (newCarEffect) newCarEffect->SetActive(true);
-}
-
-void MainPanel::StartGame() {
-  CloseCarEffect();
-  if (NoviceGuide) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
-  // The road's camera draws only while a race is on.
-  if (engine::Camera* raceCamera = engine::Camera::main) raceCamera->gameObject().SetActive(true);
-  GamePanel* race = GamePanel::instance();
-  if (race) race->SetCityName();
-  gameObject().SetActive(false);
-  // A merge still playing ends before the race mounts the selected car from the stand.
-  for (UICarPosition* slot : postionList) slot->FinishMerge();
-  PlayEffect("Music/ButtonClick");
-  if (race) race->ButtonOpen();
-  if (GameControl* control = GameControl::GetInstance()) control->Init();
-  if (CrossWin::_instance && CrossWin::_instance->winEffect) CrossWin::_instance->winEffect->SetActive(false);
-  if (CameraControl::instance) CameraControl::instance->stop = false;
-}
-
-void MainPanel::CloseCarEffect() {
-  CloseNewCarEffectTimer = 0.0f;
-  if (newCarEffect) newCarEffect->SetActive(false);
-}
-
 bool MainPanel::CheckOtherPanelActive() const {
   const engine::GameObject* parent = gameObject().parent();
   if (!parent) return false;
@@ -545,10 +318,7 @@ void MainPanel::RefreshAddCarButton() {
 }
 
 void MainPanel::Button_GetCar() {
-  if (NoviceGuide && guideStep == 1) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
+  if (guideStep == 1 && RefusedDuringGuide()) return;
   if (NoviceGuide && guideStep == 0) {
     if (Finger) gameObject().scene().Destroy(Finger);
     Finger = nullptr;
@@ -612,190 +382,44 @@ void MainPanel::GrowDeleteButton() {
   }
 }
 
-void MainPanel::DropGift() {
-  if (!gameObject().activeInHierarchy() || NoviceGuide || !grid) return;
-  std::vector<UICarPosition*> candidates;
-  for (UICarPosition* slot : postionList) {
-    if (slot->currentLevel == 0 && !slot->isdrop) candidates.push_back(slot);
-  }
-  if (candidates.empty()) return;
-  engine::GameObject* model = gameObject().FindChild("Gift");
-  if (!model) return;
-  int level = GameData::instance().maxCarLevel() - engine::Random().Range(kGiftOffsetMin, kGiftOffsetMax + 1);
-  if (level <= 0) level = 1;
-  UICarPosition* slot =
-      candidates[static_cast<size_t>(engine::Random().Range(0, static_cast<int>(candidates.size())))];
-  engine::Engine& engine = engine::Engine::Current();
-  engine::GameObject* gift = engine.resources().Clone(*model, engine.scene(), &gameObject());
-  if (!gift) return;
-  slot->isdrop = true;
-  gift->SetActive(true);
-  gift->SetParent(grid, true);
-  engine::Transform& t = gift->transform();
-  const engine::Vec3 target = slot->transform().localPosition;
-  t.localScale = {0.5f, 1, 1};
-  t.localPosition = target + engine::Vec3{0, kGiftFallHeight, 0};
-  engine::TweenPosition& fall = engine::TweenPosition::Begin(*gift, kGiftFallSeconds, target);
-  fall.onFinished.Add([this, gift, slot, level] { GiftLanded(*gift, slot, level); });
-}
-
-void MainPanel::GiftLanded(engine::GameObject& gift, UICarPosition* slot, int level) {
-  gift.transform().localScale = {1, 1, 1};
-  engine::Sequence* wobble = nullptr;
-  if (gift.childCount() > 0) {
-    engine::GameObject& box = *gift.child(0);
-    wobble = &engine::Sequence::Create(box)
-                  .AppendInterval(2.0f)
-                  .Append(engine::LocalRotateTo(box, {0, 0, 30}, 0.3f))
-                  .Append(engine::LocalRotateTo(box, {0, 0, -15}, 0.5f))
-                  .Append(engine::LocalRotateTo(box, {0, 0, 0}, 0.8f))
-                  .SetLoops(-1)
-                  .Play();
-  }
-  auto* trigger = gift.GetComponent<engine::UiEventTrigger>();
-  if (!trigger) trigger = &gift.AddComponent<engine::UiEventTrigger>();
-  // Landing again (a replayed fall) must not stack a second opening.
-  trigger->onClick.Clear();
-  trigger->onClick.Add([this, &gift, slot, level, wobble] {
-    if (wobble) wobble->Kill(true);
-    OpenGift(gift, slot, level);
-  });
-}
-
-void MainPanel::OpenGift(engine::GameObject& gift, UICarPosition* slot, int level) {
-  // A second tap before the gift is gone opens nothing.
-  if (!slot->isdrop) return;
-  slot->isdrop = false;
-  slot->Set(level);
-  RefrehGoldSecond();
-  RefreshAddCarButton();
-  PlayEffect("Music/Merge");
-  if (mergeEffect) {
-    mergeEffect->SetParent(&slot->gameObject(), false);
-    mergeEffect->transform().localPosition = {0, 0, 0};
-    mergeEffect->SetActive(false);
-    mergeEffect->SetActive(true);
-  }
-  gift.scene().Destroy(&gift);
-}
-
-void MainPanel::GuideBuyCar() {
-  NoviceGuide = true;
-  guideStep = 0;
-  Finger = gameObject().Find("Buttons/HintFingerTouch");
-  if (Finger) Finger->SetActive(true);
-}
-
-void MainPanel::GuidMergeVar() {
-  if (!NoviceGuide) return;
-  grid = gameObject().Find("Buttons/MergeCar/Grid");
-  if (!grid || grid->childCount() < 2) return;
-  engine::GameObject* model = grid->FindChild("HintFingerDrag");
-  if (!model) return;
-  engine::Engine& engine = engine::Engine::Current();
-  Finger = engine.resources().Clone(*model, engine.scene(), grid);
-  if (!Finger) return;
-  Finger->transform().localPosition = grid->child(1)->transform().localPosition;
-  engine::GameObject* hand = Finger->FindChild("Finger");
-  if (auto* appear = hand ? hand->GetComponent<engine::TweenScale>() : nullptr) {
-    // The same tween plays backwards as the hand leaves; only its arrival starts the slide.
-    appear->onFinished.Add([this, appear] {
-      if (appear->playingForward()) SlideToLeft();
-    });
-  }
-  Finger->SetActive(true);
-}
-
-void MainPanel::SlideToLeft() {
-  if (!Finger) return;
-  if (engine::GameObject* ring = Finger->FindChild("circle")) {
-    ring->SetParent(grid, true);
-    circle_ = ring;
-  }
-  if (auto* slide = Finger->GetComponent<engine::TweenPosition>()) {
-    slide->onFinished.Clear();
-    slide->onFinished.Add([this] {
-      SlideOut();
-      if (circle_) gameObject().scene().Destroy(std::exchange(circle_, nullptr));
-    });
-    slide->ResetToBeginning();
-    slide->PlayForward();
+void MainPanel::CountDownNewCarEffect(bool otherPanel) {
+  if (CloseNewCarEffectTimer <= 0.0f) return;
+  CloseNewCarEffectTimer -= engine::Time::fixedDeltaTime;
+  if (CloseNewCarEffectTimer <= 0.0f) {
+    CloseCarEffect();
+  } else if (newCarEffect) {
+    newCarEffect->SetActive(!otherPanel);
   }
 }
 
-void MainPanel::SlideOut() {
-  if (!Finger) return;
-  engine::GameObject* hand = Finger->FindChild("Finger");
-  if (!hand) return;
-  auto* fade = hand->GetComponent<engine::TweenColor>();
-  if (fade) {
-    fade->onFinished.Clear();
-    fade->onFinished.Add([this, fade] {
-      if (fade->playingForward()) return;
-      if (Finger) gameObject().scene().Destroy(std::exchange(Finger, nullptr));
-      GuidMergeVar();
-    });
-    fade->PlayReverse();
-  }
-  if (auto* appear = hand->GetComponent<engine::TweenScale>()) appear->PlayReverse();
+void MainPanel::CelebrateNewCar(int level) {
+  if (NewCarPanel* panel = NewCarPanel::instance()) panel->ButtonOpen(level);
+  OpenNewCarEffect();
 }
 
-void MainPanel::EndGuide() {
-  NoviceGuide = false;
-  if (Finger) gameObject().scene().Destroy(std::exchange(Finger, nullptr));
-  if (circle_) gameObject().scene().Destroy(std::exchange(circle_, nullptr));
+void MainPanel::OpenNewCarEffect() {
+  CloseNewCarEffectTimer = kNewCarEffectSeconds;
+  if (newCarEffect) newCarEffect->SetActive(true);
 }
 
-void MainPanel::OpenSetPanel() {
+void MainPanel::CloseCarEffect() {
+  CloseNewCarEffectTimer = 0.0f;
+  if (newCarEffect) newCarEffect->SetActive(false);
+}
+
+void MainPanel::StartGame() {
+  CloseCarEffect();
+  if (RefusedDuringGuide()) return;
+  // The road's camera draws only while a race is on.
+  if (engine::Camera* raceCamera = engine::Camera::main) raceCamera->gameObject().SetActive(true);
+  GamePanel* race = GamePanel::instance();
+  if (race) race->SetCityName();
+  gameObject().SetActive(false);
+  // A merge still playing ends before the race mounts the selected car from the stand.
+  for (UICarPosition* slot : postionList) slot->FinishMerge();
   PlayEffect("Music/ButtonClick");
-  if (NoviceGuide) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
-  engine::GameObject* panel = gameObject().FindChild("SetPanel");
-  if (!panel) return;
-  panel->SetActive(true);
-  static constexpr std::pair<const char*, const char*> kSwitches[] = {
-      {"music/Toggle", "set_music"}, {"yinxiao/Toggle", "set_yinxiao"}, {"zhendong/Toggle", "set_zhendong"}};
-  for (const auto& [path, key] : kSwitches) {
-    engine::GameObject* o = panel->Find(path);
-    if (auto* toggle = o ? o->GetComponent<CustomToggel>() : nullptr)
-      toggle->Troggle2(SaveManager::LoadInt(key, 1) == 1);
-  }
-}
-
-void MainPanel::CloseSetPanel() {
-  PlayEffect("Music/ButtonClick");
-  if (engine::GameObject* panel = gameObject().FindChild("SetPanel")) panel->SetActive(false);
-}
-
-void MainPanel::SetMusic(bool open) {
-  PlayEffect("Music/ButtonClick");
-  SaveManager::Save("set_music", int32_t{open ? 1 : 0});
-  AudioManager* audio = AudioManager::instance();
-  if (!audio) return;
-  if (open) {
-    audio->PlayMusic("Music/bgm1");
-  } else {
-    audio->StopMusic();
-  }
-}
-
-void MainPanel::SetYinXiao(bool open) {
-  SaveManager::Save("set_yinxiao", int32_t{open ? 1 : 0});
-  PlayEffect("Music/ButtonClick");
-}
-
-void MainPanel::SetZhendong(bool open) {
-  PlayEffect("Music/ButtonClick");
-  SaveManager::Save("set_zhendong", int32_t{open ? 1 : 0});
-}
-
-void MainPanel::OpenShowCarPanel() {
-  if (NoviceGuide) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
-  PlayEffect("Music/ButtonClick");
-  if (ShowCarPanel* gallery = ShowCarPanel::instance()) gallery->ButtonOpen(GameData::instance().selectCar());
+  if (race) race->ButtonOpen();
+  if (GameControl* control = GameControl::GetInstance()) control->Init();
+  if (CrossWin::_instance && CrossWin::_instance->winEffect) CrossWin::_instance->winEffect->SetActive(false);
+  if (CameraControl::instance) CameraControl::instance->stop = false;
 }

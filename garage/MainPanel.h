@@ -2,6 +2,10 @@
 // The garage screen and owner of the idle economy: the yard of slots, the gold and income
 // labels, car buying, the background income while it is hidden, the selected car's model on
 // its stand, and the counters that open upgrade offers and make advert requests.
+// One class over several files, one concern each, each registering its own named operations:
+// MainPanel.cpp (the economy loop and the race start), MainPanelDrops.cpp (gifts, the air
+// drop, the video car, the reward coins), MainPanelGuide.cpp (the first-run guide),
+// MainPanelSettings.cpp (the settings panel) and MainPanelMenu.cpp (the panels it opens).
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +79,8 @@ class MainPanel : public Panel<MainPanel> {
   float AirdropHideTimer = 0.0f;
   bool airdrop = false;
   engine::GameObject* AirDrop = nullptr;
+  // The gift period, seconds; 0 or less: no gifts.
+  float dropPackageTime = 0.0f;
   ReceiveVideoType receiveVideoType = ReceiveVideoType::AirDrop;
 
   void ButtonOpen();
@@ -126,6 +132,8 @@ class MainPanel : public Panel<MainPanel> {
   void SlideOut();
   // The first merge at step 1: the guide is over and its hint goes.
   void EndGuide();
+  // While the guide runs: notice 504 and true, so the caller does nothing else.
+  bool RefusedDuringGuide() const;
   // The air drop: armed, shown over the yard, and its video's answer.
   void ReadyAirDrop();
   void DropAirDrop();
@@ -145,6 +153,9 @@ class MainPanel : public Panel<MainPanel> {
   void CoinArrived();
   // Every gift period: a free gift falls into a random empty slot, reserving it until opened.
   void DropGift();
+
+  // Switches on the frame-rate overlay on the game controller's object (a debug aid).
+  void Test();
 
   void Awake() override;
   void FixedUpdate() override;
@@ -174,6 +185,11 @@ class MainPanel : public Panel<MainPanel> {
   static constexpr float kCoinFlightMax = 0.3f;
 
  private:
+  // Each file's named operations.
+  void RegisterEconomyOperations();
+  void RegisterDropOperations();
+  void RegisterSettingsOperations();
+  void RegisterMenuOperations();
   void FirstRun();
   void CountDownNewCarEffect(bool otherPanel);
   void CountDownVideoCar();

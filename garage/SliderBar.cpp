@@ -7,11 +7,9 @@
 #include "engine/ui/UiEventTrigger.h"
 #include "engine/ui/UiRoot.h"
 #include "garage/MainPanel.h"
-#include "garage/PanelServices.h"
 
 namespace {
 
-constexpr int kNoticeGuide = 504;
 constexpr size_t kTogglingChildren = 4;
 
 }  // namespace
@@ -65,10 +63,7 @@ void SliderBar::Start() {
 
 void SliderBar::Click() {
   if (!canclick) return;
-  if (const MainPanel* garage = MainPanel::instance(); garage && garage->NoviceGuide) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
+  if (const MainPanel* garage = MainPanel::instance(); garage && garage->RefusedDuringGuide()) return;
   if (open) {
     open = false;
     if (tp) {

@@ -29,7 +29,6 @@ UICarPosition* UICarPosition::ghostOwner_ = nullptr;
 namespace {
 
 constexpr int kNoticeRefused = 502;
-constexpr int kNoticeGuide = 504;
 constexpr int kGhostDepth = 81;
 constexpr float kDraggedAlpha = 0.5f;
 // Where the ghost shows in the frame the drag starts, before it follows the pointer.
@@ -239,7 +238,6 @@ void UICarPosition::OnDragCarItemEnd() {
 
   engine::GameObject* target = engine::UiCamera::lastHit();
   if (!target || !panel) return;
-  const bool guide = panel->NoviceGuide;
   // The only move the guide's merge step allows: from slot "1" onto a slot.
   const bool guideMove = panel->guideStep == 1 && gameObject().name() == "1";
 
@@ -248,18 +246,12 @@ void UICarPosition::OnDragCarItemEnd() {
       pop->ResetToBeginning();
       pop->SetEnabled(true);
     }
-    if (guide) {
-      ShowNotice(kNoticeGuide);
-      return;
-    }
+    if (panel->RefusedDuringGuide()) return;
     Sell(*target);
     return;
   }
   if (target->name() == "Car") {
-    if (guide) {
-      ShowNotice(kNoticeGuide);
-      return;
-    }
+    if (panel->RefusedDuringGuide()) return;
     GameData::instance().setSelectCar(currentLevel);
     panel->SetAvatar();
     return;
@@ -267,13 +259,10 @@ void UICarPosition::OnDragCarItemEnd() {
   UICarPosition* other = target->GetComponent<UICarPosition>();
   if (!other || other->isdrop || other->merging()) return;
   if (other == this) {
-    if (guide && !guideMove) ShowNotice(kNoticeGuide);
+    if (!guideMove) panel->RefusedDuringGuide();
     return;
   }
-  if (guide && !guideMove) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
+  if (!guideMove && panel->RefusedDuringGuide()) return;
   Change(other);
 }
 
@@ -305,9 +294,8 @@ void UICarPosition::Change(UICarPosition* other) {
     ShowNotice(kNoticeRefused);
     return;
   }
-  const bool guide = panel && panel->NoviceGuide;
   if (m == l) {
-    if (guide && panel->guideStep == 1) panel->EndGuide();
+    if (panel && panel->NoviceGuide && panel->guideStep == 1) panel->EndGuide();
     // A merge that makes a new highest car is celebrated by the new-car panel instead.
     if (GameData::instance().maxCarLevel() != l) PlayEffect("Music/Merge");
     {
@@ -320,10 +308,7 @@ void UICarPosition::Change(UICarPosition* other) {
     }
     return;
   }
-  if (guide) {
-    ShowNotice(kNoticeGuide);
-    return;
-  }
+  if (panel && panel->RefusedDuringGuide()) return;
   // A car keeps its production timing when it moves.
   std::swap(currentLevel, other->currentLevel);
   std::swap(_lastTime, other->_lastTime);

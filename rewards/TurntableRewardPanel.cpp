@@ -6,11 +6,9 @@
 #include "engine/ui/UiButton.h"
 #include "garage/MainPanel.h"
 #include "rewards/GarageReward.h"
-#include "rewards/NoticePanel.h"
 
 namespace {
 
-constexpr int kGuideNotice = 504;
 // The car on its turntable above the yard.
 constexpr const char* kGarageButtonPath = "Top/Car";
 
@@ -49,10 +47,7 @@ void TurntableRewardPanel::OnDestroy() {
 void TurntableRewardPanel::GarageButton() {
   PlayEffect("Music/ButtonClick");
   const MainPanel* garage = MainPanel::instance();
-  if (garage && garage->NoviceGuide) {
-    if (NoticePanel* notice = NoticePanel::instance()) notice->Show(kGuideNotice);
-    return;
-  }
+  if (garage && garage->RefusedDuringGuide()) return;
   UpdateIcon(engine::Random().Range(0, kPrizes));
   ButtonOpen();
 }

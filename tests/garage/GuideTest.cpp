@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/GameTables.h"
@@ -108,6 +109,38 @@ TEST_F(GuideTest, StepOneRefusesAnotherPurchaseTheRaceAndEveryMoveButFromSlotOne
   EXPECT_EQ(Yard()[0], 1);
   EXPECT_EQ(Yard()[1], 1);
   EXPECT_TRUE(garage().NoviceGuide);
+}
+
+// What the guide holds back: refused with notice 504 and nothing opened while it runs, opened
+// without a notice once it is over.
+TEST_F(GuideTest, EveryScreenTheGuideHoldsBackOpensOnceItIsOver) {
+  struct Case {
+    const char* what;
+    void (MainPanel::*open)();
+    const char* opens;
+  };
+  const Case cases[] = {
+      {"shop", &MainPanel::ButtonOpenShop, "/UI Root/ShopPanel"},
+      {"settings", &MainPanel::OpenSetPanel, "SetPanel"},
+      {"boost", &MainPanel::OpenTimePanel, "/UI Root/TimeSpeedPanel"},
+      {"turntable", &MainPanel::OpenTurntableReward, "/UI Root/TurntableRewardPanel"},
+      {"cash card", &MainPanel::OpenCardPanel, "/UI Root/CardPanel"},
+  };
+  OpenGarage();
+  ASSERT_TRUE(garage().NoviceGuide);
+  for (const bool guide : {true, false}) {
+    garage().NoviceGuide = guide;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (guide ? " during the guide" : " after it"));
+      HideNotice();
+      (garage().*c.open)();
+      RunFrames(1);
+      EXPECT_EQ(NoticeShows(504), guide);
+      EXPECT_EQ(Object(c.opens).activeSelf(), !guide);
+      // Back to the bare garage for the next case.
+      for (const Case& shown : cases) Object(shown.opens).SetActive(false);
+    }
+  }
 }
 
 class GuideMergeTest : public GuideTest, public ::testing::WithParamInterface<float> {};

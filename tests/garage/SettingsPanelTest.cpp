@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
@@ -12,6 +13,7 @@
 #include "garage/CustomToggel.h"
 #include "garage/MainPanel.h"
 #include "rewards/NoticePanel.h"
+#include "services/FPS.h"
 #include "support/GarageFixture.h"
 
 namespace {
@@ -137,6 +139,29 @@ TEST_F(SettingsPanelTest, SettingTheStateItAlreadyHasRaisesItsEventAgain) {
   toggle.Troggle2(false);
   EXPECT_EQ(closes, 2);
   EXPECT_EQ(opens, 2);
+}
+
+// The debug switch a layout reaches by name: one frame-rate overlay on the controller's object,
+// measuring, however often it is pressed, also after someone switched it off.
+TEST_F(SettingsPanelTest, TestSwitchesOnOneMeasuringFrameRateOverlayOnTheController) {
+  Seed({1}, 0, 1);
+  OpenGarage();
+  engine::GameObject& controller = GameControl::GetInstance()->gameObject();
+  const auto overlays = [&controller] {
+    std::vector<FPS*> found;
+    controller.GetComponents(found);
+    return found;
+  };
+  ASSERT_TRUE(overlays().empty());
+  ASSERT_TRUE(garage().gameObject().CallMethod("Test"));
+  ASSERT_EQ(overlays().size(), 1u);
+  RunSeconds(2.5f);
+  EXPECT_GT(overlays()[0]->m_FPS, 0.0f) << "it counts frames";
+
+  overlays()[0]->SetEnabled(false);
+  garage().Test();
+  ASSERT_EQ(overlays().size(), 1u) << "no second overlay";
+  EXPECT_TRUE(overlays()[0]->enabled());
 }
 
 }  // namespace
