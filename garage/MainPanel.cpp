@@ -26,18 +26,15 @@
 #include "engine/ui/UiSprite.h"
 #include "garage/CarUpdatePanel.h"
 #include "garage/NewCarPanel.h"
-#include "garage/PanelServices.h"
 #include "garage/ShopPanel.h"
 #include "garage/UICarPosition.h"
-#include "race/CameraControl.h"
-#include "race/CrossWin.h"
-#include "race/GamePanel.h"
 #include "services/SDKManager.h"
 
 namespace {
 
 constexpr int kLevelTextId = 106;
 constexpr int kNoticeRefused = 502;
+constexpr const char* kRaceScreen = "GamePanel";
 // Where the model stands in front of its anchor's parent.
 constexpr float kAvatarDepth = -400.0f;
 
@@ -412,14 +409,12 @@ void MainPanel::StartGame() {
   if (RefusedDuringGuide()) return;
   // The road's camera draws only while a race is on.
   if (engine::Camera* raceCamera = engine::Camera::main) raceCamera->gameObject().SetActive(true);
-  GamePanel* race = GamePanel::instance();
-  if (race) race->SetCityName();
+  CallScreen(kRaceScreen, "SetCityName");
   gameObject().SetActive(false);
   // A merge still playing ends before the race mounts the selected car from the stand.
   for (UICarPosition* slot : postionList) slot->FinishMerge();
   PlayEffect("Music/ButtonClick");
-  if (race) race->ButtonOpen();
+  CallScreen(kRaceScreen, "ButtonOpen");
   if (GameControl* control = GameControl::GetInstance()) control->Init();
-  if (CrossWin::_instance && CrossWin::_instance->winEffect) CrossWin::_instance->winEffect->SetActive(false);
-  if (CameraControl::instance) CameraControl::instance->stop = false;
+  CallScreen(kRaceScreen, "ClearLastWin");
 }

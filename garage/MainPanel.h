@@ -7,6 +7,7 @@
 // drop, the video car, the reward coins), MainPanelGuide.cpp (the first-run guide),
 // MainPanelSettings.cpp (the settings panel) and MainPanelMenu.cpp (the panels it opens).
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/Panel.h"
@@ -185,6 +186,9 @@ class MainPanel : public Panel<MainPanel> {
   static constexpr float kCoinFlightMax = 0.3f;
 
  private:
+  // Calls `operation` of the screen named `screen` beside this one, by their names: the reward
+  // panels and the race build on the garage, which reaches them only so. False when missing.
+  bool CallScreen(std::string_view screen, std::string_view operation);
   // Each file's named operations.
   void RegisterEconomyOperations();
   void RegisterDropOperations();

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "core/Feedback.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -8,7 +9,6 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenScale.h"
 #include "garage/MainPanel.h"
-#include "garage/PanelServices.h"
 
 namespace {
 

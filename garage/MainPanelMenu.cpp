@@ -1,13 +1,11 @@
+#include <string_view>
+
 #include "core/Feedback.h"
 #include "data/GameData.h"
 #include "engine/scene/GameObject.h"
 #include "garage/MainPanel.h"
 #include "garage/ShopPanel.h"
 #include "garage/ShowCarPanel.h"
-#include "rewards/AirDropPanel.h"
-#include "rewards/CardPanel.h"
-#include "rewards/TimeSpeedPanel.h"
-#include "rewards/TurntableRewardPanel.h"
 
 void MainPanel::RegisterMenuOperations() {
   RegisterMethod("ButtonOpenShop", [this] { ButtonOpenShop(); });
@@ -16,6 +14,13 @@ void MainPanel::RegisterMenuOperations() {
   RegisterMethod("OpenTurnTablePanel", [this] { OpenTurnTablePanel(); });
   RegisterMethod("OpenTurntableReward", [this] { OpenTurntableReward(); });
   RegisterMethod("OpenCardPanel", [this] { OpenCardPanel(); });
+}
+
+bool MainPanel::CallScreen(std::string_view screen, std::string_view operation) {
+  // The screens stand beside the garage under the interface's root.
+  engine::GameObject* root = gameObject().parent();
+  engine::GameObject* target = root ? root->FindChild(screen) : nullptr;
+  return target && target->CallMethod(operation);
 }
 
 void MainPanel::ButtonOpenShop() {
@@ -33,7 +38,7 @@ void MainPanel::OpenShowCarPanel() {
 void MainPanel::OpenTimePanel() {
   if (RefusedDuringGuide()) return;
   PlayEffect("Music/ButtonClick");
-  if (TimeSpeedPanel* boost = TimeSpeedPanel::instance()) boost->ButtonOpen();
+  CallScreen("TimeSpeedPanel", "ButtonOpen");
 }
 
 void MainPanel::OpenTurnTablePanel() {
@@ -43,17 +48,17 @@ void MainPanel::OpenTurnTablePanel() {
 
 void MainPanel::OpenTurntableReward() {
   // The same as a tap on the car's turntable: a prize drawn, refused during the guide.
-  if (TurntableRewardPanel* wheel = TurntableRewardPanel::instance()) wheel->GarageButton();
+  CallScreen("TurntableRewardPanel", "GarageButton");
 }
 
 void MainPanel::OpenCardPanel() {
   if (RefusedDuringGuide()) return;
-  if (CardPanel* card = CardPanel::instance()) card->ButtonOpen();
+  CallScreen("CardPanel", "ButtonOpen");
 }
 
 void MainPanel::OpenAirDropView() {
   if (AirDrop) AirDrop->SetActive(false);
   AirdropHideTimer = 0.0f;
   ReadyAirDrop();
-  if (AirDropPanel* panel = AirDropPanel::instance()) panel->ButtonOpen();
+  CallScreen("AirDropPanel", "ButtonOpen");
 }

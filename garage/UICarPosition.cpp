@@ -21,7 +21,6 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
-#include "garage/PanelServices.h"
 
 engine::UiSprite* UICarPosition::cameraDropItem = nullptr;
 UICarPosition* UICarPosition::ghostOwner_ = nullptr;

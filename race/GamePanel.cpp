@@ -29,6 +29,7 @@
 #include "race/Car.h"
 #include "race/CarMove.h"
 #include "race/CrossData.h"
+#include "race/CrossWin.h"
 #include "race/Emoji.h"
 #include "race/NPC.h"
 #include "rewards/GarageReward.h"
@@ -93,6 +94,10 @@ void ShowNumber(engine::GameObject* number, int level) {
 }  // namespace
 
 GamePanel::GamePanel() {
+  // The garage starts a race through these three, by name.
+  RegisterMethod("SetCityName", [this] { SetCityName(); });
+  RegisterMethod("ButtonOpen", [this] { ButtonOpen(); });
+  RegisterMethod("ClearLastWin", [this] { ClearLastWin(); });
   RegisterMethod("StartGame", [this] { StartGame(); });
   RegisterMethod("GameRunning", [this] { GameRunning(); });
   RegisterMethod("ButtonGetRewardDiamond", [this] { ButtonGetRewardDiamond(); });
@@ -193,6 +198,11 @@ void GamePanel::SetLevel() {
   const int level = GameData::instance().level();
   ShowNumber(currentLevelObj, level);
   ShowNumber(nextLevelObj, level + 1);
+}
+
+void GamePanel::ClearLastWin() {
+  if (CrossWin::_instance && CrossWin::_instance->winEffect) CrossWin::_instance->winEffect->SetActive(false);
+  if (CameraControl::instance) CameraControl::instance->stop = false;
 }
 
 void GamePanel::SetCityName() {

@@ -42,6 +42,8 @@ class GamePanel : public Panel<GamePanel> {
 
   void ButtonOpen();
   void SetCityName();
+  // Before a new race: the last win's effect on the gate goes and the camera follows again.
+  void ClearLastWin();
   void SetLevel();
   void RefreshGiftCard();
   void GetNewGiftCard(engine::GameObject* npc);

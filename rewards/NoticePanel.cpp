@@ -1,5 +1,6 @@
 #include "rewards/NoticePanel.h"
 
+#include "core/Feedback.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
 #include "data/GameData.h"
@@ -19,9 +20,13 @@ NoticePanel::~NoticePanel() {
   if (_instance != this) return;
   _instance = nullptr;
   SaveManager::OnWriteFailure(nullptr);
+  OnNotice(nullptr);
 }
 
-void NoticePanel::Awake() { _instance = this; }
+void NoticePanel::Awake() {
+  _instance = this;
+  OnNotice([this](int id) { Show(id); });
+}
 
 void NoticePanel::Start() {
   gameObject().SetActive(false);
