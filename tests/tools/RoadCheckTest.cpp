@@ -57,6 +57,9 @@ TEST(RoadCheckArgs, BadCommandLinesExitTwoWithTheUsage) {
       {{"assets", "--levels", "1", "--seeds", "1", "--fast"}, "unknown option --fast"},
       {{"assets", "more", "--levels", "1", "--seeds", "1"}, "a second data folder more"},
       {{"assets", "--levels", "1", "--levels", "2", "--seeds", "1"}, "--levels given twice"},
+      {{"assets", "--levels", "1", "--seeds", "1", "--drivers", "planner,robot"},
+       "--drivers \"planner,robot\" is not"},
+      {{"assets", "--levels", "1", "--seeds", "1", "--drivers", "human,"}, "--drivers \"human,\" is not"},
   };
   for (const BadArgsCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -96,12 +99,30 @@ TEST(RoadCheckCsv, TheFileHasTheColumnsAndOneRowPerLevelSeedAndDriver) {
   std::ifstream in(csv);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[0], "level,seed,driver,won,seconds,brakes,longest_wait,tightest_gap");
   EXPECT_EQ(lines[1].rfind("1,1,planner,1,", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2].rfind("1,1,never,", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[8].rfind("2,2,never,", 0), 0u) << lines[8];
+  EXPECT_EQ(lines[2].rfind("1,1,human,", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("1,1,never,", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[12].rfind("2,2,never,", 0), 0u) << lines[12];
   EXPECT_NE(out.str().find("1-10"), std::string::npos) << "the band summary";
+}
+
+TEST(RoadCheckCsv, OnlyTheChosenDriversRace) {
+  TempDir dir;
+  const std::string csv = (std::filesystem::path(dir.path()) / "out.csv").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(roadcheck::RunRoadCheck({GEARYARD_ASSET_DIR, "--levels", "1", "--seeds", "2", "--drivers",
+                                     "never,human", "--csv", csv},
+                                    out, err),
+            0)
+      << err.str();
+  std::ifstream in(csv);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1].rfind("1,1,human,", 0), 0u) << "in the table's order" << lines[1];
+  EXPECT_EQ(lines[2].rfind("1,1,never,", 0), 0u) << lines[2];
 }
 
 TEST(RoadCheckRace, TheSameSeedDrivesTheSameRace) {

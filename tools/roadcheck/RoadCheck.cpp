@@ -29,12 +29,10 @@ std::string Format(const char* format, double a) {
   return text;
 }
 
-// What one level (or band of levels) came to.
+// What one level (or band of levels) came to: every driver's wins, and the planner's race.
 struct Tally {
-  int races = 0;
-  int plannerWins = 0;
-  int neverWins = 0;
-  int plannerRaces = 0;
+  int races[3] = {0, 0, 0};  // by Driver
+  int wins[3] = {0, 0, 0};
   double waits = 0.0;
   double worstWait = 0.0;
   double brakes = 0.0;
@@ -42,13 +40,10 @@ struct Tally {
   double tightest = 1e9;
 
   void Add(const RaceResult& r) {
-    ++races;
-    if (r.driver == Driver::never) {
-      neverWins += r.won;
-      return;
-    }
-    ++plannerRaces;
-    plannerWins += r.won;
+    const int d = static_cast<int>(r.driver);
+    ++races[d];
+    wins[d] += r.won;
+    if (r.driver != Driver::planner) return;
     waits += r.longestWait;
     worstWait = std::max(worstWait, static_cast<double>(r.longestWait));
     brakes += r.brakes;
@@ -56,16 +51,35 @@ struct Tally {
     if (r.won) tightest = std::min(tightest, static_cast<double>(r.tightestGap));
   }
   std::string Line(const std::string& name) const {
-    const int n = std::max(plannerRaces, 1);
-    char text[200];
-    std::snprintf(text, sizeof text, "%-7s %4d/%-4d %4d/%-4d %7.1f %6.1f %6.2f %6.2f %7.2f", name.c_str(),
-                  plannerWins, plannerRaces, neverWins, races - plannerRaces, seconds / n, brakes / n,
-                  waits / n, worstWait, tightest < 1e8 ? tightest : 0.0);
+    const int planner = static_cast<int>(Driver::planner);
+    const int n = std::max(races[planner], 1);
+    char text[240];
+    std::snprintf(text, sizeof text, "%-7s %4d/%-4d %4d/%-4d %4d/%-4d %7.1f %6.1f %6.2f %6.2f %7.2f",
+                  name.c_str(), wins[0], races[0], wins[1], races[1], wins[2], races[2], seconds / n,
+                  brakes / n, waits / n, worstWait, tightest < 1e8 ? tightest : 0.0);
     return text;
   }
 };
 
-constexpr const char* kTableHeader = "level   planner   never     seconds brakes  wait   worst  tightest\n";
+constexpr const char* kTableHeader =
+    "level   planner   human     never     seconds brakes  wait   worst  tightest\n";
+
+std::optional<std::vector<Driver>> ParseDrivers(std::string_view list) {
+  std::vector<Driver> drivers;
+  while (true) {
+    const size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    const Driver all[] = {Driver::planner, Driver::human, Driver::never};
+    const Driver* found =
+        std::find_if(std::begin(all), std::end(all), [&](Driver d) { return name == DriverName(d); });
+    if (found == std::end(all)) return std::nullopt;
+    if (std::find(drivers.begin(), drivers.end(), *found) == drivers.end()) drivers.push_back(*found);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  std::sort(drivers.begin(), drivers.end());
+  return drivers;
+}
 
 }  // namespace
 
@@ -93,7 +107,7 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string&
   std::vector<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool option = arg == "--levels" || arg == "--seeds" || arg == "--csv";
+    const bool option = arg == "--levels" || arg == "--seeds" || arg == "--csv" || arg == "--drivers";
     if (option && i + 1 >= args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -118,6 +132,13 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string&
         return std::nullopt;
       }
       parsed.seeds = static_cast<uint32_t>(*seeds);
+    } else if (arg == "--drivers") {
+      const std::optional<std::vector<Driver>> drivers = ParseDrivers(args[++i]);
+      if (!drivers) {
+        error = "--drivers \"" + args[i] + "\" is not a list of planner, human and never";
+        return std::nullopt;
+      }
+      parsed.drivers = *drivers;
     } else if (arg == "--csv") {
       parsed.csv = args[++i];
       if (parsed.csv.empty()) {
@@ -197,7 +218,7 @@ int RunRoadCheck(const std::vector<std::string>& args, std::ostream& out, std::o
   for (int level : parsed->levels) {
     Tally tally;
     for (uint32_t seed = 1; seed <= parsed->seeds; ++seed) {
-      for (Driver driver : {Driver::planner, Driver::never}) {
+      for (Driver driver : parsed->drivers) {
         const RaceOutcome outcome = DriveRace(parsed->dataDir, level, seed, driver);
         if (!outcome.result) {
           err << "gearyard-roadcheck: " << outcome.error << "\n";

@@ -12,10 +12,13 @@
 namespace roadcheck {
 
 inline constexpr const char* kUsage =
-    "usage: gearyard-roadcheck DATA_DIR --levels LIST --seeds N [--csv FILE]\n"
+    "usage: gearyard-roadcheck DATA_DIR --levels LIST --seeds N [--drivers LIST] [--csv FILE]\n"
     "  DATA_DIR      the asset folder holding Excel/ and layouts/\n"
     "  --levels LIST levels as 1-60 or 1,10,30,60 (ranges and single levels, comma-separated)\n"
     "  --seeds N     roads 1 to N of every level (N from 1 to 10000)\n"
+    "  --drivers LIST planner, human and never, comma-separated (default all three): the planner\n"
+    "                sees every car; the human reacts 0.25 s late to the cars in view; never\n"
+    "                never brakes\n"
     "  --csv FILE    also write one row per level, seed and driver\n";
 
 inline constexpr const char* kCsvHeader = "level,seed,driver,won,seconds,brakes,longest_wait,tightest_gap";
@@ -25,6 +28,7 @@ struct Args {
   std::vector<int> levels;
   uint32_t seeds = 0;
   std::string csv;  // empty: no file
+  std::vector<Driver> drivers{Driver::planner, Driver::human, Driver::never};
 };
 
 // Ascending, without repeats; none for a malformed list (empty parts, a range running
@@ -34,7 +38,7 @@ std::optional<std::vector<int>> ParseLevels(std::string_view list);
 std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string& error);
 
 std::string CsvRow(const RaceResult& r);
-// One line per level band of ten (1-10, 11-20, ...): wins of either driver, the planner's
+// One line per level band of ten (1-10, 11-20, ...): wins of every driver, the planner's
 // mean and worst longest wait and its mean brakes.
 void PrintSummary(const std::vector<RaceResult>& results, std::ostream& out);
 

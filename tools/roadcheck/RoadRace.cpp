@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Display.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -61,9 +62,19 @@ std::string FirstError(const engine::CapturingSink& log, const std::string& fall
 
 }  // namespace
 
-const char* DriverName(Driver driver) { return driver == Driver::planner ? "planner" : "never"; }
+const char* DriverName(Driver driver) {
+  switch (driver) {
+    case Driver::planner:
+      return "planner";
+    case Driver::human:
+      return "human";
+    case Driver::never:
+      return "never";
+  }
+  return "?";
+}
 
-RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Driver driver) {
+RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Driver driver, float reaction) {
   engine::SetLogToStderr(false);
   engine::CapturingSink log;
   engine::HeadlessDisplay display{kWidth, kHeight};
@@ -107,8 +118,9 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
     engine.Frame(kFrame);
     MainPanel* garage = MainPanel::instance();
     GamePanel* panel = GamePanel::instance();
-    if (!car || !garage || !panel) {
-      outcome.error = FirstError(log, assetRoot + "/layouts: no race car, garage or race screen");
+    const engine::Camera* camera = engine::Camera::main;
+    if (!car || !garage || !panel || !camera) {
+      outcome.error = FirstError(log, assetRoot + "/layouts: no race car, camera, garage or race screen");
       return outcome;
     }
     garage->ButtonOpen();
@@ -129,11 +141,14 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
     result.driver = driver;
     result.tightestGap = std::numeric_limits<float>::infinity();
     Planner planner;
+    HumanDriver human(reaction);
     bool holding = false;
     float held = 0.0f;
     float elapsed = 0.0f;
     while (car->status == 1 && !car->win && elapsed < kRaceTimeLimit) {
-      const bool brake = driver == Driver::planner && planner.Brake(*car, control);
+      const bool brake = driver == Driver::planner ? planner.Brake(*car, control)
+                         : driver == Driver::human ? human.Brake(*car, control, *camera)
+                                                   : false;
       if (brake && !holding) {
         engine.input().PointerDown(kFinger);
         ++result.brakes;

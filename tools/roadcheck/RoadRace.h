@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "tools/roadcheck/HumanDriver.h"
+
 namespace roadcheck {
 
-enum class Driver { planner, never };
+enum class Driver { planner, human, never };
 const char* DriverName(Driver driver);
 
 struct RaceResult {
@@ -25,12 +27,14 @@ struct RaceResult {
 // A race lost by time: the car neither wins nor crashes within this much game time.
 inline constexpr float kRaceTimeLimit = 120.0f;
 
-// Drives `level` of the data in assetRoot (holding Excel/ and layouts/) on the road of `seed`.
-// Fails with the game's own error line when the data or the layouts do not load.
+// Drives `level` of the data in assetRoot (holding Excel/ and layouts/) on the road of `seed`;
+// the human driver reacts after `reaction` seconds. Fails with the game's own error line when
+// the data or the layouts do not load.
 struct RaceOutcome {
   std::optional<RaceResult> result;
   std::string error;
 };
-RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Driver driver);
+RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Driver driver,
+                      float reaction = kHumanReaction);
 
 }  // namespace roadcheck
