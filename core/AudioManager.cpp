@@ -1,6 +1,7 @@
 #include "core/AudioManager.h"
 
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -45,7 +46,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::PlaySound(std::string_view soundPath, bool lastStop) {
-  if (SaveManager::LoadInt("set_yinxiao", 1) == 0 || !_SoundSource) return;
+  if (SaveManager::LoadInt(StoredKey::setYinxiao, 1) == 0 || !_SoundSource) return;
   if (soundPath == kWinSound) {
     _WinSound->PlayOneShot(LoadClip(soundPath));
     return;
@@ -55,7 +56,7 @@ void AudioManager::PlaySound(std::string_view soundPath, bool lastStop) {
 }
 
 void AudioManager::PlayMusic(std::string_view musicPath) {
-  if (SaveManager::LoadInt("set_music", 1) == 0 || !_backMusicSource) return;
+  if (SaveManager::LoadInt(StoredKey::setMusic, 1) == 0 || !_backMusicSource) return;
   if (musicPath == lastMusicName) return;
   _backMusicSource->clip = LoadClip(musicPath);
   _backMusicSource->Play();

@@ -8,6 +8,7 @@
 #include "core/LoadErrorScreen.h"
 #include "core/RaceLink.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/base/Clock.h"
@@ -101,7 +102,7 @@ engine::GameObject* GameControl::OfflineRewardScreen() const {
 
 void GameControl::SaveOffLineTime() {
   engine::LogInfo("SaveOffLineTime:" + std::to_string(engine::Clock().NowMillis()));
-  SaveManager::Save("_lastOnlineTime", std::to_string(engine::Clock().NowMillis()));
+  SaveManager::Save(StoredKey::lastOnlineTime, std::to_string(engine::Clock().NowMillis()));
 }
 
 void GameControl::refeshVideo(const EventArgs&) {

@@ -3,6 +3,7 @@
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "services/AdManager.h"
@@ -113,7 +114,7 @@ bool SDKManager::videoShowing() const {
 void SDKManager::CloseAd(int) { MediationSdk::Current().HideBanner(); }
 
 void SDKManager::zhendong(int value) {
-  if (SaveManager::LoadInt("set_zhendong", 1) != 1) return;
+  if (SaveManager::LoadInt(StoredKey::setZhendong, 1) != 1) return;
   GuardJavaCall("SDKzhendong", [&] {
     if (!agent) CreateAgent();
     agent->CallStatic("SDKzhendong", {JavaValue(int32_t{value})});
