@@ -22,12 +22,10 @@ engine::ClipRef LoadClip(std::string_view path) {
 
 }  // namespace
 
-AudioManager::~AudioManager() {
-  if (_instance == this) _instance = nullptr;
-}
+AudioManager::~AudioManager() { _instance.Release(this); }
 
 void AudioManager::Awake() {
-  _instance = this;
+  _instance.Claim(this);
   std::vector<engine::AudioSource*> sources;
   if (engine::GameObject* listener = gameObject().FindChild("AudioListener")) {
     for (size_t i = 0; i < listener->componentCount(); ++i) {

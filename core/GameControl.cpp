@@ -27,7 +27,7 @@ GameControl::GameControl() = default;
 
 GameControl::~GameControl() {
   GameData::goldListeners.Remove(goldHandle_);
-  if (_instance == this) _instance = nullptr;
+  _instance.Release(this);
 }
 
 void GameControl::LoadFields(const engine::LayoutFields& fields) {
@@ -39,7 +39,7 @@ void GameControl::LoadFields(const engine::LayoutFields& fields) {
 }
 
 void GameControl::Awake() {
-  _instance = this;
+  _instance.Claim(this);
   model = gameObject().FindChild("Models");
   events = std::make_unique<EventDispatcher>();
   // updateResouce carries nothing; one shared empty payload keeps the gold setter allocation-free.

@@ -10,7 +10,7 @@ namespace StoredKey {
 inline constexpr std::string_view level = "_level";
 inline constexpr std::string_view maxCarLevel = "_maxCarLevel";
 inline constexpr std::string_view selectCar = "_selectCar";
-inline constexpr std::string_view gold = "_gold";                   // decimal text
+inline constexpr std::string_view gold = "_gold";                      // decimal text
 inline constexpr std::string_view getGoldModulus = "_getGoldModulus";  // decimal text
 inline constexpr std::string_view getGoldSpeedTime = "_getGoldSpeedTime";
 inline constexpr std::string_view getSynthesisTime = "_getSynthesisTime";
@@ -33,10 +33,12 @@ inline constexpr std::string_view install = "install";
 
 // The keys above, for code that walks them all.
 inline constexpr std::array<std::string_view, 23> named = {
-    level,         maxCarLevel,    selectCar,  gold,       getGoldModulus, getGoldSpeedTime,
-    getSynthesisTime, signInTime,  lastSignInDay, lookAdTime, totalBuyNum, totalMergerNum,
-    giftMoney,     haveGift,       lastOnlineTime, lastRewardOnlineTime, firstOpen, setMusic,
-    setYinxiao,    setZhendong,    goldBuyCount, diamondBuyCount, install};
+    level,          maxCarLevel,      selectCar,        gold,
+    getGoldModulus, getGoldSpeedTime, getSynthesisTime, signInTime,
+    lastSignInDay,  lookAdTime,       totalBuyNum,      totalMergerNum,
+    giftMoney,      haveGift,         lastOnlineTime,   lastRewardOnlineTime,
+    firstOpen,      setMusic,         setYinxiao,       setZhendong,
+    goldBuyCount,   diamondBuyCount,  install};
 
 // Keys made of a fixed part and a name or number.
 inline constexpr std::string_view slotPrefix = "UICarPosition_";  // + the yard slot's name

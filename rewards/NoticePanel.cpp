@@ -16,12 +16,11 @@ NoticePanel::NoticePanel() {
 }
 
 NoticePanel::~NoticePanel() {
-  if (_instance != this) return;
-  _instance = nullptr;
+  if (!_instance.Release(this)) return;
   SaveManager::OnWriteFailure(nullptr);
 }
 
-void NoticePanel::Awake() { _instance = this; }
+void NoticePanel::Awake() { _instance.Claim(this); }
 
 void NoticePanel::Start() {
   gameObject().SetActive(false);

@@ -15,11 +15,9 @@
 
 using TallyhopSDK::API::TallyhopAPI;
 
-SDKManager::~SDKManager() {
-  if (_instance == this) _instance = nullptr;
-}
+SDKManager::~SDKManager() { _instance.Release(this); }
 
-void SDKManager::Start() { _instance = this; }
+void SDKManager::Start() { _instance.Claim(this); }
 
 void SDKManager::Init() {
   try {

@@ -23,11 +23,12 @@ TEST_F(StoredKeyRulesTest, EveryNamedKeyHasARule) {
 }
 
 TEST_F(StoredKeyRulesTest, EveryKeyMadeOfANameOrNumberHasARule) {
-  const std::vector<std::string> slots = StoredKeyRules::SlotNamesIn(std::string(GEARYARD_ASSET_DIR) + "/layouts");
+  const std::vector<std::string> slots =
+      StoredKeyRules::SlotNamesIn(std::string(GEARYARD_ASSET_DIR) + "/layouts");
   ASSERT_FALSE(slots.empty());
   const int top = static_cast<int>(GameData::shopData.size());
-  std::vector<std::string> keys = {StoredKey::Buy(1),          StoredKey::Buy(top),   StoredKey::Merge(2),
-                                   StoredKey::Merge(top),       StoredKey::DayMerge(2043), StoredKey::DayAd(2043)};
+  std::vector<std::string> keys = {StoredKey::Buy(1),     StoredKey::Buy(top),       StoredKey::Merge(2),
+                                   StoredKey::Merge(top), StoredKey::DayMerge(2043), StoredKey::DayAd(2043)};
   for (const std::string& slot : slots) keys.push_back(StoredKey::Slot(slot));
   for (const std::string& key : keys) EXPECT_EQ(rules.KindOf(key), engine::ValueKind::Int) << key;
 }
