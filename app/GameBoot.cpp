@@ -18,6 +18,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StaticInstance.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -25,9 +26,6 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiRoot.h"
-#include "race/CameraControl.h"
-#include "race/Car.h"
-#include "race/CrossWin.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
 #include "services/AdManager.h"
@@ -38,11 +36,9 @@
 #include "services/publisher/TallyhopAPI.h"
 
 void ResetGameState() {
-  // The screens and managers owned by a scene clear their own instances as the scene destroys
-  // them; these are the ones others may set, or that outlive a scene.
-  Car::instance = nullptr;
-  CameraControl::instance = nullptr;
-  CrossWin::_instance = nullptr;
+  // The screens and managers clear their own instances as the scene destroys them; a run that
+  // ended otherwise (a scene never torn down) leaves none behind either.
+  engine::StaticInstanceBase::ResetAll();
   GamePanel::maxDistance = 0.0f;
   NPC::collistionNPCs.clear();
   // Handlers are bound to screens of the scene that is gone: a kept one would be called on a

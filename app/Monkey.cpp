@@ -6,6 +6,7 @@
 
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "data/GameData.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -107,7 +108,7 @@ std::vector<std::string> Monkey::CheckGame(engine::Scene* scene) {
 
   const int64_t gold = data.gold();
   if (gold < 0) failures.push_back("gold is negative: " + std::to_string(gold));
-  const std::string storedGold = SaveManager::LoadString("_gold", "0");
+  const std::string storedGold = SaveManager::LoadString(StoredKey::gold, "0");
   int64_t stored = 0;
   const auto [end, error] = std::from_chars(storedGold.data(), storedGold.data() + storedGold.size(), stored);
   if (error != std::errc() || end != storedGold.data() + storedGold.size() || stored != gold) {
@@ -120,7 +121,7 @@ std::vector<std::string> Monkey::CheckGame(engine::Scene* scene) {
     failures.push_back("highest car level outside the table: " + std::to_string(highest) + " of " +
                        std::to_string(top));
   }
-  const int storedHighest = SaveManager::LoadInt("_maxCarLevel", 1);
+  const int storedHighest = SaveManager::LoadInt(StoredKey::maxCarLevel, 1);
   if (storedHighest != highest) {
     failures.push_back("stored highest car level differs: " + std::to_string(storedHighest) + " stored, " +
                        std::to_string(highest) + " in play");
@@ -137,9 +138,9 @@ std::vector<std::string> Monkey::CheckGame(engine::Scene* scene) {
       failures.push_back("slot above the highest car level: slot " + name + " holds " +
                          std::to_string(slot->currentLevel) + ", highest " + std::to_string(highest));
     }
-    const int storedLevel = SaveManager::LoadInt("UICarPosition_" + name, 0);
+    const int storedLevel = SaveManager::LoadInt(StoredKey::Slot(name), 0);
     if (storedLevel < 0 || storedLevel > top) {
-      failures.push_back("stored slot level outside the table: UICarPosition_" + name + " = " +
+      failures.push_back("stored slot level outside the table: " + StoredKey::Slot(name) + " = " +
                          std::to_string(storedLevel));
     }
   }

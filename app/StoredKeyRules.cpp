@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameTables.h"
+#include "core/StoredKeys.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
 
@@ -105,30 +106,30 @@ struct NamedRule {
 
 // The keys of the player state, each as the game writes it.
 constexpr NamedRule kNamedRules[] = {
-    {"_level", ValueKind::Int, RaceLevel},
-    {"_maxCarLevel", ValueKind::Int, CarLevel},
-    {"_selectCar", ValueKind::Int, CarLevel},
-    {"_gold", ValueKind::Text, Gold},
-    {"_getGoldModulus", ValueKind::Text, Multiplier},
-    {"_getGoldSpeedTime", ValueKind::Int, NotNegative},
-    {"_getSynthesisTime", ValueKind::Int, NotNegative},
-    {"signInTime", ValueKind::Int, NotNegative},
+    {StoredKey::level, ValueKind::Int, RaceLevel},
+    {StoredKey::maxCarLevel, ValueKind::Int, CarLevel},
+    {StoredKey::selectCar, ValueKind::Int, CarLevel},
+    {StoredKey::gold, ValueKind::Text, Gold},
+    {StoredKey::getGoldModulus, ValueKind::Text, Multiplier},
+    {StoredKey::getGoldSpeedTime, ValueKind::Int, NotNegative},
+    {StoredKey::getSynthesisTime, ValueKind::Int, NotNegative},
+    {StoredKey::signInTime, ValueKind::Int, NotNegative},
     // The developer key Z counts it down past any day.
-    {"lastSignInDay", ValueKind::Int, AnyInt},
-    {"lookAdTime", ValueKind::Int, NotNegative},
-    {"totalBuyNum", ValueKind::Int, NotNegative},
-    {"totalMergerNum", ValueKind::Int, NotNegative},
-    {"giftmoney", ValueKind::Float, CashAmount},
-    {"havegift", ValueKind::Int, Flag},
-    {"_lastOnlineTime", ValueKind::Text, ClockTime},
-    {"_lastRewardOnlineTime", ValueKind::Text, ClockTime},
-    {"FirstOpen", ValueKind::Int, Flag},
-    {"set_music", ValueKind::Int, Flag},
-    {"set_yinxiao", ValueKind::Int, Flag},
-    {"set_zhendong", ValueKind::Int, Flag},
-    {"_goldBuyCount", ValueKind::Text, PurchaseCounts},
-    {"_diamondBuyCount", ValueKind::Text, PurchaseCounts},
-    {"install", ValueKind::Int, Flag},
+    {StoredKey::lastSignInDay, ValueKind::Int, AnyInt},
+    {StoredKey::lookAdTime, ValueKind::Int, NotNegative},
+    {StoredKey::totalBuyNum, ValueKind::Int, NotNegative},
+    {StoredKey::totalMergerNum, ValueKind::Int, NotNegative},
+    {StoredKey::giftMoney, ValueKind::Float, CashAmount},
+    {StoredKey::haveGift, ValueKind::Int, Flag},
+    {StoredKey::lastOnlineTime, ValueKind::Text, ClockTime},
+    {StoredKey::lastRewardOnlineTime, ValueKind::Text, ClockTime},
+    {StoredKey::firstOpen, ValueKind::Int, Flag},
+    {StoredKey::setMusic, ValueKind::Int, Flag},
+    {StoredKey::setYinxiao, ValueKind::Int, Flag},
+    {StoredKey::setZhendong, ValueKind::Int, Flag},
+    {StoredKey::goldBuyCount, ValueKind::Text, PurchaseCounts},
+    {StoredKey::diamondBuyCount, ValueKind::Text, PurchaseCounts},
+    {StoredKey::install, ValueKind::Int, Flag},
 };
 
 void CollectSlotNames(const nlohmann::json& node, std::vector<std::string>& names) {
@@ -165,21 +166,21 @@ std::optional<StoredKeyRules::Rule> StoredKeyRules::RuleFor(std::string_view key
     if (rule.key == key) return Rule{rule.kind, rule.check};
   }
   // Counters named after a car level or a day, and the yard's slots.
-  for (const std::string_view prefix : {std::string_view("buy"), std::string_view("merge")}) {
+  for (const std::string_view prefix : {StoredKey::buyPrefix, StoredKey::mergePrefix}) {
     if (!key.starts_with(prefix)) continue;
     const std::optional<int> level = PlainNumber(key.substr(prefix.size()));
     if (level && *level >= 1 && GameData::FitCarLevel(*level) == *level)
       return Rule{ValueKind::Int, NotNegative};
   }
-  for (const std::string_view suffix : {std::string_view("daymerge"), std::string_view("dayAD")}) {
+  for (const std::string_view suffix : {StoredKey::dayMergeSuffix, StoredKey::dayAdSuffix}) {
     if (!key.ends_with(suffix)) continue;
     const std::optional<int> day = PlainNumber(key.substr(0, key.size() - suffix.size()));
     if (day && *day >= kLowestDayNumber && *day <= kHighestDayNumber)
       return Rule{ValueKind::Int, NotNegative};
   }
-  constexpr std::string_view kSlotPrefix = "UICarPosition_";
-  if (key.starts_with(kSlotPrefix) &&
-      std::find(slotNames_.begin(), slotNames_.end(), key.substr(kSlotPrefix.size())) != slotNames_.end()) {
+  if (key.starts_with(StoredKey::slotPrefix) &&
+      std::find(slotNames_.begin(), slotNames_.end(), key.substr(StoredKey::slotPrefix.size())) !=
+          slotNames_.end()) {
     return Rule{ValueKind::Int, SlotLevel};
   }
   return std::nullopt;

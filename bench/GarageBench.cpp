@@ -7,6 +7,7 @@
 #include "bench/AllocCounter.h"
 #include "bench/FrameFloor.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "data/GameData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Display.h"
@@ -59,10 +60,10 @@ struct GarageScene {
       PrepareGameMeshes(static_cast<int>(GameData::shopData.size()));
     }
 
-    SaveManager::Save("FirstOpen", int32_t{1});
-    for (int i = 0; i < 12; ++i) SaveManager::Save("UICarPosition_" + std::to_string(i), int32_t{5});
-    SaveManager::Save("_maxCarLevel", int32_t{5});
-    SaveManager::Save("_selectCar", int32_t{5});
+    SaveManager::Save(StoredKey::firstOpen, int32_t{1});
+    for (int i = 0; i < 12; ++i) SaveManager::Save(StoredKey::Slot(i), int32_t{5});
+    SaveManager::Save(StoredKey::maxCarLevel, int32_t{5});
+    SaveManager::Save(StoredKey::selectCar, int32_t{5});
     // The scene file's screens but the race screen.
     engine::GameObject& ui = *boot.CreateUi(&atlas, {"GamePanel"}).root;
     if (graphics) graphics->AddLayer(ui.GetComponent<engine::UiRoot>());

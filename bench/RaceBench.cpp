@@ -9,6 +9,7 @@
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/base/Log.h"
@@ -110,10 +111,10 @@ class RaceScene {
       PrepareGameMeshes(static_cast<int>(GameData::shopData.size()));
     }
 
-    SaveManager::Save("FirstOpen", int32_t{1});
-    SaveManager::Save("UICarPosition_0", int32_t{1});
-    SaveManager::Save("_maxCarLevel", int32_t{1});
-    SaveManager::Save("_selectCar", int32_t{1});
+    SaveManager::Save(StoredKey::firstOpen, int32_t{1});
+    SaveManager::Save(StoredKey::Slot(0), int32_t{1});
+    SaveManager::Save(StoredKey::maxCarLevel, int32_t{1});
+    SaveManager::Save(StoredKey::selectCar, int32_t{1});
     car_ = boot_.BuildRace(*control_)->Find("Car")->GetComponent<Car>();
     engine::GameObject& ui = *boot_.CreateUi(&atlas_).root;
     if (graphics_) graphics_->AddLayer(ui.GetComponent<engine::UiRoot>());

@@ -1,6 +1,7 @@
 // Cost of one durable store write and one read: the "_gold" decimal text upsert that every
 // gold change makes, and reading it back; and one player action of four writes, committed one
 // by one or as one transaction.
+#include "core/StoredKeys.h"
 #include "engine/store/SqliteStore.h"
 
 #include "tests/engine/TempDir.h"
@@ -25,7 +26,7 @@ void BM_SqliteStoreWriteGold(benchmark::State& state) {
   auto store = OpenStore(dir, state);
   if (!store) return;
   int64_t gold = 1'000'000'000;
-  for (auto _ : state) store->SetString("_gold", std::to_string(++gold));
+  for (auto _ : state) store->SetString(StoredKey::gold, std::to_string(++gold));
 }
 BENCHMARK(BM_SqliteStoreWriteGold)
     ->Unit(benchmark::kMicrosecond)
@@ -36,18 +37,18 @@ void BM_SqliteStoreReadGold(benchmark::State& state) {
   TempDir dir;
   auto store = OpenStore(dir, state);
   if (!store) return;
-  store->SetString("_gold", "1234567890123");
-  for (int i = 0; i < 200; ++i) store->SetInt("UICarPosition_" + std::to_string(i), i % 30);
-  for (auto _ : state) benchmark::DoNotOptimize(store->GetString("_gold", "0"));
+  store->SetString(StoredKey::gold, "1234567890123");
+  for (int i = 0; i < 200; ++i) store->SetInt(StoredKey::Slot(i), i % 30);
+  for (auto _ : state) benchmark::DoNotOptimize(store->GetString(StoredKey::gold, "0"));
 }
 BENCHMARK(BM_SqliteStoreReadGold)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 // A purchase as the garage stores it: the gold, the slot, the shop's count and the buy counter.
 void WritePurchase(engine::KeyValueStore& store, int64_t gold, int32_t count) {
-  store.SetString("_gold", std::to_string(gold));
-  store.SetInt("UICarPosition_3", 1 + count % 2);
-  store.SetString("_goldBuyCount", "1," + std::to_string(count));
-  store.SetInt("buy1", count);
+  store.SetString(StoredKey::gold, std::to_string(gold));
+  store.SetInt(StoredKey::Slot(3), 1 + count % 2);
+  store.SetString(StoredKey::goldBuyCount, "1," + std::to_string(count));
+  store.SetInt(StoredKey::Buy(1), count);
 }
 
 void BM_SqliteStoreActionSeparateCommits(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "core/AudioManager.h"
 
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -21,12 +22,10 @@ engine::ClipRef LoadClip(std::string_view path) {
 
 }  // namespace
 
-AudioManager::~AudioManager() {
-  if (_instance == this) _instance = nullptr;
-}
+AudioManager::~AudioManager() { _instance.Release(this); }
 
 void AudioManager::Awake() {
-  _instance = this;
+  _instance.Claim(this);
   std::vector<engine::AudioSource*> sources;
   if (engine::GameObject* listener = gameObject().FindChild("AudioListener")) {
     for (size_t i = 0; i < listener->componentCount(); ++i) {
@@ -45,7 +44,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::PlaySound(std::string_view soundPath, bool lastStop) {
-  if (SaveManager::LoadInt("set_yinxiao", 1) == 0 || !_SoundSource) return;
+  if (SaveManager::LoadInt(StoredKey::setYinxiao, 1) == 0 || !_SoundSource) return;
   if (soundPath == kWinSound) {
     _WinSound->PlayOneShot(LoadClip(soundPath));
     return;
@@ -55,7 +54,7 @@ void AudioManager::PlaySound(std::string_view soundPath, bool lastStop) {
 }
 
 void AudioManager::PlayMusic(std::string_view musicPath) {
-  if (SaveManager::LoadInt("set_music", 1) == 0 || !_backMusicSource) return;
+  if (SaveManager::LoadInt(StoredKey::setMusic, 1) == 0 || !_backMusicSource) return;
   if (musicPath == lastMusicName) return;
   _backMusicSource->clip = LoadClip(musicPath);
   _backMusicSource->Play();

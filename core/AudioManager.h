@@ -2,6 +2,7 @@
 // Plays the music and the sound effects on the three audio sources of its "AudioListener"
 // child: music, effects and the win jingle. The player's music and effects switches are read
 // from the store on every call.
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 
 #include <string>
@@ -32,7 +33,7 @@ class AudioManager : public engine::Component {
   void Awake() override;
 
  private:
-  static inline AudioManager* _instance = nullptr;
+  static inline engine::StaticInstance<AudioManager> _instance;
 
   engine::AudioSource* _backMusicSource = nullptr;
   engine::AudioSource* _SoundSource = nullptr;

@@ -8,6 +8,7 @@
 #include "core/LoadErrorScreen.h"
 #include "core/RaceLink.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/base/Clock.h"
@@ -26,7 +27,7 @@ GameControl::GameControl() = default;
 
 GameControl::~GameControl() {
   GameData::goldListeners.Remove(goldHandle_);
-  if (_instance == this) _instance = nullptr;
+  _instance.Release(this);
 }
 
 void GameControl::LoadFields(const engine::LayoutFields& fields) {
@@ -38,7 +39,7 @@ void GameControl::LoadFields(const engine::LayoutFields& fields) {
 }
 
 void GameControl::Awake() {
-  _instance = this;
+  _instance.Claim(this);
   model = gameObject().FindChild("Models");
   events = std::make_unique<EventDispatcher>();
   // updateResouce carries nothing; one shared empty payload keeps the gold setter allocation-free.
@@ -101,7 +102,7 @@ engine::GameObject* GameControl::OfflineRewardScreen() const {
 
 void GameControl::SaveOffLineTime() {
   engine::LogInfo("SaveOffLineTime:" + std::to_string(engine::Clock().NowMillis()));
-  SaveManager::Save("_lastOnlineTime", std::to_string(engine::Clock().NowMillis()));
+  SaveManager::Save(StoredKey::lastOnlineTime, std::to_string(engine::Clock().NowMillis()));
 }
 
 void GameControl::refeshVideo(const EventArgs&) {

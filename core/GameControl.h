@@ -11,6 +11,7 @@
 #include "engine/base/CallbackList.h"
 #include "engine/base/Color.h"
 #include "engine/base/RecordList.h"
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -106,7 +107,7 @@ class GameControl : public engine::Component {
 
  private:
   engine::GameObject* OfflineRewardScreen() const;
-  static inline GameControl* _instance = nullptr;
+  static inline engine::StaticInstance<GameControl> _instance;
   static inline RaceLink* race_ = nullptr;
 
   void StepLoading();

@@ -13,11 +13,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/UiSprite.h"
 
-LoadPanel::~LoadPanel() {
-  if (_instance == this) _instance = nullptr;
-}
+LoadPanel::~LoadPanel() { _instance.Release(this); }
 
-void LoadPanel::Awake() { _instance = this; }
+void LoadPanel::Awake() { _instance.Claim(this); }
 
 void LoadPanel::Update() {
   ApplyLanguage();

@@ -5,6 +5,7 @@
 // tables not read or the screens not made): it keeps a sliver until the garage can open. Its
 // texts are shown before the Language table is read, so it gives them their texts again once the
 // table is there.
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ class LoadPanel : public engine::Component {
  private:
   void ApplyLanguage();
 
-  static inline LoadPanel* _instance = nullptr;
+  static inline engine::StaticInstance<LoadPanel> _instance;
   bool languageApplied_ = false;
   bool started_ = false;
   float startFill_ = 0.0f;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/EventTypes.h"
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 // What screens hold of their widgets.
 #include "engine/ui/UiLabel.h"
@@ -50,8 +51,8 @@ class Panel : public Core {
   ~Panel() override { Forget(); }
   // Subclasses that override these must call them.
   void Awake() override {
-    _instance = static_cast<Derived*>(this);
-    owner_ = this;
+    claimed_ = static_cast<Derived*>(this);
+    _instance.Claim(claimed_);
     Core::Awake();
   }
   void OnDestroy() override {
@@ -67,15 +68,14 @@ class Panel : public Core {
   }
   void AskForVideo() { AskForVideo<&Derived::ReceiveVideoInfo>(); }
 
-  static inline Derived* _instance = nullptr;
+  static inline engine::StaticInstance<Derived> _instance;
 
  private:
-  // Compared by this base's address: the derived part is gone by the time the destructor runs.
+  // By the pointer kept at the claim: the derived part is gone by the time the destructor runs.
   void Forget() {
-    if (owner_ != this) return;
-    owner_ = nullptr;
-    _instance = nullptr;
+    _instance.Release(claimed_);
+    claimed_ = nullptr;
   }
 
-  static inline const Panel* owner_ = nullptr;
+  Derived* claimed_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "core/SaveManager.h"
 
+#include "core/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/store/MemoryStore.h"
 
@@ -83,12 +84,12 @@ SaveManager::InstallReport SaveManager::SetInstallReport(InstallReport report) {
 }
 
 void SaveManager::CheckInstall() {
-  if (LoadInt("install") != 0) return;
+  if (LoadInt(StoredKey::install) != 0) return;
   if (!installReport) {
     // Not marked as installed, so the report goes out on a later start that has a publisher.
     engine::LogError("install check: no publisher to report the install to");
     return;
   }
   installReport();
-  Save("install", int32_t{1});
+  Save(StoredKey::install, int32_t{1});
 }

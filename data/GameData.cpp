@@ -1,6 +1,7 @@
 #include "data/GameData.h"
 
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "data/ShopData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DecimalText.h"
@@ -70,9 +71,9 @@ void SaveAsText(std::string_view key, T value) {
 void AddOne(const std::string& key) { SaveManager::Save(key, SaveManager::LoadInt(key) + 1); }
 
 // Year plus day of month: the game's key for daily counters.
-std::string DayNumber() {
+int DayNumber() {
   const engine::LocalDateTime now = engine::Clock().Now();
-  return std::to_string(now.year + now.day);
+  return now.year + now.day;
 }
 
 std::string TaskKey(std::string_view title) {
@@ -162,19 +163,20 @@ void GameData::ResetInstance() { g_instance.reset(); }
 
 int GameData::level() {
   if (_level == 0) {
-    _level = InRaceTables(SaveManager::LoadInt("_level", 1),
-                          [](int v, const auto& table) { return KeepInTable("_level", v, table); });
+    _level = InRaceTables(SaveManager::LoadInt(StoredKey::level, 1),
+                          [](int v, const auto& table) { return KeepInTable(StoredKey::level, v, table); });
   }
   return _level;
 }
 
 void GameData::setLevel(int v) {
   _level = v;
-  SaveManager::Save("_level", v);
+  SaveManager::Save(StoredKey::level, v);
 }
 
 int GameData::maxCarLevel() {
-  if (_maxCarLevel == 0) _maxCarLevel = KeepCarLevel("_maxCarLevel", SaveManager::LoadInt("_maxCarLevel", 1));
+  if (_maxCarLevel == 0)
+    _maxCarLevel = KeepCarLevel(StoredKey::maxCarLevel, SaveManager::LoadInt(StoredKey::maxCarLevel, 1));
   return _maxCarLevel;
 }
 
@@ -183,7 +185,7 @@ bool GameData::RecordMaxCarLevel(int v) {
   const auto transaction = SaveManager::Transaction();
   _maxCarLevel = v;
   setSelectCar(v);
-  SaveManager::Save("_maxCarLevel", v);
+  SaveManager::Save(StoredKey::maxCarLevel, v);
   return true;
 }
 
@@ -194,46 +196,49 @@ void GameData::setMaxCarLevel(int v) {
 }
 
 int GameData::selectCar() {
-  if (_selectCar == 0) _selectCar = KeepCarLevel("_selectCar", SaveManager::LoadInt("_selectCar", 1));
+  if (_selectCar == 0)
+    _selectCar = KeepCarLevel(StoredKey::selectCar, SaveManager::LoadInt(StoredKey::selectCar, 1));
   return _selectCar;
 }
 
 void GameData::setSelectCar(int v) {
   _selectCar = v;
-  SaveManager::Save("_selectCar", v);
+  SaveManager::Save(StoredKey::selectCar, v);
 }
 
 int64_t GameData::gold() {
   if (_gold == 0) {
-    _gold = ParseStored<int64_t>("_gold", SaveManager::LoadString("_gold", "0"), 0, "0", goldReported_);
+    _gold = ParseStored<int64_t>(StoredKey::gold, SaveManager::LoadString(StoredKey::gold, "0"), 0, "0",
+                                 goldReported_);
   }
   return _gold;
 }
 
 void GameData::setGold(int64_t v) {
   _gold = v < 0 ? 0 : v;
-  SaveAsText("_gold", _gold);
+  SaveAsText(StoredKey::gold, _gold);
   goldListeners.Invoke();
 }
 
 float GameData::GetGoldModulus() {
   if (_getGoldModulus == 0.0f) {
-    _getGoldModulus = ParseStored<float>("_getGoldModulus", SaveManager::LoadString("_getGoldModulus", "1"),
-                                         1.0f, "1", goldModulusReported_);
+    _getGoldModulus =
+        ParseStored<float>(StoredKey::getGoldModulus, SaveManager::LoadString(StoredKey::getGoldModulus, "1"),
+                           1.0f, "1", goldModulusReported_);
   }
   return _getGoldModulus;
 }
 
 void GameData::setGetGoldModulus(float v) {
   _getGoldModulus = v;
-  SaveAsText("_getGoldModulus", v);
+  SaveAsText(StoredKey::getGoldModulus, v);
 }
 
 // Asked by the garage every frame: a stored 0 (no boost, the usual case) is not read again from
 // the store each time. The setter writes through, so the store stays the truth.
 int GameData::GetGoldSpeedModulus() {
   if (goldSpeedGeneration_ != SaveManager::Generation()) {
-    _getGoldSpeedTime = SaveManager::LoadInt("_getGoldSpeedTime", 0);
+    _getGoldSpeedTime = SaveManager::LoadInt(StoredKey::getGoldSpeedTime, 0);
     goldSpeedGeneration_ = SaveManager::Generation();
   }
   return _getGoldSpeedTime;
@@ -241,46 +246,46 @@ int GameData::GetGoldSpeedModulus() {
 
 void GameData::setGetGoldSpeedModulus(int v) {
   _getGoldSpeedTime = v;
-  SaveManager::Save("_getGoldSpeedTime", v);
+  SaveManager::Save(StoredKey::getGoldSpeedTime, v);
   goldSpeedGeneration_ = SaveManager::Generation();
 }
 
 int GameData::GetSynthesisModulus() {
-  if (_getSynthesisTime == 0) _getSynthesisTime = SaveManager::LoadInt("_getSynthesisTime", 0);
+  if (_getSynthesisTime == 0) _getSynthesisTime = SaveManager::LoadInt(StoredKey::getSynthesisTime, 0);
   return _getSynthesisTime;
 }
 
 void GameData::setGetSynthesisModulus(int v) {
   _getSynthesisTime = v;
-  SaveManager::Save("_getSynthesisTime", v);
+  SaveManager::Save(StoredKey::getSynthesisTime, v);
 }
 
-int GameData::signInTime() { return SaveManager::LoadInt("signInTime", 0); }
-void GameData::setSignInTime(int v) { SaveManager::Save("signInTime", v); }
+int GameData::signInTime() { return SaveManager::LoadInt(StoredKey::signInTime, 0); }
+void GameData::setSignInTime(int v) { SaveManager::Save(StoredKey::signInTime, v); }
 
 int GameData::lastSignInDay() {
-  return SaveManager::LoadInt("lastSignInDay", engine::DayOfYear(engine::Clock().Now()) - 1);
+  return SaveManager::LoadInt(StoredKey::lastSignInDay, engine::DayOfYear(engine::Clock().Now()) - 1);
 }
-void GameData::setLastSignInDay(int v) { SaveManager::Save("lastSignInDay", v); }
+void GameData::setLastSignInDay(int v) { SaveManager::Save(StoredKey::lastSignInDay, v); }
 
-int GameData::lookADTime() { return SaveManager::LoadInt("lookAdTime", 0); }
+int GameData::lookADTime() { return SaveManager::LoadInt(StoredKey::lookAdTime, 0); }
 
 void GameData::setLookADTime(int v) {
-  SaveManager::Save("lookAdTime", v);
+  SaveManager::Save(StoredKey::lookAdTime, v);
   AddDayAD();
 }
 
-int GameData::totalBuyNum() { return SaveManager::LoadInt("totalBuyNum", 0); }
-void GameData::setTotalBuyNum(int v) { SaveManager::Save("totalBuyNum", v); }
+int GameData::totalBuyNum() { return SaveManager::LoadInt(StoredKey::totalBuyNum, 0); }
+void GameData::setTotalBuyNum(int v) { SaveManager::Save(StoredKey::totalBuyNum, v); }
 
-int GameData::totalMergerNum() { return SaveManager::LoadInt("totalMergerNum", 0); }
-void GameData::setTotalMergerNum(int v) { SaveManager::Save("totalMergerNum", v); }
+int GameData::totalMergerNum() { return SaveManager::LoadInt(StoredKey::totalMergerNum, 0); }
+void GameData::setTotalMergerNum(int v) { SaveManager::Save(StoredKey::totalMergerNum, v); }
 
-float GameData::gitfMoney() { return SaveManager::LoadFloat("giftmoney", 0.0f); }
-void GameData::setGitfMoney(float v) { SaveManager::Save("giftmoney", v); }
+float GameData::gitfMoney() { return SaveManager::LoadFloat(StoredKey::giftMoney, 0.0f); }
+void GameData::setGitfMoney(float v) { SaveManager::Save(StoredKey::giftMoney, v); }
 
-bool GameData::haveGigt() { return SaveManager::LoadBool("havegift"); }
-void GameData::setHaveGigt(bool v) { SaveManager::Save("havegift", v); }
+bool GameData::haveGigt() { return SaveManager::LoadBool(StoredKey::haveGift); }
+void GameData::setHaveGigt(bool v) { SaveManager::Save(StoredKey::haveGift, v); }
 
 ShopData& GameData::GetShop() {
   if (!shop) {
@@ -291,36 +296,36 @@ ShopData& GameData::GetShop() {
 }
 
 void GameData::Init() {
-  SaveManager::Save("UICarPosition_0", 1);
-  SaveManager::Save("_maxCarLevel", 1);
-  SaveManager::Save("_level", 1);
+  SaveManager::Save(StoredKey::Slot(0), 1);
+  SaveManager::Save(StoredKey::maxCarLevel, 1);
+  SaveManager::Save(StoredKey::level, 1);
   const std::string now = std::to_string(engine::Clock().NowMillis());
-  SaveManager::Save("_lastRewardOnlineTime", now);
-  SaveManager::Save("_lastOnlineTime", now);
+  SaveManager::Save(StoredKey::lastRewardOnlineTime, now);
+  SaveManager::Save(StoredKey::lastOnlineTime, now);
 }
 
 void GameData::AddTotalNumberCars_Buy(int id) {
-  AddOne("buy" + std::to_string(id));
+  AddOne(StoredKey::Buy(id));
   setTotalBuyNum(totalBuyNum() + 1);
 }
 
 void GameData::AddTotalNumberCars_Merge(int id) {
-  AddOne("merge" + std::to_string(id));
+  AddOne(StoredKey::Merge(id));
   setTotalMergerNum(totalMergerNum() + 1);
   AddDayMergeCar();
 }
 
 void GameData::AddDayMergeCar() {
-  AddOne(DayNumber() + "daymerge");
+  AddOne(StoredKey::DayMerge(DayNumber()));
   setTotalBuyNum(totalBuyNum() + 1);
 }
 
-void GameData::AddDayAD() { AddOne(DayNumber() + "dayAD"); }
+void GameData::AddDayAD() { AddOne(StoredKey::DayAd(DayNumber())); }
 
-int GameData::GetTotalNumberCars_Buy(int id) { return SaveManager::LoadInt("buy" + std::to_string(id)); }
-int GameData::GetTotalNumberCars_Merge(int id) { return SaveManager::LoadInt("merge" + std::to_string(id)); }
-int GameData::GetDayMergeCar() { return SaveManager::LoadInt(DayNumber() + "daymerge"); }
-int GameData::GetDayAD() { return SaveManager::LoadInt(DayNumber() + "dayAD"); }
+int GameData::GetTotalNumberCars_Buy(int id) { return SaveManager::LoadInt(StoredKey::Buy(id)); }
+int GameData::GetTotalNumberCars_Merge(int id) { return SaveManager::LoadInt(StoredKey::Merge(id)); }
+int GameData::GetDayMergeCar() { return SaveManager::LoadInt(StoredKey::DayMerge(DayNumber())); }
+int GameData::GetDayAD() { return SaveManager::LoadInt(StoredKey::DayAd(DayNumber())); }
 
 bool GameData::CheckTask(std::string_view title) { return SaveManager::LoadBool(TaskKey(title)); }
 void GameData::TagTask(std::string_view title) { SaveManager::Save(TaskKey(title), true); }

@@ -2,6 +2,7 @@
 
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/base/Log.h"
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::string_view kGoldKey = "_goldBuyCount";
-constexpr std::string_view kDiamondKey = "_diamondBuyCount";
 
 int CountOf(const ShopData::LevelCounts& counts, int level) {
   const auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == level; });
@@ -82,13 +80,13 @@ ShopData::LevelCounts ShopData::ParseCounts(std::string_view text, size_t& badPa
 void ShopData::Load() {
   if (loaded_) return;
   loaded_ = true;
-  goldBuyCount = ReadCounts(kGoldKey);
-  diamondBuyCount = ReadCounts(kDiamondKey);
+  goldBuyCount = ReadCounts(StoredKey::goldBuyCount);
+  diamondBuyCount = ReadCounts(StoredKey::diamondBuyCount);
 }
 
-void ShopData::GoldBuyCar(int id) { CountPurchase(goldBuyCount, id, kGoldKey); }
+void ShopData::GoldBuyCar(int id) { CountPurchase(goldBuyCount, id, StoredKey::goldBuyCount); }
 
-void ShopData::DiamondBuyCar(int id) { CountPurchase(diamondBuyCount, id, kDiamondKey); }
+void ShopData::DiamondBuyCar(int id) { CountPurchase(diamondBuyCount, id, StoredKey::diamondBuyCount); }
 
 int64_t ShopData::getNeedGold(int carId) const {
   const auto found = GameData::shopData.find(carId);

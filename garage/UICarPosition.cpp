@@ -7,6 +7,7 @@
 #include "core/Feedback.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
@@ -74,7 +75,7 @@ void UICarPosition::OnDestroy() {
   ghostOwner_ = nullptr;
 }
 
-std::string UICarPosition::StoreKey() const { return "UICarPosition_" + gameObject().name(); }
+std::string UICarPosition::StoreKey() const { return StoredKey::Slot(gameObject().name()); }
 
 void UICarPosition::Init() {
   const std::string key = StoreKey();

@@ -5,16 +5,14 @@
 #include "engine/scene/Resources.h"
 #include "race/Car.h"
 
-CameraControl::~CameraControl() {
-  if (instance == this) instance = nullptr;
-}
+CameraControl::~CameraControl() { instance.Release(this); }
 
 void CameraControl::LoadFields(const engine::LayoutFields& fields) {
   player = fields.Object("player");
   smooth = fields.Float("smooth", smooth);
 }
 
-void CameraControl::Awake() { instance = this; }
+void CameraControl::Awake() { instance.Claim(this); }
 
 void CameraControl::Start() {
   if (!player) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The camera rig: keeps pace with the car while it drives, lets it pull ahead while it
 // accelerates and closes the gap while it brakes; held still in finish mode.
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ class Car;
 
 class CameraControl : public engine::Component {
  public:
-  static inline CameraControl* instance = nullptr;
+  static inline engine::StaticInstance<CameraControl> instance;
   engine::GameObject* player = nullptr;
   bool stop = false;
   float smooth = 0.1f;

@@ -41,9 +41,7 @@ Car::Car() {
   RegisterMethod("ShowZuanshi", [this] { ShowZuanshi(); });
 }
 
-Car::~Car() {
-  if (instance == this) instance = nullptr;
-}
+Car::~Car() { instance.Release(this); }
 
 void Car::LoadFields(const engine::LayoutFields& fields) {
   speedUpTime = fields.Float("speedUpTime", speedUpTime);
@@ -58,7 +56,7 @@ void Car::LoadFields(const engine::LayoutFields& fields) {
   diamondEffect = fields.Object("diamondEffect");
 }
 
-void Car::Awake() { instance = this; }
+void Car::Awake() { instance.Claim(this); }
 
 void Car::Start() { Init(); }
 

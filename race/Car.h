@@ -3,6 +3,7 @@
 // while driving and runs power mode when it is full. Speeds are units per frame.
 #include <vector>
 
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class Rigidbody;
 
 class Car : public engine::Component {
  public:
-  static inline Car* instance = nullptr;
+  static inline engine::StaticInstance<Car> instance;
 
   float speedUpTime = 1.2f;
   float initSpeed = 0.1f;

@@ -7,13 +7,11 @@
 #include "race/Car.h"
 #include "race/GamePanel.h"
 
-CrossWin::~CrossWin() {
-  if (_instance == this) _instance = nullptr;
-}
+CrossWin::~CrossWin() { _instance.Release(this); }
 
 void CrossWin::LoadFields(const engine::LayoutFields& fields) { winEffect = fields.Object("winEffect"); }
 
-void CrossWin::Awake() { _instance = this; }
+void CrossWin::Awake() { _instance.Claim(this); }
 
 void CrossWin::OnTriggerEnter(engine::Collider&) {
   // The level advance and everything the end of the run stores: one commit.

@@ -1,6 +1,7 @@
 #pragma once
 // The end gate's trigger: whatever enters it wins the run and advances the level when the
 // Level table has a next one.
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ class GameObject;
 
 class CrossWin : public engine::Component {
  public:
-  static inline CrossWin* _instance = nullptr;
+  static inline engine::StaticInstance<CrossWin> _instance;
   engine::GameObject* winEffect = nullptr;
 
   ~CrossWin() override;

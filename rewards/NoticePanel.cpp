@@ -17,14 +17,13 @@ NoticePanel::NoticePanel() {
 }
 
 NoticePanel::~NoticePanel() {
-  if (_instance != this) return;
-  _instance = nullptr;
+  if (!_instance.Release(this)) return;
   SaveManager::OnWriteFailure(nullptr);
   OnNotice(nullptr);
 }
 
 void NoticePanel::Awake() {
-  _instance = this;
+  _instance.Claim(this);
   OnNotice([this](int id) { Show(id); });
 }
 

@@ -3,6 +3,7 @@
 // whatever screen is shown and fades.
 #include <string_view>
 
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -36,5 +37,5 @@ class NoticePanel : public engine::Component {
   void LoadFields(const engine::LayoutFields& fields) override;
 
  private:
-  static inline NoticePanel* _instance = nullptr;
+  static inline engine::StaticInstance<NoticePanel> _instance;
 };

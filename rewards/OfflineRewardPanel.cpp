@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // A stored clock value; damaged text counts as none (0) and is logged.
-int64_t StoredMillis(const char* key) {
+int64_t StoredMillis(std::string_view key) {
   const std::string text = SaveManager::LoadString(key, "0");
   if (text.empty()) return 0;
   int64_t value = 0;
@@ -49,13 +50,13 @@ void OfflineRewardPanel::ButtonOpen() {
   if (!GameData::configData) return;
   const int minimum = FieldInt(*GameData::configData, ConfigCol::offlineMinMinutes);
   const int maximum = FieldInt(*GameData::configData, ConfigCol::offlineCapMinutes);
-  const int64_t last = StoredMillis("_lastOnlineTime");
-  const int64_t lastReward = StoredMillis("_lastRewardOnlineTime");
+  const int64_t last = StoredMillis(StoredKey::lastOnlineTime);
+  const int64_t lastReward = StoredMillis(StoredKey::lastRewardOnlineTime);
   const int64_t now = engine::Clock().NowMillis();
   // The clock was set back: nothing is paid and nothing moves, so setting it forward again
   // gains nothing either.
   if (lastReward != 0 && lastReward > now) return;
-  SaveManager::Save("_lastRewardOnlineTime", std::to_string(now));
+  SaveManager::Save(StoredKey::lastRewardOnlineTime, std::to_string(now));
   if (last == 0) return;
   const int64_t elapsed = now - last;
   if (elapsed < int64_t{minimum} * 60000) return;

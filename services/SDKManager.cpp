@@ -3,6 +3,7 @@
 #include "core/GameControl.h"
 #include "core/GameTables.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "services/AdManager.h"
@@ -14,11 +15,9 @@
 
 using TallyhopSDK::API::TallyhopAPI;
 
-SDKManager::~SDKManager() {
-  if (_instance == this) _instance = nullptr;
-}
+SDKManager::~SDKManager() { _instance.Release(this); }
 
-void SDKManager::Start() { _instance = this; }
+void SDKManager::Start() { _instance.Claim(this); }
 
 void SDKManager::Init() {
   try {
@@ -113,7 +112,7 @@ bool SDKManager::videoShowing() const {
 void SDKManager::CloseAd(int) { MediationSdk::Current().HideBanner(); }
 
 void SDKManager::zhendong(int value) {
-  if (SaveManager::LoadInt("set_zhendong", 1) != 1) return;
+  if (SaveManager::LoadInt(StoredKey::setZhendong, 1) != 1) return;
   GuardJavaCall("SDKzhendong", [&] {
     if (!agent) CreateAgent();
     agent->CallStatic("SDKzhendong", {JavaValue(int32_t{value})});

@@ -2,6 +2,7 @@
 // Where the game meets the advertising mediation SDK and the publisher SDK's own video: starts
 // both, turns every way a rewarded video ends into one ReceiveVideoInfo event, reports each
 // step of a video to the publisher, and passes vibration to the app's Android agent.
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 #include "services/JavaClass.h"
 #include "services/MediationSdk.h"
@@ -62,7 +63,7 @@ class SDKManager : public engine::Component {
   bool mediationInit = false;
 
  private:
-  static inline SDKManager* _instance = nullptr;
+  static inline engine::StaticInstance<SDKManager> _instance;
 
   std::optional<double> videoAskedAt_;
 

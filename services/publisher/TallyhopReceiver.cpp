@@ -107,9 +107,7 @@ TallyhopReceiver::TallyhopReceiver() {
   RegisterMessage("DoDebug", [this](const std::string& msg) { DoDebug(msg); });
 }
 
-TallyhopReceiver::~TallyhopReceiver() {
-  if (instance == this) instance = nullptr;
-}
+TallyhopReceiver::~TallyhopReceiver() { instance.Release(this); }
 
 TallyhopReceiver& TallyhopReceiver::GetORCreateReceiver() {
   if (!instance || instance->destroyed()) {
@@ -117,7 +115,7 @@ TallyhopReceiver& TallyhopReceiver::GetORCreateReceiver() {
         engine::Engine::Current().scene().CreateObject(std::string(Callback_Object_Name));
     object.SetHidden(true);
     engine::LogInfo("create receive:" + object.name());
-    instance = &object.AddComponent<TallyhopReceiver>();
+    instance.Claim(&object.AddComponent<TallyhopReceiver>());
   }
   return *instance;
 }

@@ -2,6 +2,7 @@
 // The scene object that the publisher SDK's Java side sends its answers to: "code|json"
 // messages become records for the subscribers of TallyhopAPI. Every message comes from
 // outside, so a bad one is logged and dropped, never thrown past here.
+#include "engine/base/StaticInstance.h"
 #include "services/JavaMessageTarget.h"
 
 #include <string>
@@ -26,7 +27,7 @@ class TallyhopReceiver : public JavaMessageTarget {
   void DoDebug(const std::string& msg);
 
  private:
-  static inline TallyhopReceiver* instance = nullptr;
+  static inline engine::StaticInstance<TallyhopReceiver> instance;
 
   void Dispatch(const std::string& msg);
 };

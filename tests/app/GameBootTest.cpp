@@ -25,6 +25,7 @@
 #include "garage/NewCarPanel.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
+#include "race/CrossWin.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
 #include "rewards/NoticePanel.h"
@@ -126,6 +127,21 @@ TEST_F(GameBootTest, ResetClearsWhatTheGameLeftBehind) {
     GamePanel::maxDistance = 40.0f;
   }
   ExpectNothingLeft();
+}
+
+// The race's objects are built and torn down by others; an instance left claimed by a car that
+// outlives its scene is still cleared.
+TEST_F(GameBootTest, ResetClearsInstancesTheirOwnersStillHold) {
+  Car car;
+  CameraControl rig;
+  CrossWin gate;
+  Car::instance.Claim(&car);
+  CameraControl::instance.Claim(&rig);
+  CrossWin::_instance.Claim(&gate);
+  ResetGameState();
+  EXPECT_EQ(Car::instance, nullptr);
+  EXPECT_EQ(CameraControl::instance, nullptr);
+  EXPECT_EQ(CrossWin::_instance, nullptr);
 }
 
 TEST_F(GameBootTest, AHandlerRegisteredBeforeTheResetIsNeverCalled) {

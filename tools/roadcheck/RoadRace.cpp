@@ -8,6 +8,7 @@
 #include "art/GameArt.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "data/GameData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -106,10 +107,10 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
     }
     PrepareGameMeshes(static_cast<int>(GameData::shopData.size()));
     // A player past the first-run guide with the first car selected: the shortest power mode.
-    SaveManager::Save("FirstOpen", int32_t{1});
-    SaveManager::Save("UICarPosition_0", int32_t{1});
-    SaveManager::Save("_maxCarLevel", int32_t{1});
-    SaveManager::Save("_selectCar", int32_t{1});
+    SaveManager::Save(StoredKey::firstOpen, int32_t{1});
+    SaveManager::Save(StoredKey::Slot(0), int32_t{1});
+    SaveManager::Save(StoredKey::maxCarLevel, int32_t{1});
+    SaveManager::Save(StoredKey::selectCar, int32_t{1});
     engine::GameObject* race = boot.BuildRace(control);
     engine::GameObject* carObject = race ? race->Find("Car") : nullptr;
     Car* car = carObject ? carObject->GetComponent<Car>() : nullptr;
