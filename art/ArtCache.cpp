@@ -3,6 +3,7 @@
 #include "art/ArtVersion.h"
 
 #include <unistd.h>
+#include <zstd.h>
 
 #include <bit>
 #include <chrono>
@@ -21,12 +22,14 @@ namespace fs = std::filesystem;
 // File layout, all numbers little-endian as the machine writes them (the magic's byte order
 // tells a file from another kind of machine apart: it reads as damaged there):
 //   header   magic[8], format u32, pages u32, key u64, metaBytes u64, checksum u64
-//   meta     per page: width u32, height u32; per sprite: nameBytes u32, name, page u32,
-//            region 4 × f32, borders 4 × f32
-//   pixels   each page's RGBA rows
-// The checksum covers the header (with the checksum field as 0), the meta and every page.
+//   meta     per page: width u32, height u32, packedBytes u32; per sprite: nameBytes u32, name,
+//            page u32, region 4 × f32, borders 4 × f32
+//   pixels   each page's RGBA rows as one zstd frame, which carries its size and a checksum
+// The header's checksum covers the header (with the checksum field as 0) and the meta. The
+// pages are mostly clear, so the file is a twentieth of their size: a start reads little and
+// spends its time filling the pictures, not waiting for the disk.
 constexpr char kMagic[8] = {'G', 'Y', 'A', 'R', 'T', 'P', 'K', '\n'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2;
 constexpr size_t kHeaderBytes = 8 + 4 + 4 + 8 + 8 + 8;
 constexpr size_t kChecksumAt = kHeaderBytes - 8;
 // Far past what the game makes (two pages of 2048, a few hundred sprites): a bigger count is
@@ -35,12 +38,14 @@ constexpr uint32_t kMaxPages = 64;
 constexpr int kMaxPageSide = 16384;
 constexpr uint64_t kMaxMetaBytes = 1 << 20;
 constexpr uint32_t kMaxNameBytes = 1024;
+// The fastest level: a cold start writes the file while the player waits.
+constexpr int kCompressionLevel = 1;
 
 constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
 constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
 
-// A fast 64-bit checksum (four independent lanes, so the multiplies overlap): it reads tens of
-// megabytes at every start, where a byte-at-a-time hash would cost more than the file read.
+// A 64-bit checksum of the header and index (four independent lanes, so the multiplies overlap);
+// each packed page carries zstd's own checksum of its pixels.
 uint64_t Checksum(std::span<const uint8_t> bytes, uint64_t seed) {
   uint64_t lanes[4] = {seed + kPrime1, seed ^ kPrime2, seed - kPrime1, ~seed};
   auto round = [](uint64_t lane, uint64_t word) { return std::rotl(lane + word * kPrime2, 31) * kPrime1; };
@@ -61,15 +66,8 @@ uint64_t Checksum(std::span<const uint8_t> bytes, uint64_t seed) {
   return h ^ (h >> 29);
 }
 
-std::span<const uint8_t> PixelBytes(const engine::Image& page) {
-  return {reinterpret_cast<const uint8_t*>(page.data()),
-          static_cast<size_t>(page.width()) * static_cast<size_t>(page.height()) * sizeof(engine::Pixel)};
-}
-
-uint64_t ChecksumOf(std::span<const uint8_t> headerAndMeta, const std::vector<engine::Image>& pages) {
-  uint64_t sum = Checksum(headerAndMeta, 0);
-  for (const engine::Image& page : pages) sum = Checksum(PixelBytes(page), sum);
-  return sum;
+size_t PixelBytes(const engine::Image& page) {
+  return static_cast<size_t>(page.width()) * static_cast<size_t>(page.height()) * sizeof(engine::Pixel);
 }
 
 template <class T>
@@ -116,9 +114,8 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-ArtCacheRead Fail(ArtCacheRead result, std::string* why, const std::string& reason, PackedArt& out) {
+ArtCacheRead Fail(ArtCacheRead result, std::string* why, const std::string& reason) {
   if (why) *why = reason;
-  out = {};
   return result;
 }
 
@@ -158,14 +155,11 @@ PackedArt TakePackedArt(engine::AtlasBuilder& builder) {
   return art;
 }
 
-void RegisterPackedArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, PackedArt& art) {
-  std::vector<engine::TextureId> textures;
-  textures.reserve(art.pages.size());
-  for (engine::Image& page : art.pages) {
-    textures.push_back(renderer.CreateTexture(page));
-    page = engine::Image();  // the texture has its own copy
-  }
-  for (const PackedArt::Sprite& s : art.sprites) {
+namespace {
+
+void RegisterSprites(engine::SpriteAtlas& atlas, const std::vector<engine::TextureId>& textures,
+                     const std::vector<PackedArt::Sprite>& sprites) {
+  for (const PackedArt::Sprite& s : sprites) {
     if (s.page < 0 || s.page >= static_cast<int>(textures.size())) continue;
     engine::SpriteFrame frame;
     frame.texture = textures[static_cast<size_t>(s.page)];
@@ -178,52 +172,115 @@ void RegisterPackedArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, P
   }
 }
 
+// Writes one page's pixels into memory of its size; false when they do not unpack.
+using PageUnpacker = std::function<bool(engine::Pixel* pixels)>;
+// Takes a page of the file: makes its picture and unpacks into it; false on a broken page.
+using PageMaker = std::function<bool(int width, int height, const PageUnpacker& unpack)>;
+
+// Reads the index of `path` into `sprites` and hands every page to `makePage`, in order.
+ArtCacheRead ReadPages(const std::string& path, uint64_t key, std::vector<PackedArt::Sprite>& sprites,
+                       const PageMaker& makePage, std::string* why);
+
+}  // namespace
+
+void RegisterPackedArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, PackedArt& art) {
+  std::vector<engine::TextureId> textures;
+  textures.reserve(art.pages.size());
+  for (engine::Image& page : art.pages) {
+    textures.push_back(renderer.CreateTexture(page));
+    page = engine::Image();  // the texture has its own copy
+  }
+  RegisterSprites(atlas, textures, art.sprites);
+}
+
 ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out, std::string* why) {
   out = {};
+  const ArtCacheRead result = ReadPages(
+      path, key, out.sprites,
+      [&out](int width, int height, const PageUnpacker& unpack) {
+        return unpack(out.pages.emplace_back(engine::Image::ForOverwrite(width, height)).data());
+      },
+      why);
+  if (result != ArtCacheRead::Loaded) out = {};
+  return result;
+}
+
+ArtCacheRead LoadArtCache(const std::string& path, uint64_t key, engine::Renderer& renderer,
+                          engine::SpriteAtlas& atlas, std::string* why) {
+  std::vector<PackedArt::Sprite> sprites;
+  std::vector<engine::TextureId> textures;
+  const ArtCacheRead result = ReadPages(
+      path, key, sprites,
+      [&](int width, int height, const PageUnpacker& unpack) {
+        const engine::TextureId texture = renderer.CreateTexture(width, height, unpack);
+        textures.push_back(texture);
+        return texture != 0;
+      },
+      why);
+  if (result != ArtCacheRead::Loaded) {
+    for (const engine::TextureId texture : textures) renderer.DestroyTexture(texture);
+    return result;
+  }
+  RegisterSprites(atlas, textures, sprites);
+  return result;
+}
+
+namespace {
+
+ArtCacheRead ReadPages(const std::string& path, uint64_t key, std::vector<PackedArt::Sprite>& sprites,
+                       const PageMaker& makePage, std::string* why) {
   std::error_code error;
   const uintmax_t fileBytes = fs::file_size(path, error);
   if (error) {
     const bool missing = !fs::exists(path, error) && !error;
     return Fail(missing ? ArtCacheRead::Missing : ArtCacheRead::Damaged, why,
-                missing ? "no file" : "cannot read its size", out);
+                missing ? "no file" : "cannot read its size");
   }
   File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return Fail(ArtCacheRead::Damaged, why, "cannot open it", out);
+  if (!file) return Fail(ArtCacheRead::Damaged, why, "cannot open it");
 
   std::vector<uint8_t> head(kHeaderBytes);
   if (fileBytes < kHeaderBytes || std::fread(head.data(), 1, head.size(), file.get()) != head.size())
-    return Fail(ArtCacheRead::Damaged, why, "cut short in its header", out);
+    return Fail(ArtCacheRead::Damaged, why, "cut short in its header");
   if (std::memcmp(head.data(), kMagic, sizeof kMagic) != 0)
-    return Fail(ArtCacheRead::Damaged, why, "not an art cache", out);
+    return Fail(ArtCacheRead::Damaged, why, "not an art cache");
   MetaReader header(std::span<const uint8_t>(head).subspan(sizeof kMagic));
   const auto format = header.Get<uint32_t>();
   const auto pageCount = header.Get<uint32_t>();
   const auto fileKey = header.Get<uint64_t>();
   const auto metaBytes = header.Get<uint64_t>();
   const auto checksum = header.Get<uint64_t>();
-  if (format != kFormat || fileKey != key)
-    return Fail(ArtCacheRead::Stale, why, "made by another version", out);
+  if (format != kFormat || fileKey != key) return Fail(ArtCacheRead::Stale, why, "made by another version");
   if (pageCount == 0 || pageCount > kMaxPages || metaBytes > kMaxMetaBytes || metaBytes > fileBytes)
-    return Fail(ArtCacheRead::Damaged, why, "impossible sizes in its header", out);
+    return Fail(ArtCacheRead::Damaged, why, "impossible sizes in its header");
 
   std::vector<uint8_t> meta(static_cast<size_t>(metaBytes));
   if (std::fread(meta.data(), 1, meta.size(), file.get()) != meta.size())
-    return Fail(ArtCacheRead::Damaged, why, "cut short in its index", out);
+    return Fail(ArtCacheRead::Damaged, why, "cut short in its index");
+  std::vector<uint8_t> summed = head;
+  std::memset(summed.data() + kChecksumAt, 0, 8);
+  summed.insert(summed.end(), meta.begin(), meta.end());
+  if (Checksum(summed, 0) != checksum) return Fail(ArtCacheRead::Damaged, why, "its checksum fails");
+
   MetaReader reader(meta);
-  uint64_t pixelBytes = 0;
-  std::vector<std::pair<int, int>> sides;
+  struct PageSize {
+    int width, height;
+    size_t packed;
+  };
+  std::vector<PageSize> sides;
+  uint64_t packedBytes = 0;
   for (uint32_t p = 0; p < pageCount; ++p) {
-    const auto w = reader.Get<uint32_t>(), h = reader.Get<uint32_t>();
-    if (w == 0 || h == 0 || w > kMaxPageSide || h > kMaxPageSide)
-      return Fail(ArtCacheRead::Damaged, why, "a page of impossible size", out);
-    sides.emplace_back(static_cast<int>(w), static_cast<int>(h));
-    pixelBytes += uint64_t{w} * h * sizeof(engine::Pixel);
+    const auto w = reader.Get<uint32_t>(), h = reader.Get<uint32_t>(), packed = reader.Get<uint32_t>();
+    if (w == 0 || h == 0 || w > kMaxPageSide || h > kMaxPageSide || packed == 0)
+      return Fail(ArtCacheRead::Damaged, why, "a page of impossible size");
+    sides.push_back({static_cast<int>(w), static_cast<int>(h), packed});
+    packedBytes += packed;
   }
   while (!reader.failed && !reader.done()) {
     PackedArt::Sprite s;
     const auto nameBytes = reader.Get<uint32_t>();
     if (nameBytes == 0 || nameBytes > kMaxNameBytes)
-      return Fail(ArtCacheRead::Damaged, why, "a bad sprite name", out);
+      return Fail(ArtCacheRead::Damaged, why, "a bad sprite name");
     s.name = reader.Text(nameBytes);
     const auto page = reader.Get<uint32_t>();
     s.region = {reader.Get<float>(), reader.Get<float>(), reader.Get<float>(), reader.Get<float>()};
@@ -232,33 +289,47 @@ ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out,
     const engine::RectF bordersAsRect{s.borders.left, s.borders.top, s.borders.right, s.borders.bottom};
     if (page >= pageCount || !Finite(s.region) || !Finite(bordersAsRect) || s.region.x < 0 ||
         s.region.y < 0 || s.region.w <= 0 || s.region.h <= 0 ||
-        s.region.x + s.region.w > static_cast<float>(sides[page].first) ||
-        s.region.y + s.region.h > static_cast<float>(sides[page].second))
-      return Fail(ArtCacheRead::Damaged, why, "sprite \"" + s.name + "\" lies off its page", out);
+        s.region.x + s.region.w > static_cast<float>(sides[page].width) ||
+        s.region.y + s.region.h > static_cast<float>(sides[page].height))
+      return Fail(ArtCacheRead::Damaged, why, "sprite \"" + s.name + "\" lies off its page");
     s.page = static_cast<int>(page);
-    out.sprites.push_back(std::move(s));
+    sprites.push_back(std::move(s));
   }
-  if (reader.failed) return Fail(ArtCacheRead::Damaged, why, "a broken index", out);
-  if (fileBytes != kHeaderBytes + metaBytes + pixelBytes)
+  if (reader.failed) return Fail(ArtCacheRead::Damaged, why, "a broken index");
+  if (fileBytes != kHeaderBytes + metaBytes + packedBytes)
     return Fail(ArtCacheRead::Damaged, why,
-                fileBytes < kHeaderBytes + metaBytes + pixelBytes ? "cut short in its pictures"
-                                                                  : "longer than it says",
-                out);
+                fileBytes < kHeaderBytes + metaBytes + packedBytes ? "cut short in its pictures"
+                                                                   : "longer than it says");
 
-  for (const auto& [w, h] : sides) {
-    engine::Image& page = out.pages.emplace_back(w, h);
-    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * sizeof(engine::Pixel);
-    if (std::fread(page.data(), 1, bytes, file.get()) != bytes)
-      return Fail(ArtCacheRead::Damaged, why, "cut short in its pictures", out);
+  // Every packed page in one read, straight into memory nobody clears first.
+  const auto packed = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(packedBytes));
+  if (std::fread(packed.get(), 1, static_cast<size_t>(packedBytes), file.get()) != packedBytes)
+    return Fail(ArtCacheRead::Damaged, why, "cut short in its pictures");
+  const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
+  if (!context) return Fail(ArtCacheRead::Damaged, why, "no memory to unpack it");
+  size_t at = 0;
+  std::string broken;
+  for (const PageSize& side : sides) {
+    const uint8_t* frame = packed.get() + at;
+    const size_t pixelBytes = static_cast<size_t>(side.width) * side.height * sizeof(engine::Pixel);
+    const bool made = makePage(side.width, side.height, [&](engine::Pixel* pixels) {
+      if (ZSTD_getFrameContentSize(frame, side.packed) != pixelBytes) {
+        broken = "a page of the wrong size";
+        return false;
+      }
+      const size_t unpacked = ZSTD_decompressDCtx(context.get(), pixels, pixelBytes, frame, side.packed);
+      if (ZSTD_isError(unpacked) || unpacked != pixelBytes) {
+        broken = std::string("a page does not unpack (") +
+                 (ZSTD_isError(unpacked) ? ZSTD_getErrorName(unpacked) : "cut short") + ")";
+        return false;
+      }
+      return true;
+    });
+    if (!made) return Fail(ArtCacheRead::Damaged, why, broken.empty() ? "no memory for a page" : broken);
+    at += side.packed;
   }
-  std::memset(head.data() + kChecksumAt, 0, 8);
-  head.insert(head.end(), meta.begin(), meta.end());
-  if (ChecksumOf(head, out.pages) != checksum)
-    return Fail(ArtCacheRead::Damaged, why, "its checksum fails", out);
   return ArtCacheRead::Loaded;
 }
-
-namespace {
 
 // A game killed while writing leaves its temporary file behind; one untouched for this long is
 // nobody's any more (a write takes well under a second).
@@ -283,10 +354,29 @@ void RemoveAbandonedTemporaries(const std::string& path) {
 
 bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, std::string* why) {
   RemoveAbandonedTemporaries(path);
-  std::vector<uint8_t> meta;
+  std::vector<std::vector<uint8_t>> packedPages;
+  const std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> context(ZSTD_createCCtx(), ZSTD_freeCCtx);
+  if (!context ||
+      ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, kCompressionLevel)) ||
+      ZSTD_isError(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1))) {
+    if (why) *why = "cannot start the packer";
+    return false;
+  }
   for (const engine::Image& page : art.pages) {
-    Put(meta, static_cast<uint32_t>(page.width()));
-    Put(meta, static_cast<uint32_t>(page.height()));
+    std::vector<uint8_t>& packed = packedPages.emplace_back(ZSTD_compressBound(PixelBytes(page)));
+    const size_t bytes =
+        ZSTD_compress2(context.get(), packed.data(), packed.size(), page.data(), PixelBytes(page));
+    if (ZSTD_isError(bytes)) {
+      if (why) *why = std::string("cannot pack a page: ") + ZSTD_getErrorName(bytes);
+      return false;
+    }
+    packed.resize(bytes);
+  }
+  std::vector<uint8_t> meta;
+  for (size_t p = 0; p < art.pages.size(); ++p) {
+    Put(meta, static_cast<uint32_t>(art.pages[p].width()));
+    Put(meta, static_cast<uint32_t>(art.pages[p].height()));
+    Put(meta, static_cast<uint32_t>(packedPages[p].size()));
   }
   for (const PackedArt::Sprite& s : art.sprites) {
     Put(meta, static_cast<uint32_t>(s.name.size()));
@@ -304,7 +394,7 @@ bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, 
   Put(head, uint64_t{0});
   std::vector<uint8_t> summed = head;
   summed.insert(summed.end(), meta.begin(), meta.end());
-  const uint64_t checksum = ChecksumOf(summed, art.pages);
+  const uint64_t checksum = Checksum(summed, 0);
   std::memcpy(head.data() + kChecksumAt, &checksum, sizeof checksum);
 
   // Each writer has its own temporary name, so two games starting at once never mix their bytes.
@@ -320,10 +410,8 @@ bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, 
   if (!raw) return failed("cannot create " + temporary);
   bool written = std::fwrite(head.data(), 1, head.size(), raw) == head.size() &&
                  std::fwrite(meta.data(), 1, meta.size(), raw) == meta.size();
-  for (const engine::Image& page : art.pages) {
-    const std::span<const uint8_t> pixels = PixelBytes(page);
-    written = written && std::fwrite(pixels.data(), 1, pixels.size(), raw) == pixels.size();
-  }
+  for (const std::vector<uint8_t>& packed : packedPages)
+    written = written && std::fwrite(packed.data(), 1, packed.size(), raw) == packed.size();
   written = std::fflush(raw) == 0 && written;
   if (std::fclose(raw) != 0 || !written) return failed("cannot write " + temporary);
   std::error_code renamed;

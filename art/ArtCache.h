@@ -42,6 +42,11 @@ enum class ArtCacheRead {
 // `why` (if given) says what was wrong.
 ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out, std::string* why = nullptr);
 
+// As ReadArtCache, but each page is unpacked straight into a texture of `renderer` and every
+// sprite added to `atlas`; on anything but Loaded nothing is left behind in either.
+ArtCacheRead LoadArtCache(const std::string& path, uint64_t key, engine::Renderer& renderer,
+                          engine::SpriteAtlas& atlas, std::string* why = nullptr);
+
 // Writes `art` under `key` to a file of its own next to `path` and then renames it into place,
 // so a reader never sees half a file. False, with `why`, when the folder or disk refuses.
 bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, std::string* why = nullptr);

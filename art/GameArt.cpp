@@ -101,10 +101,12 @@ bool DrawPackedArt(const GameArtSources& sources, PackedArt& art, std::string& e
   return true;
 }
 
-// The cached pictures, when the file holds this art; logs why it is drawn again otherwise.
-bool ReadCachedArt(const std::string& cacheFile, uint64_t key, PackedArt& art) {
+// The cached pictures, when the file holds this art, made into textures; logs why it is drawn
+// again otherwise.
+bool LoadCachedArt(const std::string& cacheFile, uint64_t key, engine::Renderer& renderer,
+                   engine::SpriteAtlas& atlas) {
   std::string why;
-  switch (ReadArtCache(cacheFile, key, art, &why)) {
+  switch (LoadArtCache(cacheFile, key, renderer, atlas, &why)) {
     case ArtCacheRead::Loaded:
       return true;
     case ArtCacheRead::Missing:
@@ -127,17 +129,16 @@ bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, int 
   PrepareGameMeshes(carLevels);
   const GameArtSources sources{carLevels, flagColours, titleSprites};
   const uint64_t key = GameArtKey(sources);
+  if (!cacheFile.empty() && LoadCachedArt(cacheFile, key, renderer, atlas)) return true;
   PackedArt art;
-  if (cacheFile.empty() || !ReadCachedArt(cacheFile, key, art)) {
-    std::string error;
-    if (!DrawPackedArt(sources, art, error)) {
-      engine::LogError("Generated art: " + error);
-      return false;
-    }
-    std::string why;
-    if (!cacheFile.empty() && !WriteArtCache(cacheFile, key, art, &why))
-      engine::LogError("Generated art: no cache (" + why + "); the next start draws it again");
+  std::string error;
+  if (!DrawPackedArt(sources, art, error)) {
+    engine::LogError("Generated art: " + error);
+    return false;
   }
+  std::string why;
+  if (!cacheFile.empty() && !WriteArtCache(cacheFile, key, art, &why))
+    engine::LogError("Generated art: no cache (" + why + "); the next start draws it again");
   RegisterPackedArt(renderer, atlas, art);
   return true;
 }

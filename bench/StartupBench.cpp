@@ -2,7 +2,9 @@
 // first frame and to the garage opening (the loading screen gone), as the program logs them and
 // as they arrive here. With the art cache beside the save (a player's every start after the
 // first) and without it (the first start: the art is drawn on the cores). In a window too, where
-// a display is at hand. The iteration time is the time to the open garage.
+// a display is at hand. The iteration time is the time to the open garage. Each is also told as a
+// multiple of the floor measured in the same run: the smallest program that opens the same
+// picture and presents one frame (bench/floor), so a busy machine moves both alike.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,9 +30,10 @@ struct StartUp {
   double garageMs = 0;
 };
 
-// Starts the game with `args`, reads its log as it comes and stops it once the garage is open;
-// nullopt if it ends or falls silent first.
-std::optional<StartUp> RunOnce(const std::vector<std::string>& args) {
+// Starts the game with `args`, reads its log as it comes and stops it once the garage is open
+// (or, with `firstFrameOnly`, once its first frame is up); nullopt if it ends or falls silent
+// first.
+std::optional<StartUp> RunOnce(const std::vector<std::string>& args, bool firstFrameOnly = false) {
   // Made before the fork: the child may only exec.
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -63,6 +67,7 @@ std::optional<StartUp> RunOnce(const std::vector<std::string>& args) {
       if (!first && line.starts_with("Start-up: first frame")) {
         first = true;
         result.firstFrameMs = since();
+        if (firstFrameOnly) garage = true;
       }
       if (!garage && line.starts_with("Start-up: garage open")) {
         garage = true;
@@ -76,6 +81,22 @@ std::optional<StartUp> RunOnce(const std::vector<std::string>& args) {
   waitpid(child, &status, 0);
   if (!first || !garage) return std::nullopt;
   return result;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Milliseconds from starting the floor program to its one frame; median of a few runs.
+double FloorMs(bool window) {
+  std::vector<std::string> args = {GEARYARD_START_FLOOR};
+  if (window) args.push_back("--window");
+  std::vector<double> runs;
+  for (int i = 0; i < 7; ++i)
+    if (const std::optional<StartUp> run = RunOnce(args, true)) runs.push_back(run->firstFrameMs);
+  return Median(runs);
 }
 
 void RunStartUp(benchmark::State& state, bool warmCache, bool window) {
@@ -93,7 +114,7 @@ void RunStartUp(benchmark::State& state, bool warmCache, bool window) {
     state.SkipWithError("the game did not reach its garage");
     return;
   }
-  StartUp total;
+  std::vector<double> firstFrames, garages;
   for (auto _ : state) {
     if (!warmCache) fs::remove(dir / "art.cache");
     const std::optional<StartUp> run = RunOnce(args);
@@ -102,15 +123,19 @@ void RunStartUp(benchmark::State& state, bool warmCache, bool window) {
       break;
     }
     state.SetIterationTime(run->garageMs / 1000.0);
-    total.firstFrameMs += run->firstFrameMs;
-    total.garageMs += run->garageMs;
+    firstFrames.push_back(run->firstFrameMs);
+    garages.push_back(run->garageMs);
   }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
-  const double runs = static_cast<double>(state.iterations());
-  if (runs > 0) {
-    state.counters["first frame ms"] = total.firstFrameMs / runs;
-    state.counters["garage open ms"] = total.garageMs / runs;
+  if (firstFrames.empty()) return;
+  const double floor = FloorMs(window);
+  state.counters["first frame ms"] = Median(firstFrames);
+  state.counters["garage open ms"] = Median(garages);
+  state.counters["floor ms"] = floor;
+  if (floor > 0) {
+    state.counters["first frame x floor"] = Median(firstFrames) / floor;
+    state.counters["garage x floor"] = Median(garages) / floor;
   }
 }
 

@@ -33,6 +33,7 @@ gearyard_web_library(PkgConfig::SDL2_IMAGE SDL2 libSDL2_image.a libpng16.a libz.
 gearyard_web_library(PkgConfig::SDL2_MIXER SDL2 libSDL2_mixer.a)
 gearyard_web_library(PkgConfig::BULLET bullet libBulletDynamics.a libBulletCollision.a libLinearMath.a)
 gearyard_web_library(PkgConfig::SQLITE3 "" libsqlite3.a)
+gearyard_web_library(PkgConfig::ZSTD "" libzstd.a)
 gearyard_web_library(PkgConfig::IMGUI imgui libimgui.a)
 gearyard_web_library(nlohmann_json::nlohmann_json "" )
 

@@ -355,6 +355,44 @@ TextureId Renderer::CreateTexture(const Image& image) {
   return impl_->Adopt(texture, IsOpaque(image));
 }
 
+TextureId Renderer::CreateTexture(int width, int height, const std::function<bool(Pixel* pixels)>& fill) {
+  if (width <= 0 || height <= 0) return 0;
+  if (impl_->TextureAccess() != SDL_TEXTUREACCESS_STREAMING) {
+    Image image = Image::ForOverwrite(width, height);
+    return fill(image.data()) ? CreateTexture(image) : 0;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture) {
+    LogError(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
+    return 0;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool filled = false, opaque = false;
+  const bool locked = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
+  if (locked && pitch == width * 4) {
+    Pixel* at = static_cast<Pixel*>(pixels);
+    filled = fill(at);
+    opaque = filled && std::all_of(at, at + static_cast<size_t>(width) * height,
+                                   [](const Pixel& px) { return px.a == 255; });
+    SDL_UnlockTexture(texture);
+  } else {
+    if (locked) SDL_UnlockTexture(texture);
+    Image image = Image::ForOverwrite(width, height);
+    filled = fill(image.data());
+    if (filled) {
+      SDL_UpdateTexture(texture, nullptr, image.data(), width * 4);
+      opaque = IsOpaque(image);
+    }
+  }
+  if (!filled) {
+    SDL_DestroyTexture(texture);
+    return 0;
+  }
+  return impl_->Adopt(texture, opaque);
+}
+
 void Renderer::UpdateTexture(TextureId texture, const Image& image) {
   Impl::Slot* slot = impl_->Find(texture);
   if (!slot || image.empty()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // Draws textured quads and coloured triangles into a window or an offscreen picture, through
 // SDL's renderer (hardware where available, software otherwise). SDL stays behind this header.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +45,9 @@ class Renderer {
   // 0 for an empty image. Ids are handles: a destroyed texture's id never matches again, and
   // every call ignores an unknown id.
   TextureId CreateTexture(const Image& image);
+  // A width x height texture whose every pixel `fill` writes (rows of `width`, top first); 0
+  // when `fill` says false. Offscreen it writes straight into the texture, with no copy between.
+  TextureId CreateTexture(int width, int height, const std::function<bool(Pixel* pixels)>& fill);
   void UpdateTexture(TextureId texture, const Image& image);
   void DestroyTexture(TextureId texture);
   Vec2 TextureSize(TextureId texture) const;  // (0, 0) for an unknown id

@@ -107,10 +107,12 @@ TEST_F(ArtCacheFile, AnotherKeyIsStaleAndNoFileIsMissing) {
 
 // Each case damages the written file in one way; none may be taken for the art.
 TEST_F(ArtCacheFile, EveryDamageIsCaught) {
-  const size_t size = bytes_.size();
-  const size_t lastPixel = size - 1;
-  const size_t firstPixel = size - 16 * 8 * 4 - 16 * 12 * 4;
   const size_t meta = 40;
+  uint64_t metaBytes = 0;
+  std::memcpy(&metaBytes, bytes_.data() + 24, sizeof metaBytes);
+  const size_t firstPacked = meta + metaBytes;
+  const size_t lastPacked = bytes_.size() - 1;
+  const size_t firstSprite = meta + 2 * 12;  // after both pages' width, height and packed size
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -119,17 +121,18 @@ TEST_F(ArtCacheFile, EveryDamageIsCaught) {
       {"empty", [](auto& b) { b.clear(); }},
       {"cut in the header", [](auto& b) { b.resize(20); }},
       {"cut in the index", [&](auto& b) { b.resize(meta + 10); }},
-      {"cut in the pictures", [&](auto& b) { b.resize(firstPixel + 100); }},
+      {"cut in the pictures", [&](auto& b) { b.resize((firstPacked + b.size()) / 2); }},
       {"last byte missing", [](auto& b) { b.pop_back(); }},
       {"a byte too many", [](auto& b) { b.push_back(0); }},
       {"other magic", [](auto& b) { b[0] = 'X'; }},
-      {"a pixel changed", [&](auto& b) { b[lastPixel] ^= 0x01; }},
-      {"the first pixel changed", [&](auto& b) { b[firstPixel] ^= 0x80; }},
+      {"a packed byte changed", [&](auto& b) { b[(firstPacked + lastPacked) / 2] ^= 0x01; }},
+      {"the last packed byte changed", [&](auto& b) { b[lastPacked] ^= 0x01; }},
+      {"the first packed byte changed", [&](auto& b) { b[firstPacked] ^= 0x80; }},
       {"a page's width changed", [&](auto& b) { b[meta] = 15; }},
       {"huge page count", [](auto& b) { b[12] = 0xff, b[13] = 0xff; }},
       {"huge index size", [](auto& b) { b[30] = 0x7f; }},
-      {"a name changed", [&](auto& b) { b[meta + 16 + 4] ^= 0x20; }},
-      {"a sprite off its page", [&](auto& b) { b[meta + 16 + 4 + 9 + 4 + 3] = 0x47; }},
+      {"a name changed", [&](auto& b) { b[firstSprite + 4] ^= 0x20; }},
+      {"a sprite off its page", [&](auto& b) { b[firstSprite + 4 + 9 + 4 + 3] = 0x47; }},
       {"the checksum changed", [](auto& b) { b[32] ^= 0x10; }},
   };
   for (const Case& c : cases) {
@@ -143,6 +146,36 @@ TEST_F(ArtCacheFile, EveryDamageIsCaught) {
     EXPECT_FALSE(why.empty());
     EXPECT_TRUE(read.pages.empty() && read.sprites.empty());
   }
+}
+
+// Loaded straight into textures: the pixels arrive whole, and a page that fails to unpack
+// (found only once earlier pages are textures) leaves no sprite behind.
+TEST_F(ArtCacheFile, LoadsIntoTexturesOrLeavesNothing) {
+  const auto renderer = engine::Renderer::CreateOffscreen(16, 12);
+  ASSERT_TRUE(renderer);
+  engine::SpriteAtlas atlas;
+  ASSERT_EQ(LoadArtCache(path_, kKey, *renderer, atlas), ArtCacheRead::Loaded);
+  const engine::SpriteFrame* page1 = atlas.Find("1");
+  ASSERT_NE(page1, nullptr);
+  renderer->Clear({0, 0, 0, 0});
+  renderer->DrawImage(page1->texture, {}, {0, 0, 16, 12}, {1, 1, 1, 1});
+  const Image drawn = renderer->ReadPixels();
+  const PackedArt small = SmallArt();
+  const Image& expected = small.pages[1];
+  // Drawn with blending over black: the colour scaled by its alpha, to within rounding.
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{7, 5}, std::pair{15, 11}}) {
+    const Pixel want = expected.at(x, y), got = drawn.at(x, y);
+    EXPECT_NEAR(got.g, want.g * want.a / 255, 2) << x << "," << y;
+  }
+
+  std::vector<uint8_t> broken = bytes_;
+  broken.back() ^= 0x01;  // in the last page's checksum
+  WriteBytes(path_, broken);
+  engine::SpriteAtlas none;
+  std::string why;
+  EXPECT_EQ(LoadArtCache(path_, kKey, *renderer, none, &why), ArtCacheRead::Damaged);
+  EXPECT_FALSE(none.Has("btn_green") || none.Has("1") || none.Has("#6DBF52"));
+  EXPECT_NE(why.find("unpack"), std::string::npos) << why;
 }
 
 TEST(ArtCacheWrite, AFolderThatCannotBeWrittenFailsWithTheReason) {
