@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "art/GameArt.h"
@@ -11,38 +9,12 @@
 #include "core/DataCheck.h"
 #include "core/GameTables.h"
 #include "core/TableColumns.h"
-
-namespace {
-
-// The sounds share nothing with the pictures, so they are made alongside them.
-class SoundThread {
- public:
-  SoundThread() {
-#ifdef GEARYARD_NO_THREADS
-    PrepareGameSounds();  // the browser build has no threads
-#else
-    try {
-      thread_ = std::thread(PrepareGameSounds);
-    } catch (const std::system_error&) {
-      PrepareGameSounds();
-    }
-#endif
-  }
-  ~SoundThread() {
-    if (thread_.joinable()) thread_.join();
-  }
-  SoundThread(const SoundThread&) = delete;
-  SoundThread& operator=(const SoundThread&) = delete;
-
- private:
-  std::thread thread_;
-};
-
-}  // namespace
+#include "engine/audio/AudioClips.h"
 
 bool PrepareAssets(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const std::string& assetRoot,
                    const std::string& artCache) {
-  const SoundThread sounds;
+  // The sounds share nothing with the pictures: made alongside them and the first frames.
+  engine::AudioClips::Shared().AddLater(MakeGameSounds);
 
   GameTables tables;
   // A broken file is the controller's to report, on screen, when it loads the tables; the art

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -362,15 +363,19 @@ bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, 
     if (why) *why = "cannot start the packer";
     return false;
   }
+  // One scratch buffer of the worst case, never cleared: only the bytes packed into it are ever
+  // touched, so it costs what the packed page is, not what the page is.
+  size_t largest = 0;
+  for (const engine::Image& page : art.pages) largest = std::max(largest, PixelBytes(page));
+  const size_t bound = ZSTD_compressBound(largest);
+  const auto scratch = std::make_unique_for_overwrite<uint8_t[]>(bound);
   for (const engine::Image& page : art.pages) {
-    std::vector<uint8_t>& packed = packedPages.emplace_back(ZSTD_compressBound(PixelBytes(page)));
-    const size_t bytes =
-        ZSTD_compress2(context.get(), packed.data(), packed.size(), page.data(), PixelBytes(page));
+    const size_t bytes = ZSTD_compress2(context.get(), scratch.get(), bound, page.data(), PixelBytes(page));
     if (ZSTD_isError(bytes)) {
       if (why) *why = std::string("cannot pack a page: ") + ZSTD_getErrorName(bytes);
       return false;
     }
-    packed.resize(bytes);
+    packedPages.emplace_back(scratch.get(), scratch.get() + bytes);
   }
   std::vector<uint8_t> meta;
   for (size_t p = 0; p < art.pages.size(); ++p) {

@@ -341,10 +341,16 @@ AudioClip RaceMusic() {
 
 }  // namespace
 
-void PrepareGameSounds() {
+std::vector<AudioClip> MakeGameSounds() {
   using Maker = AudioClip (*)();
   static constexpr Maker kMakers[] = {ButtonClick, BuyCar, Merge, NewCar, Brake,       Power,    Burst,
                                       Diamond,     Crash,  Horn,  Win,    GarageMusic, RaceMusic};
+  std::vector<AudioClip> clips;
+  for (Maker make : kMakers) clips.push_back(make());
+  return clips;
+}
+
+void PrepareGameSounds() {
   engine::AudioClips& clips = engine::AudioClips::Shared();
-  for (Maker make : kMakers) clips.Add(make());
+  for (AudioClip& clip : MakeGameSounds()) clips.Add(std::move(clip));
 }

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 namespace {
 
 using engine::AudioCall;
+using engine::AudioClip;
+using engine::AudioClips;
 using engine::AudioOp;
 using engine::ClipRef;
 using ::testing::ElementsAre;
@@ -279,3 +282,21 @@ TEST_F(MixerAudioBackendTest, WithoutADeviceFallsBackToSilenceWithOneErrorLine) 
 }
 
 }  // namespace
+
+// Clips made later are there for the first call that needs them, and a clip added after the
+// order replaces the made one of the same name rather than being replaced by it.
+TEST(AudioClipsTest, ClipsMadeLaterArriveBeforeAnyUseAndLaterAddsWin) {
+  AudioClips clips;
+  std::atomic<int> made = 0;
+  clips.AddLater([&made] {
+    ++made;
+    return std::vector<AudioClip>{{"Music/a", {1, 2, 3}}, {"Music/b", {4}}};
+  });
+  const ClipRef a = clips.Find("Music/a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->samples.size(), 3u);
+  clips.Add({"Music/b", {7, 7}});
+  ASSERT_NE(clips.Find("Music/b"), nullptr);
+  EXPECT_EQ(clips.Find("Music/b")->samples.size(), 2u);
+  EXPECT_EQ(made.load(), 1);
+}
