@@ -761,10 +761,12 @@ bool Renderer::SavePng(const std::string& path) const {
 
 void Renderer::Present() {
   impl_->FlushClear();
-  // Stretched copies not drawn for a second go (a size passed through by an animation).
+  // Stretched copies not drawn for five seconds go. A pulsing or bouncing picture passes through
+  // the same sizes every cycle, so its copies must outlive one cycle or each turn makes them anew.
+  constexpr uint64_t kKeptFrames = 300;
   if (++impl_->frame % 60 == 0) {
     const uint64_t now = impl_->frame;
-    impl_->DropStretched([now](const Impl::Stretched& e) { return now - e.lastUsed > 60; });
+    impl_->DropStretched([now](const Impl::Stretched& e) { return now - e.lastUsed > kKeptFrames; });
   }
   if (impl_->window) {
     SDL_RenderPresent(impl_->renderer);
