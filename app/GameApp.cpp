@@ -24,6 +24,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/WorldLayer.h"
 #include "engine/scene/Engine.h"
+#include "engine/store/ActionAudit.h"
+#include "engine/store/AuditedStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiRoot.h"
@@ -55,6 +57,7 @@ GameApp::~GameApp() {
   // later run in the same process (the tests) must not inherit them.
   engine_ = nullptr;
   boot_.reset();
+  if (auditedStore_) engine::ActionAudit::SetListener({});
 }
 
 namespace {
@@ -88,7 +91,7 @@ int GameApp::Run() {
   }
   const bool finished = Finish();
   if (monkey_ && !monkey_->broken().empty()) return kMonkeyBroke;
-  return finished ? 0 : 1;
+  return finished && splitActions_.empty() ? 0 : 1;
 }
 
 bool GameApp::SetUp() {
@@ -120,6 +123,19 @@ bool GameApp::SetUp() {
   if (!options_.dataDir.empty()) boot.assetRoot = options_.dataDir;
   boot.display = display_.get();
   boot.store = store_.get();
+  if (options_.auditCommits || options_.monkey) {
+    auditedStore_ = std::make_unique<engine::AuditedStore>(*store_);
+    boot.store = auditedStore_.get();
+    engine::ActionAudit::SetListener([this](const std::string& action, const std::string& commits) {
+      // The action in the kind, so the monkey reports each offender once.
+      const std::string failure = "one action stored in several commits (" + action + "): " + commits;
+      if (monkey_) {
+        monkey_->Note(engine::Time::unscaledTime, failure);
+      } else {
+        splitActions_.push_back(failure);
+      }
+    });
+  }
   boot.clock = clock_.get();
   boot.random = random_.get();
   boot.audio = audio_.get();
@@ -443,6 +459,7 @@ bool GameApp::Finish() {
                     std::to_string(monkey_->broken().size()) + " broken");
     for (const std::string& line : monkey_->broken()) engine::LogError("monkey: " + line);
   }
+  for (const std::string& line : splitActions_) engine::LogError(line);
   if (!options_.screenshotPath.empty()) {
     const bool saved = graphics_->Screenshot(options_.screenshotPath);
     if (saved) engine::LogInfo("Screenshot: " + options_.screenshotPath);

@@ -152,7 +152,7 @@ struct ActionCase {
 class OneCommitTest : public GarageFixture, public ::testing::WithParamInterface<ActionCase> {
  protected:
   OneCommitTest() { SaveManager::Attach(&counting); }
-  ~OneCommitTest() override { SaveManager::Attach(&store); }
+  ~OneCommitTest() override { SaveManager::Attach(&auditedStore); }
   CountingStore counting;
 
  public:
