@@ -40,6 +40,7 @@
 #endif
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,9 +124,21 @@ bool GameApp::SetUp() {
   if (!options_.dataDir.empty()) boot.assetRoot = options_.dataDir;
   boot.display = display_.get();
   boot.store = store_.get();
-  if (options_.auditCommits || options_.monkey) {
-    auditedStore_ = std::make_unique<engine::AuditedStore>(*store_);
+  if (options_.auditCommits || options_.monkey || options_.killAfterWrite) {
+    auditedStore_ = std::make_unique<engine::AuditedStore>(*store_, [this](bool committed) {
+      // The crash test's kill, exactly where a player's phone could die.
+      if (++storeWrites_ == options_.killAfterWrite) raise(SIGKILL);
+      if (!options_.killAfterWrite) return;
+      const std::string_view action = engine::ActionAudit::Current();
+      writeActions_.push_back((action.empty() ? std::string("the start") : std::string(action)) +
+                              (committed ? " (commit)" : " (in a transaction)"));
+    });
     boot.store = auditedStore_.get();
+  }
+  if (options_.killAfterWrite && !options_.auditCommits && !options_.monkey) {
+    // Only to name each write's action: what the disk keeps after a kill is the crash test's to judge.
+    engine::ActionAudit::SetListener([](const std::string&, const std::string&) {});
+  } else if (options_.auditCommits || options_.monkey) {
     engine::ActionAudit::SetListener([this](const std::string& action, const std::string& commits) {
       // The action in the kind, so the monkey reports each offender once.
       const std::string failure = "one action stored in several commits (" + action + "): " + commits;
@@ -460,6 +473,13 @@ bool GameApp::Finish() {
     for (const std::string& line : monkey_->broken()) engine::LogError("monkey: " + line);
   }
   for (const std::string& line : splitActions_) engine::LogError(line);
+  if (options_.killAfterWrite) {
+    // Each write with the action that made it, for the crash test to choose its kills.
+    engine::LogInfo("kill-after-write: the run made " + std::to_string(storeWrites_) + " writes");
+    for (size_t i = 0; i < writeActions_.size(); ++i) {
+      engine::LogInfo("kill-after-write: write " + std::to_string(i + 1) + " by " + writeActions_[i]);
+    }
+  }
   if (!options_.screenshotPath.empty()) {
     const bool saved = graphics_->Screenshot(options_.screenshotPath);
     if (saved) engine::LogInfo("Screenshot: " + options_.screenshotPath);

@@ -85,6 +85,8 @@ class GameApp {
   std::unique_ptr<engine::SqliteStore> store_;
   std::unique_ptr<engine::AuditedStore> auditedStore_;  // over store_, when commits are audited
   std::vector<std::string> splitActions_;               // actions audited in several commits
+  uint32_t storeWrites_ = 0;                            // for --kill-after-write
+  std::vector<std::string> writeActions_;               // the action of each of them
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Display> display_;
   std::unique_ptr<engine::Graphics> graphics_;

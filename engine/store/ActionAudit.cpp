@@ -31,6 +31,8 @@ void ActionAudit::Committed(std::string_view what) {
   action.what += what;
 }
 
+std::string_view ActionAudit::Current() { return open.empty() ? std::string_view() : open.back().name; }
+
 void ActionAudit::Enter(std::string_view kind, std::string_view name) {
   OpenAction& action = open.emplace_back();
   action.name.append(kind).append(" ").append(name);

@@ -18,6 +18,8 @@ class ActionAudit {
   static bool enabled() { return enabled_; }
   // One commit of the store, named by what it wrote; outside every action it is not counted.
   static void Committed(std::string_view what);
+  // The innermost action running now ("pointer event on AddCar"); empty outside every action.
+  static std::string_view Current();
 
  private:
   friend class ActionScope;

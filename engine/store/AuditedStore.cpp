@@ -34,15 +34,17 @@ void AuditedStore::EndTransaction() {
   if (depth_ == 0 || --depth_ > 0 || transactionWrites_.empty()) return;
   ActionAudit::Committed("{" + transactionWrites_ + "}");
   transactionWrites_.clear();
+  if (afterWrite_) afterWrite_(true);
 }
 
 void AuditedStore::Wrote(std::string_view what) {
   if (depth_ == 0) {
     ActionAudit::Committed(what);
-    return;
+  } else {
+    if (!transactionWrites_.empty()) transactionWrites_ += " ";
+    transactionWrites_ += what;
   }
-  if (!transactionWrites_.empty()) transactionWrites_ += " ";
-  transactionWrites_ += what;
+  if (afterWrite_) afterWrite_(depth_ == 0);
 }
 
 }  // namespace engine

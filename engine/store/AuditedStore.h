@@ -1,15 +1,20 @@
 #pragma once
 // A store that tells ActionAudit of every commit of the store it wraps: each write outside a
 // transaction, each outermost transaction that wrote, each erase. Everything else is passed on.
+// `afterWrite`, when set, runs after each value or erase has reached the store and after each
+// transaction's commit (the crash test kills the game there), told whether that was a commit.
 #include "engine/store/KeyValueStore.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
 class AuditedStore : public KeyValueStore {
  public:
-  explicit AuditedStore(KeyValueStore& inner) : inner_(inner) {}
+  explicit AuditedStore(KeyValueStore& inner, std::function<void(bool committed)> afterWrite = {})
+      : inner_(inner), afterWrite_(std::move(afterWrite)) {}
 
   void SetInt(std::string_view key, int32_t value) override;
   void SetFloat(std::string_view key, float value) override;
@@ -37,6 +42,7 @@ class AuditedStore : public KeyValueStore {
   void Wrote(std::string_view what);
 
   KeyValueStore& inner_;
+  std::function<void(bool committed)> afterWrite_;
   int depth_ = 0;
   std::string transactionWrites_;  // the keys written in the open transaction
 };

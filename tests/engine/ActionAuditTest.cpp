@@ -43,54 +43,53 @@ TEST_P(ActionAuditCaseTest, ReportsAnActionOfMoreThanOneCommit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, ActionAuditCaseTest,
-    ::testing::Values(
-        AuditCase{"OneWrite", [](engine::KeyValueStore& s) { s.SetInt("a", 1); }, {}},
-        AuditCase{"TwoWrites",
-                  [](engine::KeyValueStore& s) {
-                    s.SetInt("a", 1);
-                    s.SetString("b", "x");
-                  },
-                  {"tap on Button: a, b"}},
-        AuditCase{"OneTransaction",
-                  [](engine::KeyValueStore& s) {
-                    const engine::StoreTransaction t(s);
-                    s.SetInt("a", 1);
-                    s.SetFloat("b", 2);
-                  },
-                  {}},
-        AuditCase{"NestedTransactionsCommitOnce",
-                  [](engine::KeyValueStore& s) {
-                    const engine::StoreTransaction outer(s);
-                    s.SetInt("a", 1);
-                    {
-                      const engine::StoreTransaction inner(s);
-                      s.SetInt("b", 1);
-                    }
-                    s.SetInt("c", 1);
-                  },
-                  {}},
-        AuditCase{"ATransactionAndAWriteAfterIt",
-                  [](engine::KeyValueStore& s) {
-                    {
-                      const engine::StoreTransaction t(s);
-                      s.SetInt("a", 1);
-                      s.SetInt("b", 1);
-                    }
-                    s.SetInt("c", 1);
-                  },
-                  {"tap on Button: {a b}, c"}},
-        AuditCase{"AnEmptyTransactionIsNoCommit",
-                  [](engine::KeyValueStore& s) {
-                    { const engine::StoreTransaction t(s); }
-                    s.SetInt("a", 1);
-                  },
-                  {}},
-        AuditCase{"AnEraseAndAWrite",
-                  [](engine::KeyValueStore& s) {
-                    s.DeleteAll();
-                    s.SetInt("a", 1);
-                  },
-                  {"tap on Button: (every key erased), a"}}),
+    ::testing::Values(AuditCase{"OneWrite", [](engine::KeyValueStore& s) { s.SetInt("a", 1); }, {}},
+                      AuditCase{"TwoWrites",
+                                [](engine::KeyValueStore& s) {
+                                  s.SetInt("a", 1);
+                                  s.SetString("b", "x");
+                                },
+                                {"tap on Button: a, b"}},
+                      AuditCase{"OneTransaction",
+                                [](engine::KeyValueStore& s) {
+                                  const engine::StoreTransaction t(s);
+                                  s.SetInt("a", 1);
+                                  s.SetFloat("b", 2);
+                                },
+                                {}},
+                      AuditCase{"NestedTransactionsCommitOnce",
+                                [](engine::KeyValueStore& s) {
+                                  const engine::StoreTransaction outer(s);
+                                  s.SetInt("a", 1);
+                                  {
+                                    const engine::StoreTransaction inner(s);
+                                    s.SetInt("b", 1);
+                                  }
+                                  s.SetInt("c", 1);
+                                },
+                                {}},
+                      AuditCase{"ATransactionAndAWriteAfterIt",
+                                [](engine::KeyValueStore& s) {
+                                  {
+                                    const engine::StoreTransaction t(s);
+                                    s.SetInt("a", 1);
+                                    s.SetInt("b", 1);
+                                  }
+                                  s.SetInt("c", 1);
+                                },
+                                {"tap on Button: {a b}, c"}},
+                      AuditCase{"AnEmptyTransactionIsNoCommit",
+                                [](engine::KeyValueStore& s) {
+                                  { const engine::StoreTransaction t(s); }
+                                  s.SetInt("a", 1);
+                                },
+                                {}},
+                      AuditCase{"AnEraseAndAWrite",
+                                [](engine::KeyValueStore& s) {
+                                  s.DeleteAll();
+                                  s.SetInt("a", 1);
+                                },
+                                {"tap on Button: (every key erased), a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActionAuditTest, ACommitCountsForTheInnermostAction) {
