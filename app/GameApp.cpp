@@ -24,6 +24,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/WorldLayer.h"
 #include "engine/scene/Engine.h"
+#include "engine/store/ActionAudit.h"
+#include "engine/store/AuditedStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiRoot.h"
@@ -38,6 +40,7 @@
 #endif
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +58,7 @@ GameApp::~GameApp() {
   // later run in the same process (the tests) must not inherit them.
   engine_ = nullptr;
   boot_.reset();
+  if (auditedStore_) engine::ActionAudit::SetListener({});
 }
 
 namespace {
@@ -88,7 +92,7 @@ int GameApp::Run() {
   }
   const bool finished = Finish();
   if (monkey_ && !monkey_->broken().empty()) return kMonkeyBroke;
-  return finished ? 0 : 1;
+  return finished && splitActions_.empty() ? 0 : 1;
 }
 
 bool GameApp::SetUp() {
@@ -120,6 +124,31 @@ bool GameApp::SetUp() {
   if (!options_.dataDir.empty()) boot.assetRoot = options_.dataDir;
   boot.display = display_.get();
   boot.store = store_.get();
+  if (options_.auditCommits || options_.monkey || options_.killAfterWrite) {
+    auditedStore_ = std::make_unique<engine::AuditedStore>(*store_, [this](bool committed) {
+      // The crash test's kill, exactly where a player's phone could die.
+      if (++storeWrites_ == options_.killAfterWrite) raise(SIGKILL);
+      if (!options_.killAfterWrite) return;
+      const std::string_view action = engine::ActionAudit::Current();
+      writeActions_.push_back((action.empty() ? std::string("the start") : std::string(action)) +
+                              (committed ? " (commit)" : " (in a transaction)"));
+    });
+    boot.store = auditedStore_.get();
+  }
+  if (options_.killAfterWrite && !options_.auditCommits && !options_.monkey) {
+    // Only to name each write's action: what the disk keeps after a kill is the crash test's to judge.
+    engine::ActionAudit::SetListener([](const std::string&, const std::string&) {});
+  } else if (options_.auditCommits || options_.monkey) {
+    engine::ActionAudit::SetListener([this](const std::string& action, const std::string& commits) {
+      // The action in the kind, so the monkey reports each offender once.
+      const std::string failure = "one action stored in several commits (" + action + "): " + commits;
+      if (monkey_) {
+        monkey_->Note(engine::Time::unscaledTime, failure);
+      } else {
+        splitActions_.push_back(failure);
+      }
+    });
+  }
   boot.clock = clock_.get();
   boot.random = random_.get();
   boot.audio = audio_.get();
@@ -442,6 +471,14 @@ bool GameApp::Finish() {
                     std::to_string(monkey_->checks()) + " frames, " +
                     std::to_string(monkey_->broken().size()) + " broken");
     for (const std::string& line : monkey_->broken()) engine::LogError("monkey: " + line);
+  }
+  for (const std::string& line : splitActions_) engine::LogError(line);
+  if (options_.killAfterWrite) {
+    // Each write with the action that made it, for the crash test to choose its kills.
+    engine::LogInfo("kill-after-write: the run made " + std::to_string(storeWrites_) + " writes");
+    for (size_t i = 0; i < writeActions_.size(); ++i) {
+      engine::LogInfo("kill-after-write: write " + std::to_string(i + 1) + " by " + writeActions_[i]);
+    }
   }
   if (!options_.screenshotPath.empty()) {
     const bool saved = graphics_->Screenshot(options_.screenshotPath);

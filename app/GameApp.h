@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/FrameStats.h"
 #include "app/Monkey.h"
@@ -26,6 +27,7 @@ class Renderer;
 class Display;
 class Engine;
 class Graphics;
+class AuditedStore;
 class SqliteStore;
 class Window;
 class WorldLayer;
@@ -81,6 +83,10 @@ class GameApp {
   Options options_;
   // Declared in the order they are made; the engine goes first, while drawing still works.
   std::unique_ptr<engine::SqliteStore> store_;
+  std::unique_ptr<engine::AuditedStore> auditedStore_;  // over store_, when commits are audited
+  std::vector<std::string> splitActions_;               // actions audited in several commits
+  uint32_t storeWrites_ = 0;                            // for --kill-after-write
+  std::vector<std::string> writeActions_;               // the action of each of them
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Display> display_;
   std::unique_ptr<engine::Graphics> graphics_;

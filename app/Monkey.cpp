@@ -89,14 +89,18 @@ void Monkey::StartAction(double now, engine::Input& input) {
 
 void Monkey::AfterFrame(double now) {
   ++checks_;
-  for (std::string& failure :
+  for (const std::string& failure :
        CheckGame(engine::Engine::Exists() ? &engine::Engine::Current().scene() : nullptr)) {
-    // One report per kind (the text up to its colon), at its first break.
-    const std::string kind = failure.substr(0, failure.find(':'));
-    if (std::find(brokenKinds_.begin(), brokenKinds_.end(), kind) != brokenKinds_.end()) continue;
-    brokenKinds_.push_back(kind);
-    broken_.push_back("at " + std::to_string(now) + " s: " + failure);
+    Note(now, failure);
   }
+}
+
+void Monkey::Note(double now, const std::string& failure) {
+  // One report per kind (the text up to its colon), at its first break.
+  const std::string kind = failure.substr(0, failure.find(':'));
+  if (std::find(brokenKinds_.begin(), brokenKinds_.end(), kind) != brokenKinds_.end()) return;
+  brokenKinds_.push_back(kind);
+  broken_.push_back("at " + std::to_string(now) + " s: " + failure);
 }
 
 std::vector<std::string> Monkey::CheckGame(engine::Scene* scene) {

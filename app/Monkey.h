@@ -36,6 +36,8 @@ class Monkey {
   void BeforeFrame(double now, engine::Input& input);
   // Checks the invariants against the game as it stands after a frame.
   void AfterFrame(double now);
+  // A broken invariant seen elsewhere ("kind: details"), kept like those AfterFrame finds.
+  void Note(double now, const std::string& failure);
 
   // One line per broken invariant (its first break); empty while all hold.
   const std::vector<std::string>& broken() const { return broken_; }

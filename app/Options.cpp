@@ -60,6 +60,9 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--record FILE",
      "write everything the player does as a script, headed by the seed, that --script FILE replays "
      "exactly"},
+    {"--kill-after-write N",
+     "for the crash test: the game kills itself (SIGKILL) right after the store's Nth write (a value, an "
+     "erase or a transaction's commit) and logs at exit how many writes a run that lived made"},
     {"--help", "print these options and exit"},
 };
 
@@ -185,6 +188,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       (arg == "--seed" ? options.seed : options.monkey) = seed;
+    } else if (arg == "--kill-after-write") {
+      if (!value(text)) return std::nullopt;
+      uint32_t count = 0;
+      if (!ParseSeed(text, count) || count == 0) {
+        error = "--kill-after-write wants a whole number from 1 to " + std::to_string(UINT32_MAX) + ", not " +
+                text.substr(0, 80);
+        return std::nullopt;
+      }
+      options.killAfterWrite = count;
     } else if (arg == "--dev-keys") {
       options.devKeys = true;
     } else if (arg == "--help" || arg == "-h") {

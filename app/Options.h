@@ -25,6 +25,10 @@ struct Options {
   bool devKeys = false;            // F8 (erase the save), Z, J and K; F4 pauses without it too
   std::optional<uint32_t> monkey;  // random play from this seed, with invariants checked
   bool help = false;               // print the options and stop
+  std::optional<uint32_t> killAfterWrite;  // SIGKILL right after the store's Nth write
+  // Not on the command line: tests set it. An action stored in several commits is an error
+  // line and exit code 1 (the monkey always checks it, as one of its invariants).
+  bool auditCommits = false;
 
   // Save transfer and recorded play.
   std::string exportSavePath;  // write every stored key of the save to this file, then stop

@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/GameControl.h"
 #include "core/LoadPanel.h"
+#include "core/SaveManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -48,9 +49,13 @@ void Logo::CreateUI() {
 void Logo::Init() {
   if (initDone_) return;
   initDone_ = true;
-  OpenScreen(firstScreen);
-  // It shows itself only when earnings are due.
-  OpenScreen(kOfflineScreen);
+  {
+    // What the first screens store on opening goes down as one commit.
+    const auto transaction = SaveManager::Transaction();
+    OpenScreen(firstScreen);
+    // It shows itself only when earnings are due.
+    OpenScreen(kOfflineScreen);
+  }
   if (AudioManager* audio = AudioManager::instance()) audio->DoStart();
   engine::Scene& scene = engine::Engine::Current().scene();
   if (loadScreen) scene.Destroy(loadScreen);

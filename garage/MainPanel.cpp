@@ -151,6 +151,9 @@ void MainPanel::FirstRun() {
 }
 
 void MainPanel::ButtonOpen() {
+  // What opening stores is one commit: the first start's new save (killed halfway, a save
+  // marked as opened could lack its first car), the slots' repairs, the install mark.
+  const auto transaction = SaveManager::Transaction();
   if (!SaveManager::ContainInt("FirstOpen")) FirstRun();
   gameObject().SetActive(true);
   if (mergeEffect) mergeEffect->SetActive(false);
@@ -158,11 +161,8 @@ void MainPanel::ButtonOpen() {
     bin->child(0)->SetActive(false);
   }
   if (engine::GameObject* settings = gameObject().FindChild("SetPanel")) settings->SetActive(false);
-  {
-    // Every slot stores what it read (repaired where it had to be): one commit.
-    const auto transaction = SaveManager::Transaction();
-    for (UICarPosition* slot : postionList) slot->Init();
-  }
+  // Every slot stores what it read, repaired where it had to be.
+  for (UICarPosition* slot : postionList) slot->Init();
   Refresh();
   if (AudioManager* audio = AudioManager::instance()) audio->PlayMusic("Music/bgm1");
   lastGoldValue = GameData::instance().gold();

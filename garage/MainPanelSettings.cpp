@@ -31,6 +31,8 @@ void MainPanel::OpenSetPanel() {
   panel->SetActive(true);
   static constexpr std::pair<const char*, const char*> kSwitches[] = {
       {"music/Toggle", "set_music"}, {"yinxiao/Toggle", "set_yinxiao"}, {"zhendong/Toggle", "set_zhendong"}};
+  // Each switch stores what it shows: one commit for the three.
+  const auto transaction = SaveManager::Transaction();
   for (const auto& [path, key] : kSwitches) {
     engine::GameObject* o = panel->Find(path);
     if (auto* toggle = o ? o->GetComponent<CustomToggel>() : nullptr)

@@ -309,9 +309,11 @@ void UICarPosition::Change(UICarPosition* other) {
     return;
   }
   if (panel && panel->RefusedDuringGuide()) return;
-  // A car keeps its production timing when it moves.
+  // A car keeps its production timing when it moves. Both slots in one commit: killed
+  // between two, the save would hold the car twice or not at all.
   std::swap(currentLevel, other->currentLevel);
   std::swap(_lastTime, other->_lastTime);
+  const auto transaction = SaveManager::Transaction();
   Refresh();
   other->Refresh();
 }

@@ -3,6 +3,7 @@
 #include "engine/base/Time.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Input.h"
+#include "engine/store/ActionAudit.h"
 
 #include <algorithm>
 #include <utility>
@@ -49,5 +50,7 @@ void VideoPanel::End(bool watchedToEnd) {
   // The handler may start the next video.
   Ended ended = std::move(ended_);
   ended_ = nullptr;
+  // Its payout is an action of the player's like a tap.
+  const engine::ActionScope action("end of the stand-in video", watchedToEnd ? "watched" : "closed early");
   if (ended) ended(watchedToEnd);
 }

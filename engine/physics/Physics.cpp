@@ -12,6 +12,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/store/ActionAudit.h"
 
 namespace engine {
 
@@ -309,6 +310,7 @@ void Physics::Dispatch(const Pair& pair, bool entered) {
     for (size_t i = 0; i < object.componentCount(); ++i) {
       Component* c = object.component(i);
       if (c->destroyed() || !c->enabled()) continue;
+      const ActionScope action("contact of", object.name());
       if (!trigger) {
         c->OnCollisionEnter(Collision{&other, &other.gameObject(), pair.point, relativeVelocity});
       } else if (entered) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/store/ActionAudit.h"
+
 namespace engine {
 
 Scene::Scene() : root_(std::make_unique<GameObject>(*this, "")) {
@@ -72,12 +74,14 @@ void Scene::FlushCreated() {
 }
 
 template <class Hook>
-void Scene::ForEachRunning(Hook hook) {
+void Scene::ForEachRunning(std::string_view kind, Hook hook) {
   // Components added meanwhile join the end and run from the next phase on.
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) hook(c);
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    const ActionScope action(kind, c->gameObject().name());
+    hook(c);
   }
 }
 
@@ -92,34 +96,36 @@ void Scene::RunStart() {
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachRunning([](Component* c) { c->FixedUpdate(); });
+  ForEachRunning("FixedUpdate of", [](Component* c) { c->FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-  ForEachRunning([](Component* c) { c->Update(); });
+  ForEachRunning("Update of", [](Component* c) { c->Update(); });
 }
 void Scene::RunLateUpdate() {
-  ForEachRunning([](Component* c) { c->LateUpdate(); });
+  ForEachRunning("LateUpdate of", [](Component* c) { c->LateUpdate(); });
 }
 void Scene::RunGUI() {
-  ForEachRunning([](Component* c) { c->OnGUI(); });
+  ForEachRunning("OnGUI of", [](Component* c) { c->OnGUI(); });
 }
 
 template <class Hook>
-void Scene::ForEachLive(Hook hook) {
+void Scene::ForEachLive(std::string_view kind, Hook hook) {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c && c->awoken_ && c->isActiveAndEnabled()) hook(c);
+    if (!c || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    const ActionScope action(kind, c->gameObject().name());
+    hook(c);
   }
 }
 
 // App events reach every live component, also one whose first frame has not come yet.
 void Scene::BroadcastPause(bool paused) {
-  ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+  ForEachLive("app pause of", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Scene::BroadcastFocus(bool focused) {
-  ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
+  ForEachLive("app focus of", [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void Scene::BroadcastQuit() {

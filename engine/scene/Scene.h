@@ -66,9 +66,9 @@ class Scene {
   void DestroyNow(GameObject* object);
   void RetireComponent(Component* component);
   template <class Hook>
-  void ForEachRunning(Hook hook);
+  void ForEachRunning(std::string_view kind, Hook hook);
   template <class Hook>
-  void ForEachLive(Hook hook);
+  void ForEachLive(std::string_view kind, Hook hook);
 
   std::unique_ptr<GameObject> root_;
   std::vector<Component*> components_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Component.h"
+#include "engine/store/ActionAudit.h"
 
 namespace engine {
 
@@ -34,7 +35,9 @@ void TimerQueue::RunDue(double now) {
       entries_[i].cancelled = true;
     }
     // Methods are registered before a component runs, so the table cannot move under this call.
-    e.target->methods_[e.method].second();
+    const auto& [name, call] = e.target->methods_[e.method];
+    const ActionScope action("timer", name);
+    call();
   }
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
                  entries_.end());

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutValues.h"
 #include "engine/scene/MethodCall.h"
+#include "engine/store/ActionAudit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,7 @@ void Tween::Finish() {
   // Disabled first, so a callback that plays the tween again starts it from rest.
   started_ = false;
   SetEnabled(false);
+  const ActionScope action("tween end on", gameObject().name());
   onFinished.Invoke();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "engine/store/ActionAudit.h"
 #include "engine/ui/UiWidget.h"
 
 namespace engine {
@@ -178,7 +179,9 @@ void UiCamera::DeliverTo(GameObject& object, const UiPointerEvent& event) {
   const size_t count = object.componentCount();
   for (size_t i = 0; i < count && i < object.componentCount(); ++i) {
     auto* h = dynamic_cast<UiPointerHandler*>(object.component(i));
-    if (h && h->isActiveAndEnabled() && h->Handles(event.type)) h->OnPointerEvent(event);
+    if (!h || !h->isActiveAndEnabled() || !h->Handles(event.type)) continue;
+    const ActionScope action("pointer event on", object.name());
+    h->OnPointerEvent(event);
   }
 }
 

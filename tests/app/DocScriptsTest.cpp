@@ -42,6 +42,8 @@ class DocScriptsTest : public ::testing::Test {
     options.scriptPath = script;
     options.ads = "always";
     options.lang = "en";
+    // Every action of the demos in one commit: an error line names any that is not.
+    options.auditCommits = true;
     if (adjust) adjust(options);
     return GameApp(options).Run();
   }

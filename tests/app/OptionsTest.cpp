@@ -86,6 +86,8 @@ TEST(OptionsTest, RejectsBadArgumentsWithOneClearReason) {
       {{"--monkey", "x"}, "whole number"},
       {{"--monkey", "-3"}, "whole number"},
       {{"--monkey", "1", "--script", "a.txt"}, "give one of them"},
+      {{"--kill-after-write", "0"}, "whole number from 1"},
+      {{"--kill-after-write", "soon"}, "whole number from 1"},
       {{"--export-save"}, "--export-save needs a value"},
       {{"--import-save"}, "--import-save needs a value"},
       {{"--record"}, "--record needs a value"},
@@ -152,7 +154,7 @@ TEST(OptionsTest, HelpListsTheReadmesOptionsAndEachOneParses) {
       {"--frame-stats", "f.csv"}, {"--save", "s.db"},          {"--data", "assets"},
       {"--lang", "en"},           {"--ads", "never"},          {"--seed", "3"},
       {"--monkey", "3"},          {"--export-save", "x.json"}, {"--import-save", "x.json"},
-      {"--record", "r.txt"}};
+      {"--record", "r.txt"},      {"--kill-after-write", "9"}};
   for (const std::string& name : listed) {
     std::vector<std::string> args{name};
     if (const auto it = values.find(name); it != values.end()) args.push_back(it->second);

@@ -431,7 +431,7 @@ TEST_F(GameDataTest, GoldSpeedIsKeptInMemoryAndFollowsTheStore) {
   SaveManager::Attach(&other);
   EXPECT_EQ(data().GetGoldSpeedModulus(), 45);
   EXPECT_EQ(Restarted().GetGoldSpeedModulus(), 45);
-  SaveManager::Attach(&store);
+  SaveManager::Attach(&auditedStore);
 }
 
 }  // namespace

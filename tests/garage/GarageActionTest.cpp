@@ -152,7 +152,7 @@ struct ActionCase {
 class OneCommitTest : public GarageFixture, public ::testing::WithParamInterface<ActionCase> {
  protected:
   OneCommitTest() { SaveManager::Attach(&counting); }
-  ~OneCommitTest() override { SaveManager::Attach(&store); }
+  ~OneCommitTest() override { SaveManager::Attach(&auditedStore); }
   CountingStore counting;
 
  public:
@@ -212,6 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    t.RunSeconds(kMergeSeconds);
                                  },
                                  6},
+                      ActionCase{"MoveOntoAnEmptySlot",
+                                 {3},
+                                 3,
+                                 nullptr,
+                                 [](GarageFixture& f) { static_cast<OneCommitTest&>(f).DragToSlot(0, 1); },
+                                 2},
+                      ActionCase{"Swap",
+                                 {3, 4},
+                                 4,
+                                 nullptr,
+                                 [](GarageFixture& f) { static_cast<OneCommitTest&>(f).DragToSlot(0, 1); },
+                                 2},
                       ActionCase{"Sale",
                                  {4},
                                  4,

@@ -746,7 +746,7 @@ TEST_F(GamePanelTest, TheLevelEndAndTheRewardCollectionAreEachOneStoreTransactio
     RecordingStore recorder(store);
     SaveManager::Attach(&recorder);
     c.action();
-    SaveManager::Attach(&store);
+    SaveManager::Attach(&auditedStore);
     EXPECT_EQ(recorder.depth(), 0);
     EXPECT_EQ(recorder.commits, 1);
     EXPECT_TRUE(recorder.outside.empty()) << "first write outside: " << recorder.outside.front();

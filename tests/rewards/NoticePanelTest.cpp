@@ -81,7 +81,10 @@ class NoticePanelSaveFailureTest : public NoticePanelTest {
     SaveManager::Attach(sqlite.get());
     SaveManager::Save("_gold", "1");
   }
-  void TearDown() override { SaveManager::Attach(&store); }
+  void TearDown() override {
+    SaveManager::Attach(&auditedStore);
+    NoticePanelTest::TearDown();
+  }
 
   rlim_t FullNow() const {
     return std::max(std::filesystem::file_size(path), std::filesystem::file_size(path + "-wal"));

@@ -68,6 +68,7 @@ class DebugOverlaysTest : public ServicesFixture {
     scene().Destroy(overlays);
     RunFrames(1);
     layer.reset();
+    ServicesFixture::TearDown();
   }
 
   // One frame as the window runs it: the GUI pass draws, then the engine steps.

@@ -45,7 +45,10 @@ class DesktopServicesTest : public GameFixture {
     sdk = &scene().CreateObject("SDKManager").AddComponent<SDKManager>();
     RunFrames(1);
   }
-  void TearDown() override { services.reset(); }
+  void TearDown() override {
+    services.reset();
+    GameFixture::TearDown();
+  }
 
   void Tap(engine::Vec2 at) {
     engine().input().PointerDown(at);

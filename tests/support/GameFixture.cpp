@@ -2,6 +2,7 @@
 
 #include "app/GameBoot.h"
 #include "core/GameControl.h"
+#include "engine/store/ActionAudit.h"
 
 namespace {
 
@@ -16,7 +17,10 @@ BootOptions FixtureOptions(const std::string& assetRoot, engine::Display& displa
 GameFixture::GameFixture(const std::string& assetRoot, bool physics)
     : boot_([&] {
         engine::SetLogToStderr(false);
-        BootOptions options = FixtureOptions(assetRoot, display, store, clock, random);
+        engine::ActionAudit::SetListener([this](const std::string& action, const std::string& commits) {
+          splitActions_.push_back(action + ": " + commits);
+        });
+        BootOptions options = FixtureOptions(assetRoot, display, auditedStore, clock, random);
         options.physics = physics;
         return std::make_unique<GameBoot>(options);
       }()),
@@ -24,7 +28,15 @@ GameFixture::GameFixture(const std::string& assetRoot, bool physics)
 
 GameFixture::~GameFixture() {
   boot_.reset();
+  engine::ActionAudit::SetListener({});
   engine::SetLogToStderr(true);
+}
+
+void GameFixture::TearDown() {
+  for (const std::string& action : splitActions_) {
+    ADD_FAILURE() << "one action stored in several commits (a kill between them keeps half of it): "
+                  << action;
+  }
 }
 
 engine::Engine& GameFixture::engine() { return boot_->engine(); }

@@ -1,9 +1,11 @@
 #pragma once
 // Boots the game headless through the program's own start-up path (GameBoot) with an in-memory
 // store, a fixed clock and scripted random draws, so tests drive the real game frame by frame.
-// Every static the game keeps is reset before and after each test.
+// Every static the game keeps is reset before and after each test. An action the engine runs
+// (a tap, a drag, a timer, a tween's end) that stores in more than one commit fails the test.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "engine/base/Random.h"
 #include "engine/platform/Display.h"
 #include "engine/scene/Engine.h"
+#include "engine/store/AuditedStore.h"
 #include "engine/store/MemoryStore.h"
 
 class GameBoot;
@@ -23,6 +26,7 @@ class GameFixture : public ::testing::Test {
   // race's rigid bodies.
   explicit GameFixture(const std::string& assetRoot = GEARYARD_ASSET_DIR, bool physics = false);
   ~GameFixture() override;
+  void TearDown() override;
 
   // Creates the controller object ("GameControl" with its "Models" child).
   GameControl& CreateController();
@@ -38,11 +42,14 @@ class GameFixture : public ::testing::Test {
 
   engine::HeadlessDisplay display{1080, 2340};
   engine::MemoryStore store;
+  // What the game writes goes through this, to `store`.
+  engine::AuditedStore auditedStore{store};
   engine::FixedClock clock;
   engine::ScriptedRandom random;
   engine::CapturingSink log;
 
  private:
+  std::vector<std::string> splitActions_;
   std::unique_ptr<GameBoot> boot_;
   engine::HeadlessRunner runner_;
 };
