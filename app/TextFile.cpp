@@ -38,3 +38,12 @@ bool SameFile(const std::string& a, const std::string& b) {
   };
   return full(a) == full(b);
 }
+
+std::string Excerpt(std::string_view text) {
+  constexpr size_t kQuoted = 80;
+  if (text.size() <= kQuoted) return std::string(text);
+  size_t cut = kQuoted;
+  // Never half a UTF-8 sequence: back off its continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}

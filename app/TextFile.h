@@ -4,10 +4,15 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The file's bytes; nullopt with `error` saying why (`what` names the file in it: "script x").
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxBytes, const std::string& what,
                                          std::string& error);
+
+// What an error line quotes of outside text (an argument, a script line, an entry): at most 80
+// characters, cut at a whole character and marked "..." when cut.
+std::string Excerpt(std::string_view text);
 
 // Whether two paths name the same file (both there and one file, or the same path once made
 // absolute): writing one would overwrite the other.
