@@ -211,8 +211,8 @@ bool ExportSave(const std::string& savePath, const std::string& filePath) {
     engine::LogError("export: there is no save at " + savePath);
     return false;
   }
-  if (SameFile(savePath, filePath)) {
-    engine::LogError("export: " + filePath + " is the save itself; give another file");
+  if (const std::optional<std::string> refused = WriteRefused(filePath, savePath)) {
+    engine::LogError("export: " + filePath + " " + *refused + "; give another file");
     return false;
   }
   const auto store = engine::SqliteStore::Open(savePath);

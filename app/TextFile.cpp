@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/base/PlainFile.h"
+
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxBytes, const std::string& what,
                                          std::string& error) {
   // A folder would read as empty and a device (/dev/zero) would never end.
@@ -27,6 +29,15 @@ std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxByte
     return std::nullopt;
   }
   return text;
+}
+
+std::optional<std::string> WriteRefused(const std::string& target, const std::string& savePath) {
+  if (SameFile(target, savePath)) return "is the save itself";
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    if (SameFile(target, savePath + companion)) return "is the save's " + std::string(companion) + " file";
+  }
+  if (const std::optional<std::string> what = engine::NotAPlainFile(target)) return "is " + *what;
+  return std::nullopt;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
