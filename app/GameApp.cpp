@@ -71,7 +71,33 @@ bool DataBroken() {
 
 }  // namespace
 
+// Every file the options name for writing: none may take the save's place or block the run.
+bool GameApp::OutputsAllowed() const {
+  // --export-save checks its own target.
+  const std::pair<const char*, const std::string*> outputs[] = {{"--record", &options_.recordPath},
+                                                                {"--dump-store", &options_.dumpStorePath},
+                                                                {"--dump-scene", &options_.dumpScenePath},
+                                                                {"--frame-stats", &options_.frameStatsPath},
+                                                                {"--screenshot", &options_.screenshotPath}};
+  const std::string savePath = SavePath();
+  for (const auto& [option, path] : outputs) {
+    if (path->empty()) continue;
+    std::optional<std::string> refused = WriteRefused(*path, savePath);
+    // Overwriting the script being played would lose the run it replays.
+    if (!refused && option == std::string_view("--record") && !options_.scriptPath.empty() &&
+        SameFile(*path, options_.scriptPath)) {
+      refused = "is the --script being played";
+    }
+    if (refused) {
+      engine::LogError(std::string(option) + " " + *path + " " + *refused + "; give another file");
+      return false;
+    }
+  }
+  return true;
+}
+
 int GameApp::Run() {
+  if (!OutputsAllowed()) return 1;
   if (!options_.exportSavePath.empty()) return ExportSave(SavePath(), options_.exportSavePath) ? 0 : 1;
   if (!options_.importSavePath.empty()) {
     const std::string assetRoot =
@@ -219,6 +245,13 @@ bool GameApp::LoadScript() {
     engine::LogError(options_.scriptPath + ": " + error);
     return false;
   }
+  for (const ScriptCommand& c : *commands) {
+    if (c.kind != ScriptCommand::Kind::Screenshot) continue;
+    if (const std::optional<std::string> refused = WriteRefused(c.file, SavePath())) {
+      engine::LogError(options_.scriptPath + ": screenshot " + c.file + " " + *refused);
+      return false;
+    }
+  }
   ScriptHost host;
   host.locate = [this](const ScriptTarget& target) { return Locate(target); };
   host.screenshot = [this](const std::string& path) {
@@ -242,10 +275,6 @@ bool GameApp::StartRecordedPlay() {
   if (scriptClockStart_) clock_ = std::make_unique<ScriptClock>(*scriptClockStart_);
   fixedStep_ = options_.seed && (script_ || recording);
   if (!recording) return true;
-  if (SameFile(options_.recordPath, SavePath())) {
-    engine::LogError("--record " + options_.recordPath + " is the save itself; give another file");
-    return false;
-  }
   RecorderHost host;
   host.screenToUi = [](engine::Vec2 pixels) {
     const engine::UiRoot* ui = engine::UiRoot::Current();

@@ -50,6 +50,7 @@ class GameApp {
   bool WriteDumps(const std::string& storePath, const std::string& scenePath) const;
 
  private:
+  bool OutputsAllowed() const;
   bool SetUp();
   std::string SavePath() const;
   bool FitsRenderer(engine::Renderer& renderer) const;

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "app/TextFile.h"
 #include "engine/base/DecimalText.h"
 
 #include <algorithm>
@@ -151,40 +152,41 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(text)) return std::nullopt;
       if (!ParseSize(text, options.width, options.height)) {
         error = "--size wants WIDTHxHEIGHT in pixels, " + std::to_string(kMinSide) + " to " +
-                std::to_string(kMaxSide) + " a side (the renderer holds no more), not " + text;
+                std::to_string(kMaxSide) + " a side (the renderer holds no more), not " + Excerpt(text);
         return std::nullopt;
       }
     } else if (arg == "--seconds") {
       if (!value(text)) return std::nullopt;
       float seconds = 0;
       if (!ParseSeconds(text, seconds)) {
-        error = "--seconds wants a positive number, not " + text;
+        error = "--seconds wants a positive number, not " + Excerpt(text);
         return std::nullopt;
       }
       options.seconds = seconds;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshotPath)) return std::nullopt;
       if (!options.screenshotPath.ends_with(".png")) {
-        error = "--screenshot wants a .png file, not " + options.screenshotPath;
+        error = "--screenshot wants a .png file, not " + Excerpt(options.screenshotPath);
         return std::nullopt;
       }
     } else if (arg == "--lang") {
       if (!value(options.lang)) return std::nullopt;
       if (options.lang != "zh" && options.lang != "en") {
-        error = "--lang wants zh or en, not " + options.lang;
+        error = "--lang wants zh or en, not " + Excerpt(options.lang);
         return std::nullopt;
       }
     } else if (arg == "--ads") {
       if (!value(options.ads)) return std::nullopt;
       if (options.ads != "always" && options.ads != "never" && options.ads != "sometimes") {
-        error = "--ads wants always, never or sometimes, not " + options.ads;
+        error = "--ads wants always, never or sometimes, not " + Excerpt(options.ads);
         return std::nullopt;
       }
     } else if (arg == "--seed" || arg == "--monkey") {
       if (!value(text)) return std::nullopt;
       uint32_t seed = 0;
       if (!ParseSeed(text, seed)) {
-        error = arg + " wants a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not " + text;
+        error =
+            arg + " wants a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not " + Excerpt(text);
         return std::nullopt;
       }
       (arg == "--seed" ? options.seed : options.monkey) = seed;
@@ -218,7 +220,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (ParseTransferOption(args, i, options, error)) {
       if (!error.empty()) return std::nullopt;
     } else {
-      error = "unknown argument " + arg + " (--help lists the options)";
+      error = "unknown argument " + Excerpt(arg) + " (--help lists the options)";
       return std::nullopt;
     }
   }

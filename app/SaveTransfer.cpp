@@ -25,12 +25,9 @@ namespace {
 using engine::StoredValue;
 using engine::ValueKind;
 
-// What an error quotes of outside text: its start only.
 std::string Quote(std::string_view text) {
-  constexpr size_t kQuoted = 80;
-  std::string quoted = "\"";
-  quoted.append(text.substr(0, kQuoted));
-  quoted.append(text.size() > kQuoted ? "...\"" : "\"");
+  std::string quoted(1, '"');
+  quoted.append(Excerpt(text)).push_back('"');
   return quoted;
 }
 
@@ -67,7 +64,7 @@ bool TakeValue(const nlohmann::json& json, StoredValue& into, std::string& why) 
         into.intValue = static_cast<int32_t>(json.get<uint64_t>());
         return true;
       }
-      why = json.dump().substr(0, 80) + " is not a 32-bit integer";
+      why = Excerpt(json.dump()) + " is not a 32-bit integer";
       return false;
     case ValueKind::Float:
       if (json.is_number()) {
@@ -77,14 +74,14 @@ bool TakeValue(const nlohmann::json& json, StoredValue& into, std::string& why) 
           return true;
         }
       }
-      why = json.dump().substr(0, 80) + " is not a float";
+      why = Excerpt(json.dump()) + " is not a float";
       return false;
     case ValueKind::Text:
       if (json.is_string()) {
         into.text = json.get<std::string>();
         return true;
       }
-      why = json.dump().substr(0, 80) + " is not a text";
+      why = Excerpt(json.dump()) + " is not a text";
       return false;
   }
   return false;
@@ -114,7 +111,11 @@ std::optional<std::vector<StoredValue>> ParseSaveFile(std::string_view text, con
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    error = "not JSON (" + std::string(e.what()) + ")";
+    error = "not JSON (" + Excerpt(e.what()) + ")";
+    return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // 1e400, or an integer of thousands of digits: past any number a double holds.
+    error = "a number out of range (" + Excerpt(e.what()) + ")";
     return std::nullopt;
   }
   if (!doc.is_array()) {
@@ -210,8 +211,8 @@ bool ExportSave(const std::string& savePath, const std::string& filePath) {
     engine::LogError("export: there is no save at " + savePath);
     return false;
   }
-  if (SameFile(savePath, filePath)) {
-    engine::LogError("export: " + filePath + " is the save itself; give another file");
+  if (const std::optional<std::string> refused = WriteRefused(filePath, savePath)) {
+    engine::LogError("export: " + filePath + " " + *refused + "; give another file");
     return false;
   }
   const auto store = engine::SqliteStore::Open(savePath);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/TextFile.h"
 #include "engine/base/Time.h"
 
 namespace {
@@ -17,12 +18,6 @@ constexpr size_t kMaxLineLength = 1000;
 constexpr double kMaxSeconds = 24 * 3600;
 // The end of year 9999 in the local clock's milliseconds.
 constexpr int64_t kLatestClock = 315537897599999;
-
-// What an error quotes of outside text: its start only.
-std::string Quote(const std::string& text) {
-  constexpr size_t kQuoted = 80;
-  return text.size() <= kQuoted ? text : text.substr(0, kQuoted) + "...";
-}
 
 std::optional<double> ParseNumber(const std::string& word) {
   double value = 0;
@@ -90,7 +85,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     if (raw.size() > kMaxLineLength) {
       error = "script line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLineLength) +
-              " characters: " + Quote(raw);
+              " characters: " + Excerpt(raw);
       return std::nullopt;
     }
     std::istringstream in(raw);
@@ -99,7 +94,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
     if (words.empty() || words[0].starts_with('#')) continue;
 
     auto fail = [&](const std::string& why) {
-      error = "script line " + std::to_string(number) + ": " + why + ": " + Quote(raw);
+      error = "script line " + std::to_string(number) + ": " + why + ": " + Excerpt(raw);
       return std::nullopt;
     };
     if (words.size() < 3 || words[0] != "at") return fail("expected \"at SECONDS COMMAND\"");
@@ -208,7 +203,7 @@ bool ScriptPlayer::Start(const ScriptCommand& c, double now, engine::Input& inpu
     auto at = host_.locate(target);
     if (!at) {
       error_ = "script line " + std::to_string(c.line) + ": no active object at " +
-               (target.uiPoint ? "that point" : Quote(target.path));
+               (target.uiPoint ? "that point" : Excerpt(target.path));
     }
     return at;
   };

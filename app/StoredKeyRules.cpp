@@ -4,9 +4,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+
 #include <functional>
 #include <system_error>
 #include <utility>
+#include "engine/base/PlainFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -203,7 +205,8 @@ std::vector<std::string> StoredKeyRules::SlotNamesIn(const std::string& layoutDi
   std::vector<std::string> names;
   std::error_code failure;
   for (const auto& entry : std::filesystem::directory_iterator(layoutDir, failure)) {
-    if (entry.path().extension() != ".json") continue;
+    // A folder or a FIFO named like a layout is none; the game refuses to start on it.
+    if (entry.path().extension() != ".json" || engine::NotAPlainFile(entry.path().string())) continue;
     std::ifstream in(entry.path());
     CollectSlotNames(nlohmann::json::parse(in, nullptr, false), names);
   }

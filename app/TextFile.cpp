@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/base/PlainFile.h"
+
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxBytes, const std::string& what,
                                          std::string& error) {
   // A folder would read as empty and a device (/dev/zero) would never end.
@@ -29,6 +31,15 @@ std::optional<std::string> ReadSmallFile(const std::string& path, size_t maxByte
   return text;
 }
 
+std::optional<std::string> WriteRefused(const std::string& target, const std::string& savePath) {
+  if (SameFile(target, savePath)) return "is the save itself";
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    if (SameFile(target, savePath + companion)) return "is the save's " + std::string(companion) + " file";
+  }
+  if (const std::optional<std::string> what = engine::NotAPlainFile(target)) return "is " + *what;
+  return std::nullopt;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code failure;
   if (std::filesystem::equivalent(a, b, failure)) return true;
@@ -37,4 +48,13 @@ bool SameFile(const std::string& a, const std::string& b) {
     return std::filesystem::weakly_canonical(path, ignored);
   };
   return full(a) == full(b);
+}
+
+std::string Excerpt(std::string_view text) {
+  constexpr size_t kQuoted = 80;
+  if (text.size() <= kQuoted) return std::string(text);
+  size_t cut = kQuoted;
+  // Never half a UTF-8 sequence: back off its continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }

@@ -1,6 +1,7 @@
 #include "art/ArtCache.h"
 
 #include "art/ArtVersion.h"
+#include "engine/base/PlainFile.h"
 
 #include <unistd.h>
 #include <zstd.h>
@@ -411,6 +412,7 @@ bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, 
     return false;
   };
   errno = 0;
+  if (engine::NotAPlainFile(temporary)) return failed(temporary + " is in the way and not a file");
   std::FILE* raw = std::fopen(temporary.c_str(), "wb");
   if (!raw) return failed("cannot create " + temporary);
   bool written = std::fwrite(head.data(), 1, head.size(), raw) == head.size() &&

@@ -9,6 +9,7 @@
 #include "art/ShowroomMeshes.h"
 #include "art/UiArt.h"
 #include "engine/base/Log.h"
+#include "engine/base/PlainFile.h"
 #include "engine/render/MeshLibrary.h"
 
 #include <memory>
@@ -105,6 +106,7 @@ bool DrawPackedArt(const GameArtSources& sources, PackedArt& art, std::string& e
 // again otherwise.
 bool LoadCachedArt(const std::string& cacheFile, uint64_t key, engine::Renderer& renderer,
                    engine::SpriteAtlas& atlas) {
+  if (!engine::ClearSideFilePath(cacheFile, "Generated art")) return false;
   std::string why;
   switch (LoadArtCache(cacheFile, key, renderer, atlas, &why)) {
     case ArtCacheRead::Loaded:

@@ -2,6 +2,7 @@
 
 #include "art/CarArt.h"
 #include "core/TableColumns.h"
+#include "engine/base/PlainFile.h"
 
 #include <algorithm>
 #include <array>
@@ -263,6 +264,7 @@ std::string Number(double value) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
+  if (engine::NotAPlainFile(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

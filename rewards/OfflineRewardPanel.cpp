@@ -58,7 +58,10 @@ void OfflineRewardPanel::ButtonOpen() {
   if (lastReward != 0 && lastReward > now) return;
   SaveManager::Save(StoredKey::lastRewardOnlineTime, std::to_string(now));
   if (last == 0) return;
-  const int64_t elapsed = now - last;
+  // A damaged leave time far in the past (INT64_MIN) counts as the longest time away.
+  int64_t elapsed = 0;
+  if (__builtin_sub_overflow(now, last, &elapsed))
+    elapsed = last < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
   if (elapsed < int64_t{minimum} * 60000) return;
   // Float seconds, truncated, as the stored minutes are counted.
   const float seconds = static_cast<float>(elapsed) * 0.001f;

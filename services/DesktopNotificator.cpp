@@ -1,6 +1,7 @@
 #include "services/DesktopNotificator.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/PlainFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,9 @@
 
 namespace {
 
-void Note(const std::string& what) { engine::LogInfo("desktop notification stand-in: " + what); }
+constexpr std::string_view kOwner = "desktop notification stand-in";
+
+void Note(const std::string& what) { engine::LogInfo(std::string(kOwner) + ": " + what); }
 
 // The moment of a "2026-12-17 09:59:30" text, or nullopt.
 std::optional<int64_t> MillisOf(const nlohmann::json& text) {
@@ -33,6 +36,8 @@ std::optional<int64_t> MillisOf(const nlohmann::json& text) {
 }  // namespace
 
 DesktopNotificator::DesktopNotificator(std::string path) : path_(std::move(path)) {
+  kept_ = engine::ClearSideFilePath(path_, kOwner);
+  if (!kept_) return;
   std::ifstream in(path_);
   if (!in) return;
   const nlohmann::json file = nlohmann::json::parse(in, nullptr, false);
@@ -96,6 +101,7 @@ void DesktopNotificator::CallStatic(std::string_view method, std::span<const Jav
 
 void DesktopNotificator::Save() const {
   const std::string temporary = path_ + ".tmp";
+  if (!kept_ || !engine::ClearSideFilePath(temporary, kOwner)) return;
   {
     std::ofstream out(temporary, std::ios::trunc);
     out << nlohmann::json{{"notifications", scheduled_}}.dump(2) << '\n';

@@ -25,5 +25,8 @@ class DesktopNotificator : public DesktopJavaClass {
   void Save() const;
 
   std::string path_;
+  // False when something that is no file stands at `path_` and could not be moved: the list
+  // then lives in memory only.
+  bool kept_ = true;
   nlohmann::json scheduled_ = nlohmann::json::array();
 };

@@ -1,6 +1,7 @@
 #include "services/DesktopReportLog.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/PlainFile.h"
 #include "services/publisher/TallyhopAPI.h"
 
 #include <nlohmann/json.hpp>
@@ -8,8 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 using TallyhopSDK::API::TallyhopAPI;
+
+namespace {
+constexpr std::string_view kOwner = "desktop report stand-in";
+}  // namespace
+
+DesktopReportLog::DesktopReportLog(std::string path, uintmax_t maxBytes)
+    : path_(std::move(path)), maxBytes_(maxBytes), kept_(engine::ClearSideFilePath(path_, kOwner)) {}
 
 void DesktopReportLog::CallStatic(std::string_view method, std::span<const JavaValue> args) {
   const bool known = (method == TallyhopAPI::RpLoginFunctionName && AreTexts(args, 1)) ||
@@ -21,6 +30,7 @@ void DesktopReportLog::CallStatic(std::string_view method, std::span<const JavaV
   nlohmann::json line{{"time", LocalTimeText(engine::Clock().Now())}, {"report", method}};
   nlohmann::json& values = line["args"] = nlohmann::json::array();
   for (const JavaValue& arg : args) values.push_back(std::get<std::string>(arg));
+  if (!kept_) return;
   RotateIfFull();
   std::ofstream out(path_, std::ios::app);
   out << line.dump() << '\n';

@@ -6,14 +6,13 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
 class DesktopReportLog : public DesktopJavaClass {
  public:
   static constexpr uintmax_t kMaxBytes = 1024 * 1024;
 
-  explicit DesktopReportLog(std::string path, uintmax_t maxBytes = kMaxBytes)
-      : path_(std::move(path)), maxBytes_(maxBytes) {}
+  // Something at `path` that is no file (a folder, a FIFO) is moved aside first.
+  explicit DesktopReportLog(std::string path, uintmax_t maxBytes = kMaxBytes);
 
   const std::string& path() const { return path_; }
   void CallStatic(std::string_view method, std::span<const JavaValue> args) override;
@@ -23,4 +22,5 @@ class DesktopReportLog : public DesktopJavaClass {
 
   std::string path_;
   uintmax_t maxBytes_;
+  bool kept_;  // false when that could not be moved: reports are then only logged
 };

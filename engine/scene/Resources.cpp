@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/PlainFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -333,6 +334,10 @@ bool Resources::LoadFolder(const std::string& folder) {
   }
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
+    if (const std::optional<std::string> what = NotAPlainFile(file.string())) {
+      LogError("layout " + file.string() + " is " + *what + ", not a layout file");
+      return false;
+    }
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!AddFile(text, file.string())) return false;

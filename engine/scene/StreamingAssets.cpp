@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/PlainFile.h"
+
 namespace engine {
 
 std::shared_ptr<const AssetRequest> StreamingAssets::Request(const std::string& path) {
@@ -15,6 +17,11 @@ std::shared_ptr<const AssetRequest> StreamingAssets::Request(const std::string& 
 void StreamingAssets::Deliver() {
   for (auto& request : waiting_) {
     const std::string full = root_ + request->path_;
+    if (const std::optional<std::string> what = NotAPlainFile(full)) {
+      request->error_ = "cannot read " + full + ": it is " + *what;
+      request->done_ = true;
+      continue;
+    }
     std::ifstream in(full, std::ios::binary);
     if (!in) {
       request->error_ = "cannot read " + full;

@@ -1,6 +1,7 @@
 #include "engine/store/SqliteStore.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/PlainFile.h"
 
 #include <sqlite3.h>
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -468,6 +470,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
     return nullptr;
   }
 
+  // A folder or a FIFO in the save's place (or a companion's) would fail or block every read.
+  std::vector<std::string> files{path};
+  for (const char* suffix : kSideSuffixes) files.push_back(path + suffix);
+  for (const std::string& file : files) {
+    if (const std::optional<std::string> what = NotAPlainFile(file)) {
+      LogError("save store: cannot open " + path + ": " + file + " is " + *what + "; it is left as it is");
+      return nullptr;
+    }
+  }
   OpenFailure failure;
   auto impl = Impl::TryOpen(path, failure);
   if (impl) return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));

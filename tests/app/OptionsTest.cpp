@@ -107,6 +107,22 @@ TEST(OptionsTest, RejectsBadArgumentsWithOneClearReason) {
   }
 }
 
+// A pasted page in place of a value: the error quotes its start, not all of it.
+TEST(OptionsTest, QuotesAtMostEightyCharactersOfABadValue) {
+  const std::string huge(100000, 'z');
+  const std::vector<std::vector<std::string>> cases = {
+      {"--lang", huge}, {"--size", huge}, {"--seconds", huge}, {"--screenshot", huge},
+      {"--ads", huge},  {"--seed", huge}, {"--monkey", huge},  {huge},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args.front().substr(0, 20));
+    std::string error;
+    EXPECT_FALSE(Parse(args, &error));
+    EXPECT_NE(error.find(std::string(80, 'z') + "..."), std::string::npos) << error.substr(0, 300);
+    EXPECT_EQ(error.find(std::string(81, 'z')), std::string::npos) << error.substr(0, 300);
+  }
+}
+
 TEST(OptionsTest, ReadsTheDeveloperMonkeyAndHelpSwitches) {
   const auto plain = Parse({});
   ASSERT_TRUE(plain);

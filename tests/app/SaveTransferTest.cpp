@@ -159,6 +159,11 @@ struct BadFile {
 
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
+// An entry written as it stands, for what a JSON library would refuse to make.
+std::string WithRawEntry(const std::string& good, const std::string& entry) {
+  return good.substr(0, good.rfind(']')) + ", " + entry + "]";
+}
+
 std::string WithEntry(const std::string& good, const char* entry) {
   nlohmann::json doc = nlohmann::json::parse(good);
   doc.push_back(nlohmann::json::parse(entry));
@@ -222,6 +227,16 @@ const BadFile kBadFiles[] = {
     {"NotJson", [](const std::string&) { return std::string("level=3\n"); }, "not JSON"},
     {"Truncated", [](const std::string& g) { return g.substr(0, g.size() / 2); }, "not JSON"},
     {"Empty", [](const std::string&) { return std::string(); }, "not JSON"},
+    {"NumberBeyondDoubleRange",
+     [](const std::string& g) {
+       return WithRawEntry(g, R"({"key": "giftmoney", "kind": "float", "value": 1e400})");
+     },
+     "a number out of range"},
+    {"IntegerOfFiveThousandDigits",
+     [](const std::string& g) {
+       return WithRawEntry(g, R"({"key": "_level", "kind": "int", "value": )" + std::string(5000, '9') + "}");
+     },
+     "a number out of range"},
     {"TooLarge",
      [](const std::string& g) { return g.substr(0, g.size() - 1) + std::string(1 << 20, ' ') + "]"; },
      "is larger than 1 MB"},
@@ -240,6 +255,7 @@ TEST_P(SaveTransferBadFileTest, IsRefusedNamingTheFaultAndChangesNothing) {
   const std::string& line = log.errorLines()[0];
   EXPECT_NE(line.find("left as it was"), std::string::npos) << line;
   EXPECT_NE(line.find(GetParam().said), std::string::npos) << line;
+  EXPECT_LT(line.size(), 400u) << "quotes the file's start, not all of it";
   EXPECT_EQ(Content(save), before);
   EXPECT_TRUE(Backups().empty()) << "no backup of a save that was not replaced";
 }

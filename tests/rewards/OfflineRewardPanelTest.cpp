@@ -111,6 +111,23 @@ TEST_F(OfflineRewardPanelTest, NoOrDamagedLeaveTimeOffersNothing) {
   }
 }
 
+// Leave times at the ends of the 64-bit range: the time away saturates instead of wrapping.
+TEST_F(OfflineRewardPanelTest, ALeaveTimeAtTheEndsOfTheRangeCountsAsTheCapOrNothing) {
+  struct Case {
+    const char* leave;
+    bool shown;
+  };
+  for (const Case& c : {Case{"-9223372036854775808", true}, Case{"9223372036854775807", false}}) {
+    SaveManager::Save("_lastOnlineTime", std::string(c.leave));
+    SaveManager::Save("_lastRewardOnlineTime", std::string("1"));
+    panel().goldNum = 0;
+    panel().gameObject().SetActive(false);
+    panel().ButtonOpen();
+    EXPECT_EQ(shown(), c.shown) << c.leave;
+    EXPECT_EQ(panel().goldNum, c.shown ? perSecond * maximum * 60 : 0) << c.leave;
+  }
+}
+
 TEST_F(OfflineRewardPanelTest, FirstStartDefaultsOfferNothing) {
   SaveManager::Save("_lastOnlineTime", std::to_string(now()));
   SaveManager::Save("_lastRewardOnlineTime", std::to_string(now()));
