@@ -75,7 +75,7 @@ TEST_F(SliderBarTest, AnEntryOpensItsPanelAndClosesTheMenu) {
   OpenGarage();
   Tap("SliderBar/Handle");
   Settle();
-  Tap("SliderBar/shop");
+  Tap("SliderBar/List/shop");
   EXPECT_TRUE(ShopPanel::instance()->gameObject().activeSelf());
   EXPECT_FALSE(bar().open);
   Settle();
@@ -83,7 +83,7 @@ TEST_F(SliderBarTest, AnEntryOpensItsPanelAndClosesTheMenu) {
   RunSeconds(0.5f);
   Tap("SliderBar/Handle");
   Settle();
-  Tap("SliderBar/set");
+  Tap("SliderBar/List/set");
   EXPECT_TRUE(Object("SetPanel").activeSelf());
 }
 
@@ -91,7 +91,8 @@ TEST_F(SliderBarTest, EveryEntryIsLargeEnoughToTap) {
   Seed({1}, 0, 1);
   OpenGarage();
   engine::UiRoot& root = *engine::UiRoot::Current();
-  for (const char* entry : {"Handle", "shop", "gallery", "set", "boost", "wheel", "card"}) {
+  for (const char* entry :
+       {"Handle", "List/shop", "List/gallery", "List/set", "List/boost", "List/wheel", "List/card"}) {
     const auto rect = root.ScreenRect(&Object(std::string("SliderBar/") + entry));
     ASSERT_TRUE(rect) << entry;
     EXPECT_GE(rect->w / root.pixelsPerUnit(), 88.0f) << entry;
@@ -121,7 +122,7 @@ TEST_F(SliderBarTest, OnEveryScreenTheClosedMenuShowsOnlyItsHandleAndTheOpenOneI
     Tap("SliderBar/Handle");
     Settle();
     for (const char* entry : {"shop", "gallery", "set", "boost", "wheel", "card"}) {
-      const auto rect = root.ScreenRect(&Object(std::string("SliderBar/") + entry));
+      const auto rect = root.ScreenRect(&Object(std::string("SliderBar/List/") + entry));
       ASSERT_TRUE(rect) << entry;
       EXPECT_GE(rect->x, 0.0f) << size.width << " " << entry;
       EXPECT_LE(rect->y + rect->h, static_cast<float>(size.height)) << size.width << " " << entry;
@@ -129,6 +130,36 @@ TEST_F(SliderBarTest, OnEveryScreenTheClosedMenuShowsOnlyItsHandleAndTheOpenOneI
     Tap("SliderBar/Handle");
     Settle();
   }
+}
+
+// An entry is one more child of the list: it takes the next cell, the panel grows to hold it,
+// it stays on the screen and it closes the menu like the others.
+TEST_F(SliderBarTest, ASeventhEntryFitsOnThePanelAndTogglesTheMenu) {
+  Seed({1}, 0, 1);
+  engine::GameObject& list = Object("SliderBar/List");
+  engine::GameObject* extra = engine().resources().Clone(*list.FindChild("card"), scene(), &list);
+  ASSERT_NE(extra, nullptr);
+  extra->SetName("extra");
+  OpenGarage();
+  Tap("SliderBar/Handle");
+  Settle();
+  engine::UiRoot& root = *engine::UiRoot::Current();
+  const auto back = root.ScreenRect(&Object("SliderBar/Back"));
+  ASSERT_TRUE(back);
+  float above = -1.0f;
+  for (const char* entry : {"shop", "gallery", "set", "boost", "wheel", "card", "extra"}) {
+    const auto rect = root.ScreenRect(&Object(std::string("SliderBar/List/") + entry));
+    ASSERT_TRUE(rect) << entry;
+    EXPECT_GE(rect->y, back->y) << entry << " on the panel";
+    EXPECT_LE(rect->y + rect->h, back->y + back->h) << entry << " on the panel";
+    EXPECT_LE(back->y + back->h, static_cast<float>(display.height())) << "the panel stays on the screen";
+    EXPECT_GT(rect->y, above) << entry << " below the one before, apart from it";
+    above = rect->y + rect->h;
+  }
+  Tap("SliderBar/List/extra");
+  RunFrames(1);
+  EXPECT_TRUE(Object("/UI Root/CardPanel").activeSelf());
+  EXPECT_FALSE(bar().open) << "the new entry closes the menu";
 }
 
 TEST_F(SliderBarTest, TheBoostTurntableAndCashCardEntriesOpenTheirPanelsAndCloseTheMenu) {
@@ -145,7 +176,7 @@ TEST_F(SliderBarTest, TheBoostTurntableAndCashCardEntriesOpenTheirPanelsAndClose
     Tap("SliderBar/Handle");
     Settle();
     ASSERT_TRUE(bar().open) << c.entry;
-    Tap(std::string("SliderBar/") + c.entry);
+    Tap(std::string("SliderBar/List/") + c.entry);
     RunFrames(1);
     EXPECT_TRUE(Object(c.panel).activeSelf()) << c.entry;
     EXPECT_FALSE(bar().open) << c.entry << " closes the menu";
