@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/GameTables.h"
 #include "data/GameData.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/UiEventTrigger.h"
 #include "engine/ui/UiRoot.h"
@@ -23,6 +27,19 @@ class SliderBarTest : public GarageFixture {
   float Slide() { return bar().tp->duration; }
   // Runs past the slide.
   void Settle() { RunSeconds(Slide() + 0.1f); }
+  // A seventh entry "extra" at the end of the list, opening `screen`, before the menu starts.
+  void AddEntry(const std::string& screen) {
+    const nlohmann::json entry = {
+        {"name", "extra"},
+        {"components",
+         {{{"type", "UiSprite"},
+           {"fields",
+            {{"sprite", "btn_circle"}, {"size", {112, 112}}, {"depth", 46}, {"raycastTarget", true}}}},
+          {{"type", "UiEventTrigger"}},
+          {{"type", "MenuEntry"}, {"fields", {{"screen", screen}}}}}}};
+    engine::Scene::BuildScope scope(scene());
+    engine().resources().Build(entry, scene(), &Object("SliderBar/List"));
+  }
 };
 
 TEST_F(SliderBarTest, TheHandleSlidesTheMenuOutAndBack) {
@@ -133,33 +150,44 @@ TEST_F(SliderBarTest, OnEveryScreenTheClosedMenuShowsOnlyItsHandleAndTheOpenOneI
 }
 
 // An entry is one more child of the list: it takes the next cell, the panel grows to hold it,
-// it stays on the screen and it closes the menu like the others.
-TEST_F(SliderBarTest, ASeventhEntryFitsOnThePanelAndTogglesTheMenu) {
+// it stays on the screen, opens the screen it names and closes the menu like the others.
+TEST_F(SliderBarTest, ASeventhEntryFitsOnThePanelOpensItsScreenAndTogglesTheMenu) {
   Seed({1}, 0, 1);
-  engine::GameObject& list = Object("SliderBar/List");
-  engine::GameObject* extra = engine().resources().Clone(*list.FindChild("card"), scene(), &list);
-  ASSERT_NE(extra, nullptr);
-  extra->SetName("extra");
+  AddEntry("TimeSpeedPanel");
   OpenGarage();
   Tap("SliderBar/Handle");
   Settle();
   engine::UiRoot& root = *engine::UiRoot::Current();
   const auto back = root.ScreenRect(&Object("SliderBar/Back"));
   ASSERT_TRUE(back);
+  EXPECT_LE(back->y + back->h, static_cast<float>(display.height())) << "the panel stays on the screen";
   float above = -1.0f;
   for (const char* entry : {"shop", "gallery", "set", "boost", "wheel", "card", "extra"}) {
     const auto rect = root.ScreenRect(&Object(std::string("SliderBar/List/") + entry));
     ASSERT_TRUE(rect) << entry;
     EXPECT_GE(rect->y, back->y) << entry << " on the panel";
     EXPECT_LE(rect->y + rect->h, back->y + back->h) << entry << " on the panel";
-    EXPECT_LE(back->y + back->h, static_cast<float>(display.height())) << "the panel stays on the screen";
     EXPECT_GT(rect->y, above) << entry << " below the one before, apart from it";
     above = rect->y + rect->h;
   }
   Tap("SliderBar/List/extra");
   RunFrames(1);
-  EXPECT_TRUE(Object("/UI Root/CardPanel").activeSelf());
+  EXPECT_TRUE(Object("/UI Root/TimeSpeedPanel").activeSelf());
   EXPECT_FALSE(bar().open) << "the new entry closes the menu";
+}
+
+TEST_F(SliderBarTest, AnEntryNamingNoScreenSaysSoAndOpensNothing) {
+  Seed({1}, 0, 1);
+  AddEntry("NoSuchPanel");
+  OpenGarage();
+  Tap("SliderBar/Handle");
+  Settle();
+  engine::CapturingSink log;
+  Tap("SliderBar/List/extra");
+  RunFrames(1);
+  EXPECT_TRUE(log.HasError("NoSuchPanel")) << "one error line names it";
+  EXPECT_FALSE(bar().open) << "the menu still closes";
+  EXPECT_FALSE(garage().CheckOtherPanelActive());
 }
 
 TEST_F(SliderBarTest, TheBoostTurntableAndCashCardEntriesOpenTheirPanelsAndCloseTheMenu) {
