@@ -5,6 +5,7 @@
 #include "garage/CustomToggel.h"
 #include "garage/DragRotate.h"
 #include "garage/MainPanel.h"
+#include "garage/MenuEntry.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PlayOnShow.h"
 #include "garage/ShopPanel.h"
@@ -24,5 +25,6 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<ShowCarPanel>("ShowCarPanel");
   registry.Register<DragRotate>("DragRotate");
   registry.Register<SliderBar>("SliderBar");
+  registry.Register<MenuEntry>("MenuEntry");
   registry.Register<UiRootSwitch>("UiRootSwitch");
 }

@@ -155,6 +155,9 @@ class MainPanel : public Panel<MainPanel> {
   // Every gift period: a free gift falls into a random empty slot, reserving it until opened.
   void DropGift();
 
+  // Calls `operation` of the screen named `screen` beside this one, by their names: the reward
+  // panels and the race build on the garage, which reaches them only so. False when missing.
+  bool CallScreen(std::string_view screen, std::string_view operation);
   // Switches on the frame-rate overlay on the game controller's object (a debug aid).
   void Test();
 
@@ -186,9 +189,6 @@ class MainPanel : public Panel<MainPanel> {
   static constexpr float kCoinFlightMax = 0.3f;
 
  private:
-  // Calls `operation` of the screen named `screen` beside this one, by their names: the reward
-  // panels and the race build on the garage, which reaches them only so. False when missing.
-  bool CallScreen(std::string_view screen, std::string_view operation);
   // Each file's named operations.
   void RegisterEconomyOperations();
   void RegisterDropOperations();

@@ -1,18 +1,16 @@
 #include "garage/SliderBar.h"
 
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/tween/TweenAlpha.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/UiEventTrigger.h"
+#include "engine/ui/UiGrid.h"
 #include "engine/ui/UiRoot.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
-
-namespace {
-
-constexpr size_t kTogglingChildren = 4;
-
-}  // namespace
 
 SliderBar::SliderBar() {
   RegisterMethod("Click", [this] { Click(); });
@@ -27,6 +25,10 @@ void SliderBar::LoadFields(const engine::LayoutFields& fields) {
   ta = fields.ComponentAt<engine::TweenAlpha>("ta");
   black = fields.ComponentAt<engine::UiEventTrigger>("black");
   if (fields.Has("edgeOffset")) edgeOffset = fields.Float("edgeOffset", 0.0f);
+  handle = fields.Object("handle");
+  list = fields.ComponentAt<engine::UiGrid>("list");
+  back = fields.ComponentAt<engine::UiSprite>("back");
+  padding = fields.Float("padding", padding);
 }
 
 void SliderBar::Awake() {
@@ -40,11 +42,21 @@ void SliderBar::OnDestroy() {
 }
 
 void SliderBar::Start() {
-  for (size_t i = 0; i < kTogglingChildren && i < gameObject().childCount(); ++i) {
-    if (auto* trigger = gameObject().child(i)->GetComponent<engine::UiEventTrigger>()) {
-      trigger->onClick.Add([this] { Click(); });
+  if (!wired_) {
+    wired_ = true;
+    // After each entry's own operation, which the layout wires first.
+    std::vector<engine::GameObject*> toggles{handle};
+    if (list) {
+      for (size_t i = 0; i < list->gameObject().childCount(); ++i)
+        toggles.push_back(list->gameObject().child(i));
+    }
+    for (engine::GameObject* toggle : toggles) {
+      if (auto* trigger = toggle ? toggle->GetComponent<engine::UiEventTrigger>() : nullptr) {
+        trigger->onClick.Add([this] { Click(); });
+      }
     }
   }
+  FitList();
   // A wide screen would show the closed bar beside the yard: it keeps to the left edge.
   if (const engine::UiRoot* root = engine::UiRoot::Current(); root && edgeOffset) {
     transform().localPosition.x = -root->size().x * 0.5f + *edgeOffset;
@@ -59,6 +71,23 @@ void SliderBar::Start() {
       if (!open && black) black->gameObject().SetActive(false);
     });
   }
+}
+
+void SliderBar::FitList() {
+  if (!list || !back) return;
+  const engine::GameObject& entries = list->gameObject();
+  int shown = 0;
+  for (size_t i = 0; i < entries.childCount(); ++i) {
+    if (entries.child(i)->activeSelf() || !list->hideInactive) ++shown;
+  }
+  engine::Vec3& panel = back->transform().localPosition;
+  if (!backBottom_) backBottom_ = panel.y - back->size.y * 0.5f;
+  back->size.y = static_cast<float>(shown) * list->cellHeight + 2.0f * padding;
+  panel.y = *backBottom_ + back->size.y * 0.5f;
+  // The grid puts its first entry at its origin and the others below it.
+  list->transform().localPosition.y =
+      *backBottom_ + padding + (static_cast<float>(shown) - 0.5f) * list->cellHeight;
+  list->Reposition();
 }
 
 void SliderBar::Click() {

@@ -1,6 +1,7 @@
 #pragma once
-// The garage's slide-out side menu. Each of its first four children toggles it; while it is
-// out, a tap on the backdrop closes it; taps during a slide are ignored.
+// The garage's slide-out side menu: a handle and a list of entries laid out by a grid over a
+// panel that fits them. The handle and every entry toggle it; while it is out, a tap on the
+// backdrop closes it; taps during a slide are ignored. An entry is one child of the list.
 #include <optional>
 
 #include "engine/base/CallbackList.h"
@@ -11,6 +12,8 @@ class GameObject;
 class TweenAlpha;
 class TweenPosition;
 class UiEventTrigger;
+class UiGrid;
+class UiSprite;
 }  // namespace engine
 
 class SliderBar : public engine::Component {
@@ -28,6 +31,12 @@ class SliderBar : public engine::Component {
   // When set, the closed bar stands this far right of the screen's left edge (negative: past
   // it, so only its handle shows), whatever the screen's width.
   std::optional<float> edgeOffset;
+  engine::GameObject* handle = nullptr;
+  // The entries, one per child, and the panel behind them, which grows upwards from its
+  // bottom edge to hold them with `padding` above and below.
+  engine::UiGrid* list = nullptr;
+  engine::UiSprite* back = nullptr;
+  float padding = 0.0f;
 
   void Click();
   void ReverseClick();
@@ -37,10 +46,18 @@ class SliderBar : public engine::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  // Fields: "red", "tp", "ta", "black" (object paths; the tweens and trigger on them),
-  // "edgeOffset".
+  // Fields: "red", "tp", "ta", "black", "handle", "list", "back" (object paths; the tweens,
+  // trigger, grid and sprite on them), "edgeOffset", "padding".
   void LoadFields(const engine::LayoutFields& fields) override;
 
   // How far the menu slides out.
   static constexpr float kSlide = 205.0f;
+
+ private:
+  // Sizes the panel to the shown entries and puts the list on it.
+  void FitList();
+
+  bool wired_ = false;
+  // Where the panel's bottom edge stands, as the layout placed it.
+  std::optional<float> backBottom_;
 };

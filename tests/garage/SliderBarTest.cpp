@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/GameTables.h"
 #include "data/GameData.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/UiEventTrigger.h"
 #include "engine/ui/UiRoot.h"
@@ -23,6 +27,19 @@ class SliderBarTest : public GarageFixture {
   float Slide() { return bar().tp->duration; }
   // Runs past the slide.
   void Settle() { RunSeconds(Slide() + 0.1f); }
+  // A seventh entry "extra" at the end of the list, opening `screen`, before the menu starts.
+  void AddEntry(const std::string& screen) {
+    const nlohmann::json entry = {
+        {"name", "extra"},
+        {"components",
+         {{{"type", "UiSprite"},
+           {"fields",
+            {{"sprite", "btn_circle"}, {"size", {112, 112}}, {"depth", 46}, {"raycastTarget", true}}}},
+          {{"type", "UiEventTrigger"}},
+          {{"type", "MenuEntry"}, {"fields", {{"screen", screen}}}}}}};
+    engine::Scene::BuildScope scope(scene());
+    engine().resources().Build(entry, scene(), &Object("SliderBar/List"));
+  }
 };
 
 TEST_F(SliderBarTest, TheHandleSlidesTheMenuOutAndBack) {
@@ -75,7 +92,7 @@ TEST_F(SliderBarTest, AnEntryOpensItsPanelAndClosesTheMenu) {
   OpenGarage();
   Tap("SliderBar/Handle");
   Settle();
-  Tap("SliderBar/shop");
+  Tap("SliderBar/List/shop");
   EXPECT_TRUE(ShopPanel::instance()->gameObject().activeSelf());
   EXPECT_FALSE(bar().open);
   Settle();
@@ -83,7 +100,7 @@ TEST_F(SliderBarTest, AnEntryOpensItsPanelAndClosesTheMenu) {
   RunSeconds(0.5f);
   Tap("SliderBar/Handle");
   Settle();
-  Tap("SliderBar/set");
+  Tap("SliderBar/List/set");
   EXPECT_TRUE(Object("SetPanel").activeSelf());
 }
 
@@ -91,7 +108,8 @@ TEST_F(SliderBarTest, EveryEntryIsLargeEnoughToTap) {
   Seed({1}, 0, 1);
   OpenGarage();
   engine::UiRoot& root = *engine::UiRoot::Current();
-  for (const char* entry : {"Handle", "shop", "gallery", "set", "boost", "wheel", "card"}) {
+  for (const char* entry :
+       {"Handle", "List/shop", "List/gallery", "List/set", "List/boost", "List/wheel", "List/card"}) {
     const auto rect = root.ScreenRect(&Object(std::string("SliderBar/") + entry));
     ASSERT_TRUE(rect) << entry;
     EXPECT_GE(rect->w / root.pixelsPerUnit(), 88.0f) << entry;
@@ -121,7 +139,7 @@ TEST_F(SliderBarTest, OnEveryScreenTheClosedMenuShowsOnlyItsHandleAndTheOpenOneI
     Tap("SliderBar/Handle");
     Settle();
     for (const char* entry : {"shop", "gallery", "set", "boost", "wheel", "card"}) {
-      const auto rect = root.ScreenRect(&Object(std::string("SliderBar/") + entry));
+      const auto rect = root.ScreenRect(&Object(std::string("SliderBar/List/") + entry));
       ASSERT_TRUE(rect) << entry;
       EXPECT_GE(rect->x, 0.0f) << size.width << " " << entry;
       EXPECT_LE(rect->y + rect->h, static_cast<float>(size.height)) << size.width << " " << entry;
@@ -129,6 +147,47 @@ TEST_F(SliderBarTest, OnEveryScreenTheClosedMenuShowsOnlyItsHandleAndTheOpenOneI
     Tap("SliderBar/Handle");
     Settle();
   }
+}
+
+// An entry is one more child of the list: it takes the next cell, the panel grows to hold it,
+// it stays on the screen, opens the screen it names and closes the menu like the others.
+TEST_F(SliderBarTest, ASeventhEntryFitsOnThePanelOpensItsScreenAndTogglesTheMenu) {
+  Seed({1}, 0, 1);
+  AddEntry("TimeSpeedPanel");
+  OpenGarage();
+  Tap("SliderBar/Handle");
+  Settle();
+  engine::UiRoot& root = *engine::UiRoot::Current();
+  const auto back = root.ScreenRect(&Object("SliderBar/Back"));
+  ASSERT_TRUE(back);
+  EXPECT_LE(back->y + back->h, static_cast<float>(display.height())) << "the panel stays on the screen";
+  float above = -1.0f;
+  for (const char* entry : {"shop", "gallery", "set", "boost", "wheel", "card", "extra"}) {
+    const auto rect = root.ScreenRect(&Object(std::string("SliderBar/List/") + entry));
+    ASSERT_TRUE(rect) << entry;
+    EXPECT_GE(rect->y, back->y) << entry << " on the panel";
+    EXPECT_LE(rect->y + rect->h, back->y + back->h) << entry << " on the panel";
+    EXPECT_GT(rect->y, above) << entry << " below the one before, apart from it";
+    above = rect->y + rect->h;
+  }
+  Tap("SliderBar/List/extra");
+  RunFrames(1);
+  EXPECT_TRUE(Object("/UI Root/TimeSpeedPanel").activeSelf());
+  EXPECT_FALSE(bar().open) << "the new entry closes the menu";
+}
+
+TEST_F(SliderBarTest, AnEntryNamingNoScreenSaysSoAndOpensNothing) {
+  Seed({1}, 0, 1);
+  AddEntry("NoSuchPanel");
+  OpenGarage();
+  Tap("SliderBar/Handle");
+  Settle();
+  engine::CapturingSink log;
+  Tap("SliderBar/List/extra");
+  RunFrames(1);
+  EXPECT_TRUE(log.HasError("NoSuchPanel")) << "one error line names it";
+  EXPECT_FALSE(bar().open) << "the menu still closes";
+  EXPECT_FALSE(garage().CheckOtherPanelActive());
 }
 
 TEST_F(SliderBarTest, TheBoostTurntableAndCashCardEntriesOpenTheirPanelsAndCloseTheMenu) {
@@ -145,7 +204,7 @@ TEST_F(SliderBarTest, TheBoostTurntableAndCashCardEntriesOpenTheirPanelsAndClose
     Tap("SliderBar/Handle");
     Settle();
     ASSERT_TRUE(bar().open) << c.entry;
-    Tap(std::string("SliderBar/") + c.entry);
+    Tap(std::string("SliderBar/List/") + c.entry);
     RunFrames(1);
     EXPECT_TRUE(Object(c.panel).activeSelf()) << c.entry;
     EXPECT_FALSE(bar().open) << c.entry << " closes the menu";
