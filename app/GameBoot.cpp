@@ -80,7 +80,25 @@ GameBoot::~GameBoot() {
   ResetGameState();
 }
 
-bool GameBoot::LoadLayouts() { return engine_->resources().LoadFolder(assetRoot_ + "/layouts"); }
+bool GameBoot::LoadLayouts() {
+  engine::Resources& resources = engine_->resources();
+  if (!resources.LoadFolder(assetRoot_ + "/layouts")) return false;
+  std::vector<std::string> problems;
+  for (const std::string& screen : SceneScreens(assetRoot_)) {
+    if (screen.empty()) continue;  // skipped by the sequencer too
+    const std::string where = assetRoot_ + "/layouts: start-up screen " + screen;
+    if (!resources.HasTemplate(screen)) {
+      problems.push_back(where + " has no template");
+      continue;
+    }
+    const std::vector<std::string> types = resources.RootComponentTypes(screen);
+    if (std::find(types.begin(), types.end(), screen) == types.end() || !resources.registry().Knows(screen))
+      problems.push_back(where + " has no component " + screen + " that the game knows");
+  }
+  if (problems.empty()) problems = resources.CheckWiring();
+  for (const std::string& problem : problems) engine::LogError(problem);
+  return problems.empty();
+}
 
 void GameBoot::BuildScene() { engine_->resources().BuildScene(engine_->scene()); }
 

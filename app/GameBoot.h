@@ -55,7 +55,9 @@ class GameBoot {
   engine::Engine& engine() { return *engine_; }
   const std::string& assetRoot() const { return assetRoot_; }
 
-  // Reads every layout file; false (logged) on a broken one.
+  // Reads every layout file and checks what they name (Resources::CheckWiring) and that every
+  // screen of the start-up list has its template and component; false on any fault, one error
+  // line each.
   bool LoadLayouts();
   // The scene file's objects, as the program starts: the sequencer then makes the screens.
   void BuildScene();

@@ -9,6 +9,7 @@ namespace {
 struct LogState {
   std::vector<LogSink*> sinks;
   bool toStderr = true;
+  int silences = 0;
 };
 
 LogState& State() {
@@ -18,6 +19,7 @@ LogState& State() {
 
 void Emit(LogLevel level, std::string_view line) {
   LogState& state = State();
+  if (state.silences > 0) return;
   if (state.toStderr) {
     std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "",
                  static_cast<int>(line.size()), line.data());
@@ -43,6 +45,9 @@ void DetachLogSink(LogSink* sink) {
 }
 
 void SetLogToStderr(bool on) { State().toStderr = on; }
+
+LogSilence::LogSilence() { ++State().silences; }
+LogSilence::~LogSilence() { --State().silences; }
 
 CapturingSink::CapturingSink() { AttachLogSink(this); }
 CapturingSink::~CapturingSink() { DetachLogSink(this); }

@@ -25,6 +25,15 @@ void DetachLogSink(LogSink* sink);
 // Whether lines also go to stderr (on by default; tests turn it off).
 void SetLogToStderr(bool on);
 
+// Drops every line while alive: for work whose faults the caller reports in its own words.
+class LogSilence {
+ public:
+  LogSilence();
+  ~LogSilence();
+  LogSilence(const LogSilence&) = delete;
+  LogSilence& operator=(const LogSilence&) = delete;
+};
+
 // Keeps every line it receives, attached for its own lifetime.
 class CapturingSink : public LogSink {
  public:

@@ -19,6 +19,30 @@ struct MethodCall {
 
   // Logs an error when no component on the target knows the method.
   void operator()() const;
+  // Whether a live component on the target registered the method.
+  bool Reaches() const;
+
+  // While one is alive, every call read is also listed in it (with its owner), so that a
+  // wiring check can look at them once the tree they name is built.
+  class Recording {
+   public:
+    struct Entry {
+      GameObject* owner;
+      GameObject* target;  // nullptr: the path names no object
+      std::string targetPath;
+      std::string method;
+    };
+    Recording();
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+    const std::vector<Entry>& entries() const { return entries_; }
+
+   private:
+    friend struct MethodCall;
+    std::vector<Entry> entries_;
+    Recording* outer_;
+  };
 
   // The calls listed under `key` (an array); target paths are relative to `owner`.
   static std::vector<MethodCall> Read(const LayoutFields& fields, std::string_view key, GameObject& owner);
@@ -31,6 +55,10 @@ struct MethodCall {
       list.Add([call = std::move(call)](Args...) { call(); });
     }
   }
+
+ private:
+  static void Record(GameObject& owner, GameObject* target, std::string targetPath,
+                     const std::string& method);
 };
 
 }  // namespace engine

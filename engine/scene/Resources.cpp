@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/PlainFile.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/MethodCall.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -447,6 +448,88 @@ std::optional<std::string> Resources::CheckTemplateUse() const {
     }
   }
   return std::nullopt;
+}
+
+namespace {
+
+// Every template a description names that `has` does not know, and every component type that
+// `knows` does not, as lines under `where`.
+template <class Has, class Knows>
+void CheckNames(const nlohmann::json& d, const std::string& where, const Has& has, const Knows& knows,
+                std::vector<std::string>& problems) {
+  if (!d.is_object()) return;
+  if (const nlohmann::json* t = TemplateName(d); t && !has(t->get<std::string>())) {
+    problems.push_back(where + "names template " + t->get<std::string>() + ", which no layout file holds");
+  }
+  if (const nlohmann::json* components = Field(d, "components"); components && components->is_array()) {
+    for (const auto& c : *components) {
+      const std::string type = StringOr(c, "type", "");
+      if (!knows(type))
+        problems.push_back(where + "names component type " + type + ", which the game does not know");
+    }
+  }
+  if (const nlohmann::json* children = Field(d, "children"); children && children->is_array()) {
+    for (const auto& child : *children) CheckNames(child, where, has, knows, problems);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> Resources::CheckWiring() {
+  std::vector<std::string> problems;
+  std::vector<std::string> names;
+  for (const auto& [name, description] : templates_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  const auto has = [this](const std::string& name) { return HasTemplate(name); };
+  const auto knows = [this](const std::string& type) { return registry_.Knows(type); };
+  const auto where = [this](const std::string& name) {
+    const auto file = templateFiles_.find(name);
+    return "layout file " + (file == templateFiles_.end() ? std::string("(code)") : file->second) +
+           ": template " + name + " ";
+  };
+  for (const std::string& name : names) CheckNames(templates_.at(name), where(name), has, knows, problems);
+  for (const auto& object : scene_) CheckNames(object, "layout: the scene ", has, knows, problems);
+  if (!problems.empty()) return problems;
+
+  // The calls, on the trees they are read in. A call's own log line (a missing object) comes
+  // back as a problem below, so the build is quiet.
+  const LogSilence quiet;
+  Scene scratch(Scene::kInert);
+  const auto checkCalls = [&](const std::string& prefix, const MethodCall::Recording& recording) {
+    for (const MethodCall::Recording::Entry& e : recording.entries()) {
+      if (!e.target) {
+        problems.push_back(prefix + e.owner->Path() + " calls " + e.method + " on " + e.targetPath +
+                           ", which is no object");
+      } else if (!MethodCall{e.target, e.method}.Reaches()) {
+        problems.push_back(prefix + e.owner->Path() + " calls " + e.method + " on " + e.target->Path() +
+                           ", which has no such operation");
+      }
+    }
+  };
+  std::vector<std::string> parts;
+  for (const auto& [name, description] : templates_) TemplatesUsed(description, parts);
+  for (const auto& object : scene_) TemplatesUsed(object, parts);
+  for (const std::string& name : names) {
+    if (std::find(parts.begin(), parts.end(), name) != parts.end()) continue;
+    MethodCall::Recording recording;
+    Instantiate(name, scratch);
+    checkCalls(where(name) + "object ", recording);
+  }
+  MethodCall::Recording recording;
+  BuildScene(scratch);
+  checkCalls("layout: the scene object ", recording);
+  return problems;
+}
+
+std::vector<std::string> Resources::RootComponentTypes(std::string_view templateName) const {
+  std::vector<std::string> types;
+  const auto it = templates_.find(std::string(templateName));
+  if (it == templates_.end()) return types;
+  if (const nlohmann::json* components = Field(it->second, "components");
+      components && components->is_array()) {
+    for (const auto& c : *components) types.push_back(StringOr(c, "type", ""));
+  }
+  return types;
 }
 
 void Resources::AddTemplate(std::string name, nlohmann::json description) {

@@ -100,6 +100,16 @@ class Resources {
   // Builds the scene's top-level objects.
   void BuildScene(Scene& scene);
 
+  // What the loaded layouts name but nothing holds, one line each: a template that no file
+  // holds, a component type that is not registered, and a button, event or tween call whose
+  // target has no component with that operation. The calls are looked at on the scene and on
+  // every template no other names (a part is checked inside what it is part of), each built
+  // once into a scene where nothing runs. Empty when all is wired.
+  std::vector<std::string> CheckWiring();
+  // The component types a template's own root lists (not those of a template it extends).
+  std::vector<std::string> RootComponentTypes(std::string_view templateName) const;
+  const ComponentRegistry& registry() const { return registry_; }
+
  private:
   struct PendingFields {
     Component* component;

@@ -12,10 +12,12 @@ Scene::Scene() : root_(std::make_unique<GameObject>(*this, "")) {
   pendingStart_.reserve(256);
 }
 
+Scene::Scene(Inert) : Scene() { inert_ = true; }
+
 Scene::~Scene() {
   tearingDown_ = true;
   for (Component* c : components_) {
-    if (c && !c->destroyed_) {
+    if (c && !c->destroyed_ && !inert_) {
       c->destroyed_ = true;
       c->OnDestroy();
     }
@@ -44,7 +46,7 @@ void Scene::Register(Component* component) {
 }
 
 void Scene::Sync(Component* c) {
-  if (c->destroyed_ || tearingDown_) return;
+  if (c->destroyed_ || tearingDown_ || inert_) return;
   if (!c->awoken_) {
     if (buildDepth_ > 0) {
       if (std::find(pendingCreate_.begin(), pendingCreate_.end(), c) == pendingCreate_.end()) {

@@ -14,6 +14,10 @@ namespace engine {
 class Scene {
  public:
   Scene();
+  // A scene whose components never run a hook (not even Awake or OnDestroy): layouts built into
+  // it can be looked at, for a check, without touching the game.
+  enum Inert { kInert };
+  explicit Scene(Inert);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -79,6 +83,7 @@ class Scene {
   TimerQueue timers_;
   int buildDepth_ = 0;
   bool tearingDown_ = false;
+  bool inert_ = false;
 };
 
 }  // namespace engine
