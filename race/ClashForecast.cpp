@@ -38,9 +38,8 @@ float SecondsToDrive(const Car& car, float distance) {
   // Driving clamps the speed into [initSpeed, maxSpeed] and adds to it every frame.
   const float top = std::max(car.maxSpeed, car.initSpeed) * kFramesPerSecond;
   const float start = std::clamp(car.currentSpeed * kFramesPerSecond, car.initSpeed * kFramesPerSecond, top);
-  const float gain = car.speedUpTime > 0.0f
-                         ? (car.maxSpeed - car.initSpeed) * kFramesPerSecond / car.speedUpTime
-                         : 0.0f;
+  const float gain =
+      car.speedUpTime > 0.0f ? (car.maxSpeed - car.initSpeed) * kFramesPerSecond / car.speedUpTime : 0.0f;
   if (gain <= 0.0f || start >= top) return distance / top;
   const float rampTime = (top - start) / gain;
   const float rampDistance = start * rampTime + 0.5f * gain * rampTime * rampTime;

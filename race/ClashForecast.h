@@ -10,9 +10,9 @@ class NPC;
 // A traffic car's pass across the player's car's path, in seconds from now; none once the
 // traffic car has crossed the path or its lane is behind the player's car.
 struct PathCrossing {
-  float inAt = 0.0f;   // the traffic car's body enters the path
-  float outAt = 0.0f;  // and leaves it
-  float toLane = 0.0f;    // along the road, from the car's body centre to the lane's centre
+  float inAt = 0.0f;       // the traffic car's body enters the path
+  float outAt = 0.0f;      // and leaves it
+  float toLane = 0.0f;     // along the road, from the car's body centre to the lane's centre
   float laneReach = 0.0f;  // the two bodies' half-lengths along the road, added up
 
   static std::optional<PathCrossing> Of(const NPC& npc, const Car& car);

@@ -85,13 +85,16 @@ void EdgeMarkers::Place(engine::GameObject& marker, const NPC& npc) {
   const engine::Camera& camera = *engine::Camera::main;
   const engine::UiCamera* ui = engine::UiCamera::Current();
   if (!ui) return;
+  // Its side from where its bubble would float, its height from the lane it drives on.
   const engine::Vec3 view = camera.WorldToViewportPoint(BubbleSpot(npc));
-  const engine::Vec2 screen{static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())};
+  const engine::Vec3 lane = camera.WorldToViewportPoint(npc.transform().position());
+  const engine::Vec2 screen{static_cast<float>(camera.pixelWidth()),
+                            static_cast<float>(camera.pixelHeight())};
   const float inset = kInset * engine::UiRoot::PixelsPerUnit(screen);
   const bool left = view.x < 0.5f;
-  // The lane's row on the screen: lines across the road stay level in the race camera.
+  // Lines across the road stay level in the race camera: the lane's row is the car's.
   const float x = left ? inset : screen.x - inset;
-  const float y = std::clamp((1.0f - view.y) * screen.y, inset, screen.y - inset);
+  const float y = std::clamp((1.0f - lane.y) * screen.y, inset, screen.y - inset);
   marker.transform().SetPosition(ui->ScreenToWorld({x, y}));
   engine::Vec3& local = marker.transform().localPosition;
   local = {std::floor(local.x), std::floor(local.y), 0};

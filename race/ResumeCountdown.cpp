@@ -44,7 +44,8 @@ void ResumeCountdown::Show(int number) {
   if (number != shown_ && label_) label_->SetText(std::to_string(number));
   shown_ = number;
   const float step = kSeconds / kFrom;
-  const float left = 1.0f - std::clamp((elapsed_ - step * static_cast<float>(kFrom - number)) / step, 0.0f, 1.0f);
+  const float left =
+      1.0f - std::clamp((elapsed_ - step * static_cast<float>(kFrom - number)) / step, 0.0f, 1.0f);
   const float scale = 1.0f + kLandFrom * left * left * left;
   transform().localScale = {scale, scale, 1};
 }
@@ -52,7 +53,8 @@ void ResumeCountdown::Show(int number) {
 void ResumeCountdown::Update() {
   if (!counting_) return;
   // Resumed another way (the F4 key) while counting: nothing left to count.
-  if (const GameControl* control = GameControl::GetInstance(); control && control->gameState != GameState::Pause) {
+  if (const GameControl* control = GameControl::GetInstance();
+      control && control->gameState != GameState::Pause) {
     Cancel();
     return;
   }

@@ -1042,7 +1042,7 @@ TEST_P(EdgeMarkerTest, AWarnedCarOffTheScreenIsMarkedAtItsEdgeUntilItComesIntoVi
   EXPECT_TRUE(markers->Marks(npc));
   engine::GameObject* marker = Part("EdgeMarkers")->child(0);
   ASSERT_TRUE(marker->activeSelf());
-  const engine::Vec3 spot = UiPointOver(npc->transform().position() + npc->emojioffset);
+  const engine::Vec3 spot = UiPointOver(npc->transform().position());
   const engine::Vec3 at = marker->transform().position();
   const engine::Vec3 leftEdge = engine::UiCamera::Current()->ScreenToWorld({0, 0});
   const float fromCentre = std::abs(leftEdge.x);
