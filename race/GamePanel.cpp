@@ -32,6 +32,7 @@
 #include "race/CrossWin.h"
 #include "race/Emoji.h"
 #include "race/NPC.h"
+#include "race/ResumeCountdown.h"
 #include "rewards/GarageReward.h"
 #include "rewards/GetBonusPanel.h"
 #include "rewards/GiftCardSprite.h"
@@ -104,6 +105,7 @@ GamePanel::GamePanel() {
   RegisterMethod("ButtonGetRewardDiamond_Video", [this] { ButtonGetRewardDiamond_Video(); });
   RegisterMethod("PlayRewardVideoAd", [this] { PlayRewardVideoAd(); });
   RegisterMethod("ButtonFailReturn", [this] { ButtonFailReturn(); });
+  RegisterMethod("ShowFailPanel", [this] { ShowFailPanel(); });
   RegisterMethod("PauseButton", [] {
     if (GameControl* control = GameControl::GetInstance()) control->Pause();
   });
@@ -288,10 +290,19 @@ void GamePanel::GetNewGiftCard(engine::GameObject* npc) {
   if (GiftCardSprite* sprite = card ? card->GetComponent<GiftCardSprite>() : nullptr) sprite->Init(npc);
 }
 
-void GamePanel::GamePause() { SetActive(gameObject().FindChild("Pause"), true); }
+ResumeCountdown* GamePanel::countdown() const {
+  return ComponentOn<ResumeCountdown>(gameObject().FindChild("Countdown"));
+}
+
+void GamePanel::GamePause() {
+  if (ResumeCountdown* count = countdown()) count->Cancel();
+  SetActive(gameObject().FindChild("Pause"), true);
+}
 
 void GamePanel::GameRunning() {
   SetActive(gameObject().FindChild("Pause"), false);
+  // The road moves again once the count has given the player a moment.
+  if (ResumeCountdown* count = countdown()) return count->Begin();
   engine::Time::timeScale = 1.0f;
   if (GameControl* control = GameControl::GetInstance()) control->gameState = GameState::Running;
 }
@@ -389,16 +400,30 @@ void GamePanel::GameEnd(bool won, int winLevel) {
       });
     }
   } else {
-    SetActive(failPart ? failPart->FindChild("ReliveButton") : nullptr, !onceRelive);
-    engine::Replay(ComponentOn<engine::TweenPosition>(failPart ? failPart->FindChild("top") : nullptr));
     ++failCount;
   }
 
   if (nuqiSprite) nuqiSprite->gameObject().SetActive(false);
+  SetFill(currentSchedule, 0);
+  // The crash stays in sight for a moment before the fail panel comes over it.
+  if (won) {
+    OpenEndPanel();
+  } else {
+    Invoke("ShowFailPanel", kCrashShownSeconds);
+  }
+}
+
+void GamePanel::ShowFailPanel() {
+  engine::GameObject* failPart = endPanel ? endPanel->FindChild("Fail") : nullptr;
+  SetActive(failPart ? failPart->FindChild("ReliveButton") : nullptr, !onceRelive);
+  engine::Replay(ComponentOn<engine::TweenPosition>(failPart ? failPart->FindChild("top") : nullptr));
+  OpenEndPanel();
+}
+
+void GamePanel::OpenEndPanel() {
   SetActive(endPanel, true);
   SetActive(startPanel, false);
   SetActive(gameObject().FindChild("level"), false);
-  SetFill(currentSchedule, 0);
 }
 
 void GamePanel::OnGameEventEvent(int level) {
@@ -443,6 +468,7 @@ void GamePanel::ReceiveVideoInfo(const EventArgs& objs) {
 }
 
 void GamePanel::Relive() {
+  CancelInvoke("ShowFailPanel");
   isRelive = true;
   failCount = 0;
   SetActive(endPanel, false);
@@ -497,6 +523,7 @@ void GamePanel::EndPanelButton() {
 }
 
 void GamePanel::ButtonClose() {
+  CancelInvoke("ShowFailPanel");
   SetActive(effect, false);
   gameObject().SetActive(false);
   if (MainPanel* garage = MainPanel::instance()) garage->ButtonOpen();

@@ -10,6 +10,7 @@
 #include "engine/base/CallbackList.h"
 
 class NPC;
+class ResumeCountdown;
 
 class GamePanel : public Panel<GamePanel> {
  public:
@@ -72,6 +73,9 @@ class GamePanel : public Panel<GamePanel> {
   void EndPanelButton();
   void ButtonClose();
 
+  // How long a crash stays in sight before the fail panel covers it.
+  static constexpr float kCrashShownSeconds = 0.6f;
+
   // Losses since the screen was made or since the last revival.
   int lossesSinceRevival() const { return failCount; }
 
@@ -82,6 +86,9 @@ class GamePanel : public Panel<GamePanel> {
 
  private:
   engine::GameObject* NewBubble(NPC* npc, const char* sprite);
+  void ShowFailPanel();
+  void OpenEndPanel();
+  ResumeCountdown* countdown() const;
   void SetFill(engine::UiSprite* sprite, float amount);
 
   bool havegift = false;

@@ -1,9 +1,7 @@
 #include "race/NPC.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
-#include <string_view>
 
 #include "core/Feedback.h"
 #include "core/GameControl.h"
@@ -15,8 +13,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/tween/TweenScale.h"
 #include "race/Car.h"
+#include "race/ClashForecast.h"
 #include "race/Cross.h"
-#include "race/Footprint.h"
 #include "race/GamePanel.h"
 
 namespace {
@@ -97,51 +95,19 @@ void NPC::Update() {
     ReRun();
   }
   Car* car = Car::instance;
-  if (car && status == 1) WarnOfClash(*car);
-  if (!car || !headLight) return;
-  const float d = engine::Vec3::Distance(t.position(), car->transform().position());
-  if (d > 1.0f) {
-    headLight->SetActive(true);
-  } else if (headLight->activeSelf()) {
-    GamePanel* panel = GamePanel::instance();
-    if (car->currentSpeed <= car->showEmojiSpeed && panel && panel->ShowEmoji(this))
-      Invoke("DestroyEmoji", EmojiDestroyTime);
-    PlayEffect("Music/mingdi1", false);
-    headLight->SetActive(false);
-  }
+  if (!car || status != 1) return;
+  WarnOfClash(*car);
+  // The head light dims while the player's car is close; the warning has honked long before.
+  if (headLight)
+    headLight->SetActive(engine::Vec3::Distance(t.position(), car->transform().position()) > 1.0f);
 }
 
 void NPC::WarnOfClash(const Car& car) {
-  if (warnedPass || speed <= 0.0f || car.status != 1 || car.win) return;
+  if (warnedPass || car.status != 1 || car.win) return;
   GamePanel* panel = GamePanel::instance();
   if (panel && panel->scatterFlwersModel) return;
-  const std::optional<Footprint> mine = BoxFootprint(gameObject());
-  const std::optional<Footprint> theirs = CarFootprint(car);
-  if (!mine || !theirs) return;
-  // Along the lane: u runs the way this car drives, from the car's path centre.
-  const float dir = endPoint.x >= mine->centre.x ? 1.0f : -1.0f;
-  const float u = (mine->centre.x - theirs->centre.x) * dir;
-  const float across = mine->half.x + theirs->half.x;
-  if (u >= across) return;  // past the path already
-  const float inAt = std::max(0.0f, (-across - u) / speed);
-  if (inAt > kWarningLead) return;
-  const float outAt = (across - u) / speed;
-  // Along the road: when the car's body overlaps this lane, at its speed (a driving car may
-  // still speed up to its top speed; a braking one stays where it stops).
-  constexpr float kFramesPerSecond = 60.0f;
-  const float slow = car.isRun ? std::max(car.currentSpeed, 0.0f) * kFramesPerSecond : 0.0f;
-  const float fast = car.isRun ? std::max(car.maxSpeed, car.currentSpeed) * kFramesPerSecond : 0.0f;
-  const float dz = mine->centre.z - theirs->centre.z;
-  const float reach = mine->half.z + theirs->half.z;
-  float enterAt = 0.0f;
-  if (dz >= reach) {
-    if (fast <= 0.0f) return;
-    enterAt = (dz - reach) / fast;
-  } else if (dz <= -reach) {
-    return;  // behind the car
-  }
-  const float leaveAt = slow > 0.0f ? (dz + reach) / slow : std::numeric_limits<float>::infinity();
-  if (enterAt > outAt || leaveAt < inAt) return;
+  const std::optional<float> contact = ForecastContact(*this, car);
+  if (!contact || *contact > kWarningLead) return;
   warnedPass = true;
   if (panel && panel->ShowEmoji(this)) Invoke("DestroyEmoji", EmojiDestroyTime);
   PlayEffect("Music/mingdi1", false);

@@ -1,6 +1,7 @@
 #pragma once
 // A crossing traffic car: waits, drives to its lane end, starts over after the crossroad's
-// pause; honks once per approach of the player car, and is knocked or blown up when hit.
+// pause; warns once per pass when it would hit the player's car, and is knocked or blown up
+// when hit.
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -24,8 +25,8 @@ class NPC : public engine::Component {
   static inline std::vector<engine::GameObject*> collistionNPCs;
   float EmojiDestroyTime = 2.0f;
   engine::Vec3 emojioffset;
-  // How long before it crosses the player's path a car that would hit the player warns
-  // (horn and bubble): time enough to brake.
+  // How long before the touch a car that would hit the player's car warns (horn and bubble):
+  // time enough to brake, with a frame's step and the forecast's slack to spare.
   static constexpr float kWarningLead = 1.0f;
 
   NPC();
@@ -57,8 +58,7 @@ class NPC : public engine::Component {
  private:
   engine::Rigidbody* body() const;
   void FaceLane();
-  // Horn and bubble once per pass, when the player's car at its speed would meet this one
-  // where it crosses the car's path, while that is still kWarningLead or so ahead.
+  // Horn and bubble once per pass, once the forecast touch is kWarningLead away.
   void WarnOfClash(const Car& car);
 
   bool right = false;

@@ -12,9 +12,11 @@
 #include "race/CrossWin.h"
 #include "race/DestoySelf.h"
 #include "race/Diamond.h"
+#include "race/EdgeMarkers.h"
 #include "race/Emoji.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
+#include "race/ResumeCountdown.h"
 #include "race/RoadControl.h"
 
 void RegisterRaceComponents(engine::ComponentRegistry& registry) {
@@ -31,6 +33,8 @@ void RegisterRaceComponents(engine::ComponentRegistry& registry) {
   registry.Register<BlowDoor>("BlowDoor");
   registry.Register<Emoji>("Emoji");
   registry.Register<GamePanel>("GamePanel");
+  registry.Register<EdgeMarkers>("EdgeMarkers");
+  registry.Register<ResumeCountdown>("ResumeCountdown");
   // The controller's road operations are the race's.
   GameControl::SetRaceLink(&RoadControl::Get());
 }

@@ -75,6 +75,12 @@ TEST_F(DocScriptsTest, TheRaceIsWonAfterItsRevival) {
   EXPECT_EQ(Stored("_level"), 2) << "the race was won and its reward collected";
 }
 
+TEST_F(DocScriptsTest, TheWarningScriptPausesAndResumesItsRace) {
+  ASSERT_EQ(Play("race-warning.txt", [](Options& o) { o.seed = 1; }), 0) << Errors();
+  for (const char* picture : {"race-marker.png", "race-countdown.png"})
+    EXPECT_TRUE(std::filesystem::exists(dir.File(picture))) << picture;
+}
+
 TEST_F(DocScriptsTest, TheFirstSessionAndTheWelcomeBackPlayThrough) {
   ASSERT_EQ(Play("first-session.txt"), 0) << Errors();
   {

@@ -21,8 +21,10 @@
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Random.h"
+#include "engine/base/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/AtlasBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/tween/TweenPosition.h"
@@ -32,14 +34,18 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSprite.h"
+#include "engine/ui/UiWidget.h"
 #include "garage/MainPanel.h"
+#include "race/CameraControl.h"
 #include "race/Car.h"
 #include "race/Cross.h"
 #include "race/CrossData.h"
 #include "race/CrossWin.h"
+#include "race/EdgeMarkers.h"
 #include "race/Footprint.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
+#include "race/ResumeCountdown.h"
 #include "rewards/GetBonusPanel.h"
 #include "services/JavaCallRecorder.h"
 #include "services/SDKManager.h"
@@ -95,9 +101,11 @@ class GamePanelTest : public RaceFixture {
     panel->StartGame();
     RunFrames(1);
   }
+  // A loss, and the moment the crash stays in sight until the fail panel is up.
   void Lose() {
     car->status = 2;
     panel->GameEnd(false, 0);
+    RunSeconds(GamePanel::kCrashShownSeconds + 0.05f);
   }
   void Win() {
     const int level = GameData::instance().level();
@@ -482,6 +490,54 @@ TEST_F(GamePanelTest, PauseShowsTheOverlayAndResumeRunsTheGameAgain) {
   EXPECT_TRUE(Shown("Pause"));
   panel->GameRunning();
   EXPECT_FALSE(Shown("Pause"));
+  RunSeconds(ResumeCountdown::kSeconds + 0.05f);
+  EXPECT_EQ(control->gameState, GameState::Running);
+}
+
+// Resume counts 3, 2, 1 over a second of frames while game time stands; then the car drives.
+TEST_F(GamePanelTest, ResumeCountsDownWhileTheRoadStandsThenDrives) {
+  StartRun();
+  RunSeconds(0.5f);
+  control->Pause();
+  const float z = car->transform().position().z;
+  panel->GameRunning();
+  panel->GameRunning();  // a second tap while it counts changes nothing
+  struct Step {
+    float at;  // seconds after Resume
+    const char* number;
+  };
+  float now = 0;
+  for (const Step step : {Step{0.1f, "3"}, Step{0.45f, "2"}, Step{0.8f, "1"}}) {
+    RunSeconds(step.at - now);
+    now = step.at;
+    SCOPED_TRACE(step.at);
+    ASSERT_TRUE(Shown("Countdown"));
+    EXPECT_EQ(Part("Countdown")->GetComponent<engine::UiLabel>()->text(), step.number);
+    EXPECT_EQ(control->gameState, GameState::Pause);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_FLOAT_EQ(car->transform().position().z, z) << "the road stands while it counts";
+  }
+  RunSeconds(ResumeCountdown::kSeconds - now + 0.05f);
+  EXPECT_FALSE(Shown("Countdown"));
+  EXPECT_EQ(control->gameState, GameState::Running);
+  RunFrames(5);
+  EXPECT_GT(car->transform().position().z, z) << "and then it drives";
+}
+
+TEST_F(GamePanelTest, PausedAgainMidCountTheGameStaysPausedUntilTheNextResume) {
+  StartRun();
+  control->Pause();
+  panel->GameRunning();
+  RunSeconds(0.5f);
+  control->Pause();
+  EXPECT_FALSE(Shown("Countdown"));
+  EXPECT_TRUE(Shown("Pause"));
+  RunSeconds(2.0f);
+  EXPECT_EQ(control->gameState, GameState::Pause) << "the cancelled count does not resume";
+  panel->GameRunning();
+  RunSeconds(0.5f);
+  EXPECT_EQ(control->gameState, GameState::Pause) << "a new count from 3";
+  RunSeconds(0.6f);
   EXPECT_EQ(control->gameState, GameState::Running);
 }
 
@@ -527,7 +583,9 @@ TEST_F(GamePanelTest, ABubbleShrinksAwayAndGoesWhenItsCarDoes) {
   panel->DestroyEmoji(&b);  // a late call finds nothing and does nothing
 }
 
-TEST_F(GamePanelTest, TheHornSoundsOncePerApproachAndABubbleOnlyWhenTheCarIsSlow) {
+// The horn and the bubble are the warning of a clash: a close pass that never touches has
+// neither, driving by or standing beside it; the head light still dims while the car is close.
+TEST_F(GamePanelTest, ANearPassThatNeverTouchesNeitherHonksNorShowsABubble) {
   StartRun();
   const float z = car->transform().position().z;
   // Beside the car's path, so the pass is close but never a touch.
@@ -535,16 +593,14 @@ TEST_F(GamePanelTest, TheHornSoundsOncePerApproachAndABubbleOnlyWhenTheCarIsSlow
   npc.transform().SetPosition({0.95f, 0, z + 0.35f});
   npc.speed = 0;
   RunFrames(10);
-  EXPECT_EQ(Horns(), 1) << "one horn while the car drives by";
-  EXPECT_EQ(panel->dic_npc_emoji.count(&npc), 0u) << "a fast pass shows no bubble";
-
+  EXPECT_EQ(Horns(), 0) << "driving by";
   engine().input().PointerDown({10, 10});
   RunFrames(6);
-  ASSERT_LE(car->currentSpeed, car->showEmojiSpeed);
   PlaceCar(z + 0.35f);
   RunFrames(3);
-  EXPECT_EQ(Horns(), 2) << "again on coming back";
-  EXPECT_EQ(panel->dic_npc_emoji.count(&npc), 1u) << "the standing car gets a bubble";
+  EXPECT_EQ(Horns(), 0) << "standing beside it";
+  EXPECT_EQ(panel->dic_npc_emoji.count(&npc), 0u);
+  EXPECT_FALSE(npc.headLight->activeSelf()) << "the head light dims while the car is close";
   engine().input().PointerUp({10, 10});
 }
 
@@ -824,70 +880,217 @@ namespace {
 struct WarningCase {
   const char* name;
   float trafficLead;  // seconds until the traffic car enters the car's path
-  float carLead;      // seconds until the car, at top speed, reaches the lane
-  bool braking;       // the car stands with the brake held
+  float carGap;       // from the car's front to the lane's near edge (negative: inside it)
+  bool driving;       // at top speed; else standing with the brake held
+  float releaseLate;  // braking: let go this long after the last release that clears it; < 0 never
   bool warns;
+  bool crashes;  // the clash is not avoided
 };
 
-class FairWarningTest : public GamePanelTest, public ::testing::WithParamInterface<WarningCase> {};
+// One crossroad with one traffic car driving, which a test puts where it likes.
+class OneCrossingTest : public GamePanelTest {
+ protected:
+  void SetUp() override {
+    SetCarType(90, 3.0f);
+    SetGroup(92, 90, 0, 0, 0, 0, 30.0f, 3.0f);  // the B car waits out the test
+    SetLevelRows({{"1", "92"}});
+    StartRun();
+    car->CloseRid();  // the model stands on its car from the start
+    ASSERT_EQ(control->crossPoints.size(), 1u);
+    cross = control->crossPoints[0].crossTrans->GetComponent<Cross>();
+    npc = cross->npcs[0]->GetComponent<NPC>();
+    ASSERT_EQ(npc->status, 1);
+  }
+  // Puts the traffic car `lead` seconds from the path and the car's front `gap` from the lane.
+  void Stage(float lead, float gap) {
+    const Footprint body = CarFootprint(*car).value();
+    const Footprint box = BoxFootprint(npc->gameObject()).value();
+    across = body.half.x + box.half.x;
+    reach = body.half.z + box.half.z;
+    const engine::Vec3 at = npc->transform().position();
+    const float side = npc->laneEnd().x > at.x ? -1.0f : 1.0f;
+    npc->transform().SetPosition({body.centre.x + side * (across + npc->speed * lead), at.y, at.z});
+    PlaceCar(car->transform().position().z + (box.centre.z - reach - gap) - body.centre.z);
+    // The camera rig where it trails a car at top speed: the car as far ahead as it pulls.
+    CameraControl::instance->transform().SetPosition(car->transform().position() - engine::Vec3{0, 0, 2.25f});
+  }
+  // Seconds a car let go from standing takes to drive `distance`, frame by frame as it drives.
+  float SecondsFromStanding(float distance) const {
+    float v = car->initSpeed;
+    float z = 0;
+    int frames = 0;
+    for (; z < distance; ++frames) {
+      z += v;
+      v = std::min(car->maxSpeed, v + (car->maxSpeed - car->initSpeed) / car->speedUpTime / 60.0f);
+    }
+    return static_cast<float>(frames) / 60.0f;
+  }
+  bool Touching() const {
+    return Footprint::Gap(CarFootprint(*car).value(), BoxFootprint(npc->gameObject()).value()) <= 0.0f;
+  }
 
-// One traffic car on one crossroad, put where it enters the car's path after trafficLead; the
-// car driving at top speed from where it reaches the lane after carLead.
-TEST_P(FairWarningTest, HornAndBubbleComeInTimeToBrake) {
+  Cross* cross = nullptr;
+  NPC* npc = nullptr;
+  float across = 0;
+  float reach = 0;
+};
+
+// The traffic car put where it enters the car's path after trafficLead; the car driving at top
+// speed, or braked and let go at the worst moment.
+class FairWarningTest : public OneCrossingTest, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(FairWarningTest, HornAndBubbleComeInTimeToBrakeAndOnlyForAClash) {
   const WarningCase& c = GetParam();
-  SetCarType(90, 3.0f);
-  SetGroup(92, 90, 0, 0, 0, 0, 30.0f, 3.0f);  // the B car waits out the test
-  SetLevelRows({{"1", "92"}});
-  StartRun();
-  car->CloseRid();  // the model stands on its car from the start
-  ASSERT_EQ(control->crossPoints.size(), 1u);
-  Cross& cross = *control->crossPoints[0].crossTrans->GetComponent<Cross>();
-  NPC& npc = *cross.npcs[0]->GetComponent<NPC>();
-  ASSERT_EQ(npc.status, 1);
-  const Footprint body = CarFootprint(*car).value();
-  const Footprint box = BoxFootprint(npc.gameObject()).value();
-  const float across = body.half.x + box.half.x;
-  const engine::Vec3 at = npc.transform().position();
-  npc.transform().SetPosition({body.centre.x - across - npc.speed * c.trafficLead, at.y, at.z});
-  const float topSpeed = car->maxSpeed * 60.0f;
-  const float reach = body.half.z + box.half.z;
-  const float carZ = car->transform().position().z;
-  PlaceCar(carZ + (box.centre.z - reach - topSpeed * c.carLead) - body.centre.z);
-  car->currentSpeed = car->maxSpeed;
-  if (c.braking) engine().input().PointerDown({10, 10});
-
+  Stage(c.trafficLead, c.carGap);
+  float releaseAt = -1;
+  if (c.driving) {
+    car->currentSpeed = car->maxSpeed;
+  } else {
+    car->currentSpeed = 0;
+    engine().input().PointerDown({10, 10});
+    // The last release that clears the lane before the traffic car comes, then later still.
+    if (c.releaseLate >= 0)
+      releaseAt = c.trafficLead - SecondsFromStanding(c.carGap + 2 * reach) + c.releaseLate;
+  }
   const int hornsBefore = Horns();
   float hornAt = -1;
   bool bubbleWithHorn = false;
-  float enteredAt = -1;
-  for (int frame = 1; frame <= 240 && enteredAt < 0; ++frame) {
-    RunFrames(1);
+  float touchAt = -1;
+  for (int frame = 1; frame <= 240 && touchAt < 0; ++frame) {
     const float t = static_cast<float>(frame) / 60.0f;
+    if (releaseAt >= 0 && t >= releaseAt && engine().input().pointerHeld())
+      engine().input().PointerUp({10, 10});
+    RunFrames(1);
     if (hornAt < 0 && Horns() > hornsBefore) {
       hornAt = t;
-      bubbleWithHorn = panel->dic_npc_emoji.count(&npc) == 1;
+      bubbleWithHorn = panel->dic_npc_emoji.count(npc) == 1;
     }
-    const Footprint now = BoxFootprint(npc.gameObject()).value();
-    if (std::abs(now.centre.x - CarFootprint(*car)->centre.x) < across) enteredAt = t;
+    if (car->status == 2 || Touching()) touchAt = t;
   }
-  if (c.braking) engine().input().PointerUp({10, 10});
-  ASSERT_GT(enteredAt, 0.0f) << "the traffic car crossed the path";
+  if (engine().input().pointerHeld()) engine().input().PointerUp({10, 10});
+  EXPECT_EQ(touchAt > 0, c.crashes) << "the case stages " << (c.crashes ? "a clash" : "a clear pass");
   if (!c.warns) {
     EXPECT_LT(hornAt, 0.0f) << "no clash, no horn";
-    EXPECT_FALSE(npc.warned());
+    EXPECT_FALSE(npc->warned());
     return;
   }
   ASSERT_GT(hornAt, 0.0f) << "warned";
-  EXPECT_GE(enteredAt - hornAt, 0.5f) << "time to brake";
   EXPECT_TRUE(bubbleWithHorn) << "the bubble shows with the horn, at full speed too";
-  EXPECT_TRUE(npc.warned());
+  EXPECT_TRUE(npc->warned());
+  if (touchAt < 0) return;
+  EXPECT_GE(touchAt - hornAt, 0.75f) << "time to brake before the touch";
+  if (releaseAt >= 0) {
+    EXPECT_LT(hornAt, releaseAt) << "warned before the release";
+  }
+  RunSeconds(1.0f);
+  EXPECT_EQ(Horns() - hornsBefore, 1) << "a clash honks once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Clashes, FairWarningTest,
-                         ::testing::Values(WarningCase{"MeetingInThePath", 2.0f, 2.0f, false, true},
-                                           WarningCase{"ArrivingJustAfterTheCar", 1.5f, 1.4f, false, true},
-                                           WarningCase{"CarPassedLongBefore", 3.0f, 1.0f, false, false},
-                                           WarningCase{"StandingClearOfTheLane", 2.0f, 2.0f, true, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Clashes, FairWarningTest,
+    ::testing::Values(WarningCase{"MeetingInThePath", 2.0f, 18.0f, true, -1, true, true},
+                      WarningCase{"ArrivingJustAfterTheCar", 1.5f, 12.6f, true, -1, true, true},
+                      WarningCase{"CarPassedLongBefore", 3.0f, 9.0f, true, -1, false, false},
+                      WarningCase{"InsideTheLaneAndClearingIt", 0.6f, -1.5f, true, -1, false, false},
+                      WarningCase{"StandingClearOfTheLane", 2.0f, 18.0f, false, -1, false, false},
+                      WarningCase{"ReleasedAtTheLaneEdgeTooLate", 1.5f, 0.1f, false, 0.1f, true, true},
+                      WarningCase{"ReleasedTwoUnitsBackTooLate", 1.8f, 2.0f, false, 0.1f, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The point of the interface over a world point, as the bubbles place themselves.
+engine::Vec3 UiPointOver(engine::Vec3 world) {
+  const engine::Camera& camera = *engine::Camera::main;
+  const engine::Vec3 view = camera.WorldToViewportPoint(world);
+  return engine::UiCamera::Current()->ScreenToWorld(
+      {view.x * static_cast<float>(camera.pixelWidth()),
+       (1.0f - view.y) * static_cast<float>(camera.pixelHeight())});
+}
+
+bool Covers(const engine::GameObject& widgetObject, engine::Vec3 point) {
+  const auto* widget = widgetObject.GetComponent<engine::UiWidget>();
+  const engine::Vec3 centre = widgetObject.transform().position();
+  const engine::Vec3 scale = widgetObject.transform().lossyScale();
+  return widget && std::abs(point.x - centre.x) < widget->size.x * scale.x * 0.5f &&
+         std::abs(point.y - centre.y) < widget->size.y * scale.y * 0.5f;
+}
+
+struct MarkerCase {
+  const char* name;
+  bool laneB;  // the traffic car drives the other way
+};
+
+// A fast traffic car warns while still off the screen: its marker stands at the screen's edge on
+// its side, level with its lane, and goes once the car is in view.
+class EdgeMarkerTest : public OneCrossingTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(EdgeMarkerTest, AWarnedCarOffTheScreenIsMarkedAtItsEdgeUntilItComesIntoView) {
+  if (GetParam().laneB) npc->Init(cross->Bpoints[0], cross, false, 0, 0);
+  RunFrames(1);
+  npc->speed = 9.0f;
+  Stage(1.6f, 14.0f);
+  car->currentSpeed = car->maxSpeed;
+  const auto* markers = Part("EdgeMarkers")->GetComponent<EdgeMarkers>();
+  ASSERT_NE(markers, nullptr);
+  int frame = 0;
+  while (!npc->warned() && ++frame < 120) RunFrames(1);
+  ASSERT_TRUE(npc->warned());
+  ASSERT_FALSE(EdgeMarkers::InView(*npc)) << "the case stages a warning from off the screen";
+  EXPECT_TRUE(markers->Marks(npc));
+  engine::GameObject* marker = Part("EdgeMarkers")->child(0);
+  ASSERT_TRUE(marker->activeSelf());
+  const engine::Vec3 spot = UiPointOver(npc->transform().position());
+  const engine::Vec3 at = marker->transform().position();
+  const engine::Vec3 leftEdge = engine::UiCamera::Current()->ScreenToWorld({0, 0});
+  const float fromCentre = std::abs(leftEdge.x);
+  EXPECT_EQ(at.x < 0, spot.x < 0) << "on the car's side";
+  EXPECT_NEAR(std::abs(at.x), fromCentre - 80.0f, 2.0f) << "at the screen's edge";
+  EXPECT_NEAR(at.y, spot.y, 2.0f) << "level with its lane";
+  while (!EdgeMarkers::InView(*npc) && car->status == 1 && ++frame < 240) {
+    EXPECT_TRUE(markers->Marks(npc)) << "until it comes into view";
+    RunFrames(1);
+  }
+  ASSERT_TRUE(EdgeMarkers::InView(*npc));
+  RunFrames(1);
+  EXPECT_FALSE(markers->Marks(npc));
+  EXPECT_FALSE(marker->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, EdgeMarkerTest,
+                         ::testing::Values(MarkerCase{"LaneA", false}, MarkerCase{"LaneB", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A real clash on the road: the crash stays in sight for half a second and more, then the fail
+// panel comes and leaves both cars in view.
+TEST_F(OneCrossingTest, TheCrashStaysInSightThenTheFailPanelLeavesBothCarsInView) {
+  Stage(1.0f, 9.0f);
+  car->currentSpeed = car->maxSpeed;
+  int frame = 0;
+  while (car->status == 1 && ++frame < 180) RunFrames(1);
+  ASSERT_EQ(car->status, 2) << "the case stages a crash";
+  for (float t = 0; t < 0.5f; t += 1.0f / 60.0f) {
+    EXPECT_FALSE(Shown("EndPanel")) << "covered " << t << " s after the crash";
+    RunFrames(1);
+  }
+  RunSeconds(GamePanel::kCrashShownSeconds - 0.5f + 0.05f);
+  ASSERT_TRUE(Shown("EndPanel/Fail"));
+  RunSeconds(0.5f);  // its entrance settles
+  const std::pair<const char*, Footprint> bodies[] = {
+      {"the car", CarFootprint(*car).value()},
+      {"the car that hit it", BoxFootprint(npc->gameObject()).value()}};
+  for (const auto& [name, body] : bodies) {
+    SCOPED_TRACE(name);
+    // Its middle and its top and bottom on the screen.
+    for (const float y : {0.0f, -body.half.y, body.half.y}) {
+      const engine::Vec3 at = UiPointOver(body.centre + engine::Vec3{0, y, 0});
+      for (const char* part :
+           {"EndPanel/Fail/top/Panel", "EndPanel/Fail/ReliveButton", "EndPanel/Fail/ReturnButton"})
+        EXPECT_FALSE(Covers(*Part(part), at)) << part;
+    }
+  }
+}
 
 }  // namespace
