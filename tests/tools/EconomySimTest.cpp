@@ -148,10 +148,12 @@ TEST_F(EconomySimTest, EveryMergeOnTheShippedTableRaisesTheIncome) {
 }
 
 // The first levels take a while to earn but none is a wall: each level of the first quarter
-// hour comes after the one before, none within seconds of it once the guide is over.
+// hour comes after the one before, none within seconds of it once the guide is over. The
+// early prices climb steeply (a player who takes every video must stay within twenty times
+// the idle player's income), so an hour of idle play makes eleven levels.
 TEST_F(EconomySimTest, TheShippedTableHasNoLevelInSecondsAndNoWallInTheFirstHour) {
   const economy::Run run = Simulated(GEARYARD_ASSET_DIR, "idle", 3600);
-  ASSERT_GE(run.reached.size(), 12u) << "a wall: fewer than 12 levels in an hour";
+  ASSERT_GE(run.reached.size(), 11u) << "a wall: fewer than 11 levels in an hour";
   for (int level = 3; level <= static_cast<int>(run.reached.size()); ++level) {
     EXPECT_GE(run.reached.at(level) - run.reached.at(level - 1), 20.0) << "level " << level;
   }

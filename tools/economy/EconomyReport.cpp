@@ -220,23 +220,19 @@ bool WriteChart(const std::vector<Run>& runs, const std::string& path, bool inDa
   if (runs.empty()) return false;
   struct Panel {
     const char* title;
-    const char* unit;
     bool logScale;
     double (*value)(const Sample&);
   };
   const Panel panels[] = {
-      {"Gold in hand (gold, log scale)", "gold", true,
-       [](const Sample& s) { return static_cast<double>(s.gold); }},
-      {"Income (gold per second, log scale)", "gold per second", true,
+      {"Gold in hand (gold, log scale)", true, [](const Sample& s) { return static_cast<double>(s.gold); }},
+      {"Income (gold per second, log scale)", true,
        [](const Sample& s) { return static_cast<double>(s.perSecond); }},
-      {"Highest car (car level)", "car level", false,
-       [](const Sample& s) { return static_cast<double>(s.topCar); }},
-      {"Race level (level)", "race level", false,
-       [](const Sample& s) { return static_cast<double>(s.raceLevel); }},
+      {"Highest car (car level)", false, [](const Sample& s) { return static_cast<double>(s.topCar); }},
+      {"Race level (level)", false, [](const Sample& s) { return static_cast<double>(s.raceLevel); }},
   };
   // Where each panel sits on the page, leaving the top for the legend.
-  constexpr double kColumns[2][2] = {{0.07, 0.48}, {0.57, 0.98}};
-  constexpr double kRows[2][2] = {{0.53, 0.87}, {0.07, 0.41}};
+  constexpr double kColumns[2][2] = {{0.06, 0.48}, {0.56, 0.98}};
+  constexpr double kRows[2][2] = {{0.59, 0.88}, {0.09, 0.38}};
   const double unit = inDays ? 86400 : 3600;
   double span = 0;
   for (const Run& run : runs) {
@@ -261,6 +257,7 @@ bool WriteChart(const std::vector<Run>& runs, const std::string& path, bool inDa
     plscol0a(shadeColour + i, kLineColours[i].r, kLineColours[i].g, kLineColours[i].b, 0.13);
   }
   plinit();
+  plschr(0, 0.85);
   pladv(0);
   bool anyAway = false;
   for (size_t p = 0; p < std::size(panels); ++p) {
@@ -302,7 +299,8 @@ bool WriteChart(const std::vector<Run>& runs, const std::string& path, bool inDa
     if (panel.logScale) plslabelfunc(&PowerOfTenLabel, nullptr);
     plbox("bcnst", 0, 0, panel.logScale ? "bcnstvo" : "bcnstv", decades, panel.logScale ? 1 : 0);
     plslabelfunc(nullptr, nullptr);
-    pllab(inDays ? "days since the first start" : "hours since the first start", panel.unit, panel.title);
+    // The title names the unit: no label beside the values.
+    pllab(inDays ? "days since the first start" : "hours since the first start", "", panel.title);
     for (size_t r = 0; r < runs.size(); ++r) {
       plcol0(kFirstLineColour + static_cast<int>(r % kLineColourCount));
       plwidth(2);
@@ -311,31 +309,28 @@ bool WriteChart(const std::vector<Run>& runs, const std::string& path, bool inDa
     }
   }
   // One legend for the four panels, above them: the players, and the wash of time away.
-  const size_t entries = runs.size() + (anyAway ? 1 : 0);
-  std::vector<PLINT> options(entries, PL_LEGEND_LINE), colours, styles(entries, 1), boxColours(entries, 0),
-      boxPatterns(entries, 0);
-  std::vector<PLFLT> widths(entries, 3), boxScales(entries, 0.8), boxWidths(entries, 1);
-  std::vector<std::string> names;
-  for (size_t r = 0; r < runs.size(); ++r) {
-    colours.push_back(kFirstLineColour + static_cast<int>(r % kLineColourCount));
-    names.push_back(runs[r].policy.name + " player");
-  }
-  if (anyAway) {
-    options.back() = PL_LEGEND_COLOR_BOX;
-    colours.push_back(1);
-    boxColours.back() = shadeColour;
-    names.push_back("shaded: that player away");
-  }
-  std::vector<const char*> texts;
-  for (const std::string& n : names) texts.push_back(n.c_str());
-  plvpor(0.07, 0.98, 0.93, 0.99);
+  plvpor(0.06, 0.98, 0.94, 0.99);
   plwind(0, 1, 0, 1);
-  PLFLT width = 0, height = 0;
-  pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX | PL_LEGEND_ROW_MAJOR,
-           PL_POSITION_TOP | PL_POSITION_INSIDE, 0, 0, 0.05, 0, 1, 1, 1, static_cast<PLINT>(entries),
-           static_cast<PLINT>(entries), options.data(), 1.0, 1.0, 1.5, 0, colours.data(), texts.data(),
-           boxColours.data(), boxPatterns.data(), boxScales.data(), boxWidths.data(), colours.data(),
-           styles.data(), widths.data(), nullptr, nullptr, nullptr, nullptr);
+  plcol0(1);
+  plbox("bc", 0, 0, "bc", 0, 0);
+  const size_t entries = runs.size() + (anyAway ? 1 : 0);
+  for (size_t i = 0; i < entries; ++i) {
+    const double x = (static_cast<double>(i) + 0.1) / static_cast<double>(entries);
+    const bool line = i < runs.size();
+    if (line) {
+      plcol0(kFirstLineColour + static_cast<int>(i % kLineColourCount));
+      plwidth(3);
+      pljoin(x, 0.5, x + 0.05, 0.5);
+      plwidth(1);
+    } else {
+      plcol0(shadeColour);
+      PLFLT bx[] = {x, x + 0.05, x + 0.05, x};
+      PLFLT by[] = {0.2, 0.2, 0.8, 0.8};
+      plfill(4, bx, by);
+      plcol0(1);
+    }
+    plptex(x + 0.06, 0.5, 1, 0, 0, line ? runs[i].policy.name.c_str() : "time away");
+  }
   plend();
   std::error_code ec;
   return std::filesystem::file_size(path, ec) > 0 && !ec;
