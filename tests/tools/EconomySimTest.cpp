@@ -1,10 +1,12 @@
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,15 +72,33 @@ class TinyTable {
   std::string root() const { return dir_.File("assets"); }
   const TempDir& dir() const { return dir_; }
 
+  // An air drop every `delay` seconds of the garage, worth `hours` of its income.
+  void SetAirDrop(int delay, double hours) const {
+    std::ofstream(dir_.File("assets/Excel/Basic.csv"), std::ios::binary)
+        << "airdrop_delay_s,airdrop_stay_s,airdrop_hours,buy_upgrade_every,video_car_s,merge_ad_every\r\n"
+        << delay << ",15," << hours << ",1000,180,5\r\n";
+  }
+
+  // The human driver wins `rate` of the races at every level; the file's path.
+  std::string WinRates(double rate) const {
+    const std::string path = dir_.File("win-rates.csv");
+    std::ofstream out(path);
+    out << "level,win_rate\n";
+    for (int level = 1; level <= 60; ++level) out << level << ',' << rate << '\n';
+    return path;
+  }
+
  private:
   TempDir dir_;
 };
 
-economy::Run Simulated(const std::string& root, const std::string& policy, double span) {
+economy::Run Simulated(const std::string& root, const std::string& policy, double span,
+                       std::map<int, double> winRates = {}) {
   economy::SimOptions options;
   options.assetRoot = root;
   options.spanSeconds = span;
   options.sampleSeconds = 10;
+  options.winRates = std::move(winRates);
   const std::optional<economy::Run> run = economy::Simulate(options, *economy::NamedPolicy(policy));
   EXPECT_TRUE(run.has_value()) << root << " did not load";
   return run.value_or(economy::Run{});
@@ -148,10 +168,12 @@ TEST_F(EconomySimTest, EveryMergeOnTheShippedTableRaisesTheIncome) {
 }
 
 // The first levels take a while to earn but none is a wall: each level of the first quarter
-// hour comes after the one before, none within seconds of it once the guide is over.
+// hour comes after the one before, none within seconds of it once the guide is over. The
+// early prices climb steeply (a player who takes every video must stay within twenty times
+// the idle player's income), so an hour of idle play makes eleven levels.
 TEST_F(EconomySimTest, TheShippedTableHasNoLevelInSecondsAndNoWallInTheFirstHour) {
   const economy::Run run = Simulated(GEARYARD_ASSET_DIR, "idle", 3600);
-  ASSERT_GE(run.reached.size(), 12u) << "a wall: fewer than 12 levels in an hour";
+  ASSERT_GE(run.reached.size(), 11u) << "a wall: fewer than 11 levels in an hour";
   for (int level = 3; level <= static_cast<int>(run.reached.size()); ++level) {
     EXPECT_GE(run.reached.at(level) - run.reached.at(level - 1), 20.0) << "level " << level;
   }
@@ -191,6 +213,117 @@ TEST_F(EconomySimTest, TheReturningPlayerIsPaidForTheTimeAway) {
   EXPECT_LE(after.gold + spent, left.gold + offline + 15 * after.perSecond);
 }
 
+// The active player taps each air drop, watches its video and takes what the panel offers:
+// hours of the yard's income each time, not the nothing its inherited video button pays.
+TEST_F(EconomySimTest, TheActivePlayerIsPaidForEveryAirDropItTaps) {
+  TinyTable table;
+  table.SetAirDrop(20, 0.5);
+  const economy::Run run = Simulated(table.root(), "active", 300);
+  // The guide holds the drops back until its merge at 100 s; then one every 20 s or so.
+  EXPECT_GE(run.airDrops, 5);
+  EXPECT_GE(run.airDropGold, run.airDrops * 0.5 * 3600 * TinyTable::kIncome2);
+  ASSERT_FALSE(run.samples.empty());
+  EXPECT_GE(static_cast<double>(run.samples.back().gold) + TinyTable::kPrice * run.purchases.size(),
+            run.airDropGold);
+}
+
+// Three ten-minute sessions a day, at the same times every day, away in between; the races
+// are won as often as the human driver's table says.
+TEST_F(EconomySimTest, TheDailyPlayerPlaysThreeSessionsADayAndRacesAtTheHumanRate) {
+  TinyTable table;
+  for (const double rate : {0.0, 1.0}) {
+    std::map<int, double> rates;
+    for (int level = 1; level <= 60; ++level) rates[level] = rate;
+    const economy::Run run = Simulated(table.root(), "daily", 2 * 86400, rates);
+    ASSERT_EQ(run.aways.size(), 6u) << "three a day, the last one cut by the end of the span";
+    const double starts[] = {0, 5 * 3600, 12 * 3600};
+    double sessionStart = 0;
+    for (size_t i = 0; i < run.aways.size(); ++i) {
+      const economy::Away& away = run.aways[i];
+      EXPECT_NEAR(away.from - sessionStart, 600, 45) << "session " << i + 1 << " (a race may run over)";
+      sessionStart = away.to;
+      if (i + 1 == run.aways.size()) break;
+      const double timeOfDay = std::fmod(away.to, 86400);
+      EXPECT_NEAR(timeOfDay, starts[(i + 1) % 3], 1) << "away " << i + 1 << " ends at a session start";
+    }
+    EXPECT_NEAR(run.aways.back().to, 2 * 86400, 1);
+    EXPECT_GT(run.racesWon + run.racesLost, 10);
+    if (rate == 0) {
+      EXPECT_EQ(run.racesWon, 0);
+      EXPECT_EQ(run.samples.back().raceLevel, 1);
+    } else {
+      EXPECT_EQ(run.racesLost, 0);
+      EXPECT_EQ(run.samples.back().raceLevel, 1 + run.racesWon);
+      ASSERT_FALSE(run.racePaidMinutes.empty());
+      // Config column 3 is 30 s here, doubled by the video: a minute.
+      for (const double minutes : run.racePaidMinutes) EXPECT_NEAR(minutes, 1.0, 0.1);
+    }
+  }
+}
+
+// The targets the shipped tables are tuned to: a race worth one to three minutes of income,
+// a night away fully paid, and a shop that sells three levels or more from car 5 on, none of
+// them more than four below the highest car.
+TEST_F(EconomySimTest, TheShippedTablesKeepTheRaceRewardTheOfflineCapAndTheShopRange) {
+  GameTables tables;
+  const std::string excel = std::string(GEARYARD_ASSET_DIR) + "/Excel/";
+  ASSERT_FALSE(StoreTable(tables, table::kShop, ReadFile(excel + "Shop.txt"), 2).has_value());
+  ASSERT_FALSE(StoreTable(tables, table::kConfig, ReadFile(excel + "Config.csv"), 2).has_value());
+  ASSERT_TRUE(tables.configData);
+  const int race = FieldInt(*tables.configData, ConfigCol::winRewardSeconds);
+  EXPECT_GE(race, 60);
+  EXPECT_LE(race, 180);
+  EXPECT_GE(FieldInt(*tables.configData, ConfigCol::offlineCapMinutes), 8 * 60);
+  for (const auto& [level, row] : tables.shopData) {
+    if (level < 5) continue;
+    const int top = FieldInt(row, ShopCol::topBuyableLevel);
+    EXPECT_GE(top, 3) << "highest car " << level;
+    EXPECT_GE(top, level - 4) << "highest car " << level;
+  }
+}
+
+struct WinRateCase {
+  const char* text;
+  const char* fragment;  // of the error; empty: the file reads
+};
+
+class EconomyWinRatesTest : public ::testing::TestWithParam<WinRateCase> {};
+
+TEST_P(EconomyWinRatesTest, TheHumanWinRatesAreReadOrRefusedWithTheLine) {
+  TempDir dir;
+  const std::string path = dir.File("rates.csv");
+  std::ofstream(path, std::ios::binary) << GetParam().text;
+  std::string error;
+  const auto rates = economy::ReadWinRates(path, error);
+  if (*GetParam().fragment == 0) {
+    ASSERT_TRUE(rates.has_value()) << error;
+    EXPECT_EQ(rates->size(), 2u);
+    EXPECT_DOUBLE_EQ(rates->at(2), 0.5);
+  } else {
+    EXPECT_FALSE(rates.has_value());
+    EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, EconomyWinRatesTest,
+                         ::testing::Values(WinRateCase{"level,win_rate\n1,0.9\n2,0.5\n", ""},
+                                           WinRateCase{"level,win_rate\r\n1,0.9\r\n2,0.5\r\n\r\n", ""},
+                                           WinRateCase{"", "can't read"},
+                                           WinRateCase{"level,rate\n1,0.9\n", "header"},
+                                           WinRateCase{"level,win_rate\n", "no rows"},
+                                           WinRateCase{"level,win_rate\n1,1.5\n", "line 2"},
+                                           WinRateCase{"level,win_rate\n1,0.9\n1,0.8\n", "line 3"},
+                                           WinRateCase{"level,win_rate\n0,0.9\n", "line 2"},
+                                           WinRateCase{"level,win_rate\n1,nan\n", "line 2"},
+                                           WinRateCase{"level,win_rate\n1,0.9,x\n", "line 2"},
+                                           WinRateCase{"level,win_rate\n1;0.9\n", "line 2"}));
+
+TEST(EconomyWinRates, AFileThatIsNotThereIsRefused) {
+  std::string error;
+  EXPECT_FALSE(economy::ReadWinRates("/nonexistent/rates.csv", error).has_value());
+  EXPECT_NE(error.find("can't read"), std::string::npos) << error;
+}
+
 struct ArgCase {
   std::vector<std::string> argv;
   const char* fragment;
@@ -219,7 +352,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{{"--out", "x", "--colour", "red"}, "unknown option --colour"},
                       ArgCase{{"a", "--out", "x", "--data", "b"}, "two different data folders"},
                       ArgCase{{"a", "b", "--out", "x"}, "unexpected argument 'b'"},
-                      ArgCase{{"--out", "", "a"}, "--out needs a folder"}));
+                      ArgCase{{"--out", "", "a"}, "--out needs a folder"},
+                      ArgCase{{"--out", "x", "--days", "0"}, "bad number of days '0'"},
+                      ArgCase{{"--out", "x", "--days", "1.5"}, "bad number of days '1.5'"},
+                      ArgCase{{"--out", "x", "--days", "31"}, "bad number of days '31'"},
+                      ArgCase{{"--out", "x", "--span", "1h", "--days", "2"}, "both give the time"},
+                      ArgCase{{"--out", "x", "--win-rates", ""}, "--win-rates needs a file"}));
 
 TEST(EconomyArgs, AGoodLineKeepsEveryValue) {
   std::string error;
@@ -242,6 +380,7 @@ TEST(EconomyReport, TimesReadAsAPlayerSaysThem) {
   EXPECT_EQ(economy::ShowTime(59.6), "1 min 0 s");
   EXPECT_EQ(economy::ShowTime(725), "12 min 5 s");
   EXPECT_EQ(economy::ShowTime(12000), "3 h 20 min");
+  EXPECT_EQ(economy::ShowTime(2 * 86400 + 5 * 3600 + 100), "2 d 5 h");
 }
 
 // The program itself: exit code and what it printed (stdout and stderr together).
@@ -314,6 +453,40 @@ TEST(EconomyTool, WritesACsvPerRunAndTheChart) {
   EXPECT_EQ(line.substr(0, bar) + " |", line.substr(bar + 3)) << line;
   EXPECT_NE(line.find("min"), std::string::npos) << line;
   EXPECT_NE(outcome.output.find("wait between purchases"), std::string::npos);
+}
+
+// --days: the daily player's table by day, and a chart for it besides the one of all players.
+TEST(EconomyTool, DaysWriteTheDayTableAndAChartPerPlayer) {
+  TinyTable table;
+  const std::string out = table.dir().File("out");
+  const Outcome outcome = RunTool(table.root() + " --out " + out +
+                                  " --policy daily,returning --days 2 --win-rates " + table.WinRates(1.0));
+  ASSERT_EQ(outcome.code, 0) << outcome.output;
+  for (const char* name : {"economy.png", "economy-daily.png", "economy-returning.png"}) {
+    const std::string png = ReadFile(out + "/" + name);
+    ASSERT_GT(png.size(), 8u) << name;
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
+  }
+  for (const char* fragment : {"== daily, day by day", "== returning, day by day", "\n| 1 | 1, 2", "\n| 2 | ",
+                               "top car (4): ", "longest wait between purchases in days 1 to 21"}) {
+    EXPECT_NE(outcome.output.find(fragment), std::string::npos) << fragment << "\n" << outcome.output;
+  }
+  const size_t days = outcome.output.find("== daily, day by day");
+  ASSERT_NE(days, std::string::npos);
+  const std::string daily = outcome.output.substr(days, outcome.output.find("top car", days) - days);
+  EXPECT_EQ(daily.find("\n| 3 | "), std::string::npos) << "a third day in a two-day run:\n" << daily;
+}
+
+TEST(EconomyTool, AMissingWinRateFileFailsTheDailyPlayerOnly) {
+  TinyTable table;
+  const std::string missing = table.dir().File("none.csv");
+  const Outcome daily = RunTool(table.root() + " --out " + table.dir().File("o1") +
+                                " --policy daily --days 1 --win-rates " + missing);
+  EXPECT_EQ(daily.code, 1) << daily.output;
+  EXPECT_NE(daily.output.find("can't read " + missing), std::string::npos) << daily.output;
+  const Outcome idle = RunTool(table.root() + " --out " + table.dir().File("o2") +
+                               " --policy idle --span 1m --win-rates " + missing);
+  EXPECT_EQ(idle.code, 0) << idle.output;
 }
 
 TEST(EconomyTool, ADataFolderThatDoesNotLoadFailsWithItsFault) {

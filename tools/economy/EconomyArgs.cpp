@@ -10,8 +10,9 @@ namespace economy {
 
 namespace {
 
+constexpr double kDaySeconds = 24 * 3600;
 // The longest span that still plays in reasonable time: thirty days.
-constexpr double kMaxSpanSeconds = 30.0 * 24 * 3600;
+constexpr double kMaxSpanSeconds = 30 * kDaySeconds;
 
 std::optional<double> Number(const std::string& text) {
   double value = 0;
@@ -41,6 +42,9 @@ std::string Usage() {
          names +
          " (default: all)\n"
          "  --span T               time to play from a fresh install: 3600, 90m, 4h (default 4h)\n"
+         "  --days N               play N days (at most 30) instead; a chart per player over the days\n"
+         "  --win-rates FILE       the human driver's wins per race level, for the daily player\n"
+         "                         (default: docs/human-win-rate.csv)\n"
          "  --sample T             time between two rows of the CSV (default 30s)\n"
          "  --seed N               fixes the game's draws and the race outcomes (default 1)\n";
 }
@@ -73,6 +77,8 @@ std::optional<double> ParseSpan(const std::string& text) {
 std::optional<Args> ParseArgs(const std::vector<std::string>& argv, std::string& error) {
   Args args;
   args.dataDir = GEARYARD_ASSET_DIR;
+  args.winRates = GEARYARD_WIN_RATE_FILE;
+  bool spanGiven = false;
   std::optional<std::string> positional;
   std::optional<std::string> dataOption;
   bool outGiven = false;
@@ -117,6 +123,21 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& argv, std::string&
         return std::nullopt;
       }
       (arg == "--span" ? args.spanSeconds : args.sampleSeconds) = *span;
+      if (arg == "--span") spanGiven = true;
+    } else if (arg == "--days") {
+      const std::optional<double> days = Number(value);
+      if (!days || *days < 1 || *days != std::floor(*days) || *days * kDaySeconds > kMaxSpanSeconds) {
+        error = "bad number of days '" + value + "' (1 to 30)";
+        return std::nullopt;
+      }
+      args.spanSeconds = *days * kDaySeconds;
+      args.inDays = true;
+    } else if (arg == "--win-rates") {
+      if (value.empty()) {
+        error = "--win-rates needs a file";
+        return std::nullopt;
+      }
+      args.winRates = value;
     } else if (arg == "--seed") {
       unsigned seed = 0;
       const char* end = value.data() + value.size();
@@ -130,6 +151,10 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& argv, std::string&
       error = "unknown option " + arg;
       return std::nullopt;
     }
+  }
+  if (spanGiven && args.inDays) {
+    error = "--span and --days both give the time to play";
+    return std::nullopt;
   }
   if (positional && dataOption && *positional != *dataOption) {
     error = "two different data folders: " + *positional + " and " + *dataOption;

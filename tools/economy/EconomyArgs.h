@@ -10,7 +10,10 @@ struct Args {
   std::string dataDir;  // holds Excel/ and layouts/
   std::string outDir;
   std::vector<std::string> policies;
+  std::string winRates;  // "level,win_rate" of the human driver
   double spanSeconds = 4 * 3600;
+  // The span was given in days (--days): the charts count days, one more per player.
+  bool inDays = false;
   double sampleSeconds = 30;
   unsigned seed = 1;
 };

@@ -1,8 +1,11 @@
 #include "EconomySim.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -59,7 +62,14 @@ const std::vector<Policy>& Policies() {
     returning.name = "returning";
     returning.sessionSeconds = 600;
     returning.awaySeconds = 3 * 3600;
-    return std::vector<Policy>{idle, active, returning};
+    // Morning, lunch and evening: away almost five hours, almost seven, then the night.
+    Policy daily = active;
+    daily.name = "daily";
+    daily.winRate = 0;
+    daily.humanWinRate = true;
+    daily.sessionSeconds = 600;
+    daily.sessionStarts = {0, 5 * 3600, 12 * 3600};
+    return std::vector<Policy>{idle, active, returning, daily};
   }();
   return policies;
 }
@@ -106,17 +116,19 @@ class Player {
     runner_->RunFrames(1);
     MainPanel::instance()->ButtonOpen();
     runner_->RunFrames(1);
+    startGold_ = GameData::instance().gold();
     return true;
   }
 
   Run Play() {
     Run run;
     run.policy = policy_;
+    run.topCarLevel = GameData::TopCarLevel();
     Note(run);
     Sample(run);
     double nextSample = options_.sampleSeconds;
     double nextRace = policy_.raceEverySeconds;
-    double sessionLeft = policy_.sessionSeconds;
+    double sessionEnd = policy_.sessionSeconds;
     while (now_ < options_.spanSeconds) {
       Second();
       HandlePanels();
@@ -133,12 +145,15 @@ class Player {
         Sample(run);
         nextSample = now_ + options_.sampleSeconds;
       }
-      if (policy_.sessionSeconds > 0 && (sessionLeft -= 1) <= 0) {
+      // A race running over the session's end finishes first.
+      if (policy_.sessionSeconds > 0 && played_ >= sessionEnd) {
         Away(run);
-        sessionLeft = policy_.sessionSeconds;
+        sessionEnd = played_ + policy_.sessionSeconds;
       }
     }
     Sample(run);
+    run.airDrops = airDrops_;
+    run.airDropGold = airDropGold_;
     return run;
   }
 
@@ -163,12 +178,16 @@ class Player {
 
   void Sample(Run& run) {
     GameData& data = GameData::instance();
-    run.samples.push_back({now_, data.gold(), PerSecond(), data.maxCarLevel(), data.level()});
+    const double earned = static_cast<double>(data.gold()) + spent_ - static_cast<double>(startGold_);
+    run.samples.push_back(
+        {now_, played_, earned, data.gold(), PerSecond(), data.maxCarLevel(), data.level()});
   }
 
   void Note(Run& run) {
     const int top = GameData::instance().maxCarLevel();
     for (int level = 1; level <= top; ++level) run.reached.emplace(level, now_);
+    const int race = GameData::instance().level();
+    for (int level = 1; level <= race; ++level) run.raceReached.emplace(level, now_);
   }
 
   // A rewarded video watched to its end, answered as the advert service answers.
@@ -192,9 +211,14 @@ class Player {
       if (policy_.videos) Watch(*panel);
       if (Shown(panel)) panel->ButtonFreeGet();
     }
+    // Its video was the tap on the drop: the panel has only its take button.
     if (auto* panel = AirDropPanel::instance(); Shown(panel)) {
-      if (policy_.videos) Watch(*panel);
-      if (Shown(panel)) panel->ButtonFreeGet();
+      const int64_t gold = GameData::instance().gold();
+      panel->ButtonFreeGet();
+      if (GameData::instance().gold() > gold) {
+        ++airDrops_;
+        airDropGold_ += static_cast<double>(GameData::instance().gold() - gold);
+      }
     }
     if (auto* panel = TimeSpeedPanel::instance(); Shown(panel)) panel->ButtonClose();
     // Whatever else covers the garage is closed unread.
@@ -275,8 +299,9 @@ class Player {
       panel.Button_GetCar();
       // A purchase the game refused (the guide, a full yard) charged nothing: stop here.
       if (GameData::instance().gold() == gold && price > 0) return;
-      run.purchases.push_back({now_, level, price, now_ - lastPurchase_});
-      lastPurchase_ = now_;
+      run.purchases.push_back({now_, level, price, played_ - lastPurchase_});
+      lastPurchase_ = played_;
+      spent_ += static_cast<double>(price);
       MergeAll(run);
     }
   }
@@ -350,17 +375,22 @@ class Player {
       Second();
       Note(run);
     }
-    const bool won = draws_.Range(0.0f, 1.0f) < static_cast<float>(policy_.winRate);
+    const bool won = draws_.Range(0.0f, 1.0f) < static_cast<float>(WinRate(GameData::instance().level()));
     if (won) {
       gate_->OnTriggerEnter(*racer_);
       ++run.racesWon;
       Frames(1);
+      const int64_t gold = GameData::instance().gold();
+      const int64_t perSecond = PerSecond();
       if (policy_.videos) {
         race->ButtonGetRewardDiamond_Video();
         if (SDKManager* sdk = SDKManager::instance()) sdk->ReceiveVideoInfo("1");
         Frames(1);
       }
       if (race->gameObject().activeSelf()) race->ButtonGetRewardDiamond();
+      // What the win paid (and at most a second of the yard's background income).
+      const double paid = static_cast<double>(GameData::instance().gold() - gold);
+      if (perSecond > 0) run.racePaidMinutes.push_back(paid / static_cast<double>(perSecond) / 60);
     } else {
       race->GameEnd(false, GameData::instance().level());
       ++run.racesLost;
@@ -372,13 +402,33 @@ class Player {
     HandlePanels();
   }
 
+  double WinRate(int level) const {
+    if (!policy_.humanWinRate) return policy_.winRate;
+    const auto& rates = options_.winRates;
+    if (rates.empty()) return 0;
+    const auto found = rates.upper_bound(level);
+    return found == rates.begin() ? found->second : std::prev(found)->second;
+  }
+
+  // From the end of this session to the start of the next.
+  double AwaySeconds() const {
+    if (policy_.sessionStarts.empty()) return policy_.awaySeconds;
+    constexpr double kDay = 24 * 3600;
+    const double day = std::floor(now_ / kDay) * kDay;
+    for (double start : policy_.sessionStarts) {
+      if (day + start > now_) return day + start - now_;
+    }
+    return day + kDay + policy_.sessionStarts.front() - now_;
+  }
+
   // Leaves the game for the policy's time away; coming back offers the offline earnings.
   void Away(Run& run) {
     Sample(run);
     boot_->engine().SetAppPaused(true);
     Frames(1);
-    const double away = std::min(policy_.awaySeconds, options_.spanSeconds - now_);
+    const double away = std::min(AwaySeconds(), options_.spanSeconds - now_);
     clock_.AdvanceMillis(static_cast<int64_t>(away * 1000));
+    run.aways.push_back({now_, now_ + away});
     now_ += away;
     Sample(run);
     boot_->engine().SetAppPaused(false);
@@ -404,6 +454,10 @@ class Player {
   double now_ = 0;
   double played_ = 0;
   double lastPurchase_ = 0;
+  int64_t startGold_ = 0;
+  double spent_ = 0;
+  int airDrops_ = 0;
+  double airDropGold_ = 0;
 };
 
 }  // namespace
@@ -422,6 +476,41 @@ std::optional<Policy> NamedPolicy(const std::string& name) {
     if (p.name == name) return p;
   }
   return std::nullopt;
+}
+
+std::optional<std::map<int, double>> ReadWinRates(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  std::string line;
+  if (!in || !std::getline(in, line)) {
+    error = "can't read " + path;
+    return std::nullopt;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line != "level,win_rate") {
+    error = path + ": the header is not level,win_rate";
+    return std::nullopt;
+  }
+  std::map<int, double> rates;
+  for (int number = 2; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::istringstream row(line);
+    int level = 0;
+    double rate = -1;
+    char comma = 0;
+    std::string rest;
+    if (!(row >> level >> comma >> rate) || comma != ',' || (row >> rest) || level < 1 ||
+        !(rate >= 0 && rate <= 1) || !rates.emplace(level, rate).second) {
+      error =
+          path + " line " + std::to_string(number) + ": not a new level and a win rate from 0 to 1: " + line;
+      return std::nullopt;
+    }
+  }
+  if (rates.empty()) {
+    error = path + ": no rows";
+    return std::nullopt;
+  }
+  return rates;
 }
 
 std::optional<Run> Simulate(const SimOptions& options, const Policy& policy) {
