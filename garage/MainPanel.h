@@ -157,6 +157,8 @@ class MainPanel : public Panel<MainPanel> {
 
   // Switches on the frame-rate overlay on the game controller's object (a debug aid).
   void Test();
+  // The back key closes what is open over the yard: the settings, the side menu, the car view.
+  bool OnBack() override;
 
   void Awake() override;
   void FixedUpdate() override;

@@ -290,6 +290,15 @@ void GamePanel::GetNewGiftCard(engine::GameObject* npc) {
 
 void GamePanel::GamePause() { SetActive(gameObject().FindChild("Pause"), true); }
 
+bool GamePanel::OnBack() {
+  GameControl* control = GameControl::GetInstance();
+  const engine::GameObject* pause = gameObject().Find("level/PauseButton");
+  if (!control || control->gameState != GameState::Running || !pause || !pause->activeInHierarchy())
+    return false;
+  control->Pause();
+  return true;
+}
+
 void GamePanel::GameRunning() {
   SetActive(gameObject().FindChild("Pause"), false);
   engine::Time::timeScale = 1.0f;

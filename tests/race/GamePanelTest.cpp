@@ -22,6 +22,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Input.h"
 #include "engine/render/AtlasBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -483,6 +484,23 @@ TEST_F(GamePanelTest, PauseShowsTheOverlayAndResumeRunsTheGameAgain) {
   panel->GameRunning();
   EXPECT_FALSE(Shown("Pause"));
   EXPECT_EQ(control->gameState, GameState::Running);
+}
+
+TEST_F(GamePanelTest, TheBackKeyPausesARaceInPlay) {
+  StartRun();
+  engine().input().PressKey(engine::Key::Escape);
+  RunFrames(1);
+  EXPECT_TRUE(Shown("Pause"));
+  EXPECT_EQ(control->gameState, GameState::Pause);
+  engine().input().PressKey(engine::Key::Escape);
+  RunFrames(1);
+  EXPECT_EQ(control->gameState, GameState::Pause) << "a second back keeps the pause";
+  panel->GameRunning();
+  Lose();
+  RunFrames(1);
+  engine().input().PressKey(engine::Key::Escape);
+  RunFrames(1);
+  EXPECT_EQ(control->gameState, GameState::Running) << "no pause over the fail panel";
 }
 
 TEST_F(GamePanelTest, BubblesOnePerCarNeverForHitCarsOrInFinishMode) {
