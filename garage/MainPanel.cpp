@@ -162,6 +162,7 @@ void MainPanel::ButtonOpen() {
     // Every slot stores what it read (repaired where it had to be): one commit.
     const auto transaction = SaveManager::Transaction();
     for (UICarPosition* slot : postionList) slot->Init();
+    RestoreGifts();
   }
   Refresh();
   if (AudioManager* audio = AudioManager::instance()) audio->PlayMusic("Music/bgm1");

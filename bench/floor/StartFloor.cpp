@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   if (!renderer) return 1;
   renderer->Clear({0.1f, 0.2f, 0.3f, 1});
   renderer->Present();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   std::fprintf(stderr, "Start-up: first frame after %lld ms\n", static_cast<long long>(ms.count()));
   return 0;
 }

@@ -67,7 +67,8 @@ TEST_F(PanelStackTest, AnOfferOpenedFromTheShopShowsOverItWithTheOnlyDimmer) {
   EXPECT_EQ(Dimming(), std::vector<std::string>{"CarUpdatePanel"});
   const auto keep = engine::UiRoot::Current()->ScreenRect(offer.Find("contents/Keep"));
   ASSERT_TRUE(keep);
-  EXPECT_TRUE(Below(HitAt({keep->x + keep->w / 2, keep->y + keep->h / 2}), offer)) << "the offer takes the tap";
+  EXPECT_TRUE(Below(HitAt({keep->x + keep->w / 2, keep->y + keep->h / 2}), offer))
+      << "the offer takes the tap";
 
   Tap("/UI Root/CarUpdatePanel/contents/Keep");
   RunSeconds(0.5f);
@@ -106,8 +107,8 @@ TEST_F(PanelStackTest, EveryDimmerAndBlockerCoversThePictureAtEverySize) {
       EXPECT_GE(rect->x + rect->w, size.width - 0.5f);
       EXPECT_GE(rect->y + rect->h, size.height - 0.5f);
       const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-      for (engine::Vec2 corner : {engine::Vec2{1, 1}, engine::Vec2{w - 1, 1}, engine::Vec2{1, h - 1},
-                                  engine::Vec2{w - 1, h - 1}}) {
+      for (engine::Vec2 corner :
+           {engine::Vec2{1, 1}, engine::Vec2{w - 1, 1}, engine::Vec2{1, h - 1}, engine::Vec2{w - 1, h - 1}}) {
         const engine::GameObject* hit = HitAt(corner);
         EXPECT_TRUE(hit == &cover || Below(hit, *cover.parent()))
             << "a tap at " << corner.x << "," << corner.y << " reaches " << (hit ? hit->Path() : "nothing");

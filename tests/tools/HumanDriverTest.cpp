@@ -145,7 +145,8 @@ TEST_F(HumanDriverSight, ACarOutsideTheViewChangesNothingItDoes) {
   NPC& npc = DrivingAt(-kAcross);
   ASSERT_GT(npc.laneEnd().x, 0.0f) << "drives toward +x";
   float x = -kAcross;
-  while (camera->WorldToViewportPoint(npc.transform().position()).x > 0.0f && x > -100.0f) DrivingAt(x -= 0.25f);
+  while (camera->WorldToViewportPoint(npc.transform().position()).x > 0.0f && x > -100.0f)
+    DrivingAt(x -= 0.25f);
   ASSERT_GT(x, -100.0f) << "the lane leaves the screen";
   DrivingAt(x -= 0.25f);
   EXPECT_FALSE(Sees(npc));

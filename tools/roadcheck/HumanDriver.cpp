@@ -109,7 +109,7 @@ bool Decide(const Sight& sight) {
   for (const Sight::Row& row : sight.rows) {
     const float from = row.from - sight.laneHalfZ;
     const float to = row.to + sight.laneHalfZ;
-    if (rear >= to) continue;       // behind the car
+    if (rear >= to) continue;        // behind the car
     if (front > from) return false;  // inside it: drive on
     next = &row;
     break;
