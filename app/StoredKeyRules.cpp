@@ -167,6 +167,9 @@ std::optional<StoredKeyRules::Rule> StoredKeyRules::RuleFor(std::string_view key
   for (const NamedRule& rule : kNamedRules) {
     if (rule.key == key) return Rule{rule.kind, rule.check};
   }
+  if (key == StoredKey::yardGifts) {
+    return Rule{ValueKind::Text, [this](const StoredValue& v) { return GiftsFault(v); }};
+  }
   // Counters named after a car level or a day, and the yard's slots.
   for (const std::string_view prefix : {StoredKey::buyPrefix, StoredKey::mergePrefix}) {
     if (!key.starts_with(prefix)) continue;
@@ -184,6 +187,19 @@ std::optional<StoredKeyRules::Rule> StoredKeyRules::RuleFor(std::string_view key
       std::find(slotNames_.begin(), slotNames_.end(), key.substr(StoredKey::slotPrefix.size())) !=
           slotNames_.end()) {
     return Rule{ValueKind::Int, SlotLevel};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> StoredKeyRules::GiftsFault(const engine::StoredValue& v) const {
+  size_t badPairs = 0;
+  const ShopData::LevelCounts gifts = ShopData::ParseCounts(v.text, badPairs);
+  if (badPairs > 0) return "has " + std::to_string(badPairs) + " pair(s) that are not a slot and a car level";
+  for (const auto& [slot, level] : gifts) {
+    if (std::find(slotNames_.begin(), slotNames_.end(), std::to_string(slot)) == slotNames_.end())
+      return "holds a gift on slot " + std::to_string(slot) + ", not in the yard";
+    if (GameData::FitCarLevel(level) != level)
+      return "holds a gift of level " + std::to_string(level) + ", not in the Shop table";
   }
   return std::nullopt;
 }

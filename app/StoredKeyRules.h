@@ -27,6 +27,8 @@ class StoredKeyRules {
  private:
   struct Rule;
   std::optional<Rule> RuleFor(std::string_view key) const;
+  // The waiting gifts: pairs of a slot of the yard and a car level.
+  std::optional<std::string> GiftsFault(const engine::StoredValue& value) const;
 
   std::vector<std::string> slotNames_;
 };

@@ -6,6 +6,7 @@
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
 #include "core/LoadErrorScreen.h"
+#include "core/Panel.h"
 #include "core/RaceLink.h"
 #include "core/SaveManager.h"
 #include "core/StoredKeys.h"
@@ -157,7 +158,9 @@ void GameControl::HandleDeveloperKeys() {
   const engine::Input& input = engine::Engine::Current().input();
   using engine::Key;
   GameData& data = GameData::instance();
-  if (input.GetKeyDown(Key::F4)) {
+  if (input.GetKeyDown(Key::Escape)) {
+    if (!loadFailed_) PanelCore::Back();
+  } else if (input.GetKeyDown(Key::F4)) {
     // Broken tables never run: F4 would let the screens read them.
     if (loadFailed_) return;
     if (gameState == GameState::Running) {

@@ -111,6 +111,7 @@ class GameControl : public engine::Component {
   static inline RaceLink* race_ = nullptr;
 
   void StepLoading();
+  // F4 (pause), Escape or the Android back key (the topmost panel), and the developer keys.
   void HandleDeveloperKeys();
 
   int loadingFile_ = -1;  // index of the file being read, -1 when not loading

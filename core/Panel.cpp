@@ -5,7 +5,65 @@
 
 #include "core/Feedback.h"
 #include "core/GameControl.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiEventTrigger.h"
+#include "engine/ui/UiRoot.h"
+#include "engine/ui/UiWidget.h"
 #include "services/SDKManager.h"
+
+namespace {
+
+// The clicks of `object` when it is a shown, enabled button or click trigger, else nullptr.
+engine::CallbackList<>* ClicksOf(const engine::GameObject& object) {
+  if (auto* button = object.GetComponent<engine::UiButton>())
+    return button->enabled() && button->isEnabled() ? &button->onClick : nullptr;
+  auto* trigger = object.GetComponent<engine::UiEventTrigger>();
+  return trigger && trigger->enabled() && !trigger->onClick.empty() ? &trigger->onClick : nullptr;
+}
+
+// The clicks of the button called `name` drawn highest below `object`, or `best`.
+engine::CallbackList<>* TopButton(const engine::GameObject& object, std::string_view name,
+                                  engine::CallbackList<>* best, int& bestDepth) {
+  for (size_t i = 0; i < object.childCount(); ++i) {
+    const engine::GameObject& child = *object.child(i);
+    if (!child.activeSelf()) continue;
+    if (child.name() == name) {
+      const auto* widget = child.GetComponent<engine::UiWidget>();
+      engine::CallbackList<>* clicks = ClicksOf(child);
+      if (clicks && widget && (!best || widget->depth >= bestDepth)) {
+        best = clicks;
+        bestDepth = widget->depth;
+      }
+    }
+    best = TopButton(child, name, best, bestDepth);
+  }
+  return best;
+}
+
+}  // namespace
+
+void PanelCore::Back() {
+  const engine::UiRoot* root = engine::UiRoot::Current();
+  if (!root) return;
+  const engine::GameObject& screens = root->gameObject();
+  for (size_t i = screens.childCount(); i-- > 0;) {
+    const engine::GameObject& screen = *screens.child(i);
+    if (!screen.activeSelf()) continue;
+    if (auto* panel = screen.GetComponent<PanelCore>()) {
+      panel->OnBack();
+      return;
+    }
+  }
+}
+
+bool PanelCore::ClickCloseButton(std::string_view name) {
+  int depth = 0;
+  engine::CallbackList<>* clicks = TopButton(gameObject(), name, nullptr, depth);
+  if (!clicks) return false;
+  clicks->Invoke();
+  return true;
+}
 
 bool PanelCore::VideoEarned(const EventArgs& objs) {
   if (objs.empty()) return false;

@@ -9,6 +9,7 @@
 //   };
 //
 // Pop-ups with a body that scales open and shut derive from PopupPanel (core/PopupPanel.h).
+#include <string_view>
 #include <vector>
 
 #include "core/EventTypes.h"
@@ -27,10 +28,20 @@ class PanelCore : public engine::Component {
   // Whether a video result event says the reward was earned.
   static bool VideoEarned(const EventArgs& objs);
 
+  // Hands the back key (Escape, Android back) to the topmost screen shown under the UI root
+  // that is a panel; the toast and the loading screen are passed over.
+  static void Back();
+  // The back key while this is the topmost panel: by default what its topmost close button
+  // "Close" does, nothing without one. True when it was used.
+  virtual bool OnBack() { return ClickCloseButton(); }
+
   // Subclasses that override this must call it.
   void OnDestroy() override;
 
  protected:
+  // Clicks the topmost enabled button (or click trigger) called `name` shown in this screen,
+  // as a tap would; false if none.
+  bool ClickCloseButton(std::string_view name = "Close");
   // "Music/ButtonClick", cutting the effect still sounding.
   static void PlayClick();
   // Registers `handler` as a one-shot handler of the video result, then asks for a rewarded

@@ -32,7 +32,9 @@ engine::TweenScale* PopupCore::Open() {
   if (scaleOnWideScreen && control && control->radio >= kWideScreen) {
     transform().localScale = {kWideScreenScale, kWideScreenScale, kWideScreenScale};
   }
+  RaiseOverOtherPopups();
   gameObject().SetActive(true);
+  ShareDimmer(gameObject().parent());
   engine::TweenScale* open = openTween();
   if (open) {
     // Opened again while it closes: the closing callback would hide it at the end of this opening.
@@ -77,4 +79,29 @@ void PopupCore::TweenClose() {
   if (engine::TweenScale* open = openTween()) open->onFinished.Remove(theButtonClickEvent);
   theButtonClickEvent = 0;
   gameObject().SetActive(false);
+  ShareDimmer(gameObject().parent());
+}
+
+void PopupCore::RaiseOverOtherPopups() {
+  const engine::GameObject* parent = gameObject().parent();
+  if (!parent) return;
+  int top = -1;
+  for (size_t i = 0; i < parent->childCount(); ++i) {
+    if (parent->child(i)->GetComponent<PopupCore>()) top = static_cast<int>(i);
+  }
+  // Below whatever is not a pop-up and comes after them (the toast stays over every panel).
+  if (top > gameObject().GetSiblingIndex()) gameObject().SetSiblingIndex(top);
+}
+
+void PopupCore::ShareDimmer(const engine::GameObject* screens) {
+  if (!screens) return;
+  bool covered = false;
+  for (size_t i = screens->childCount(); i-- > 0;) {
+    engine::GameObject& screen = *screens->child(i);
+    if (!screen.GetComponent<PopupCore>()) continue;
+    engine::GameObject* dimmer = screen.FindChild("Dimmer");
+    if (!dimmer) continue;
+    dimmer->SetActive(!covered);
+    if (screen.activeSelf()) covered = true;
+  }
 }

@@ -58,6 +58,11 @@ class PopupCore : public PanelCore {
   bool scaleOnWideScreen = false;
 
  private:
+  // Puts the panel over every other pop-up beside it, so one opened from another shows on top.
+  void RaiseOverOtherPopups();
+  // Only the topmost pop-up shown beside `object` keeps its dimmer: one darkening at a time.
+  static void ShareDimmer(const engine::GameObject* screens);
+
   // Made once, added again at every close.
   std::function<void()> closeCallback_;
 };

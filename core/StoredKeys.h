@@ -30,15 +30,16 @@ inline constexpr std::string_view setZhendong = "set_zhendong";
 inline constexpr std::string_view goldBuyCount = "_goldBuyCount";        // pairs of level and count
 inline constexpr std::string_view diamondBuyCount = "_diamondBuyCount";  // pairs of level and count
 inline constexpr std::string_view install = "install";
+inline constexpr std::string_view yardGifts = "yardGifts";  // pairs of slot name and car level
 
 // The keys above, for code that walks them all.
-inline constexpr std::array<std::string_view, 23> named = {
+inline constexpr std::array<std::string_view, 24> named = {
     level,          maxCarLevel,      selectCar,        gold,
     getGoldModulus, getGoldSpeedTime, getSynthesisTime, signInTime,
     lastSignInDay,  lookAdTime,       totalBuyNum,      totalMergerNum,
     giftMoney,      haveGift,         lastOnlineTime,   lastRewardOnlineTime,
     firstOpen,      setMusic,         setYinxiao,       setZhendong,
-    goldBuyCount,   diamondBuyCount,  install};
+    goldBuyCount,   diamondBuyCount,  install,          yardGifts};
 
 // Keys made of a fixed part and a name or number.
 inline constexpr std::string_view slotPrefix = "UICarPosition_";  // + the yard slot's name

@@ -161,8 +161,9 @@ void MainPanel::ButtonOpen() {
     bin->child(0)->SetActive(false);
   }
   if (engine::GameObject* settings = gameObject().FindChild("SetPanel")) settings->SetActive(false);
-  // Every slot stores what it read, repaired where it had to be.
+  // Every slot stores what it read, repaired where it had to be; the waiting gifts come back.
   for (UICarPosition* slot : postionList) slot->Init();
+  RestoreGifts();
   Refresh();
   if (AudioManager* audio = AudioManager::instance()) audio->PlayMusic("Music/bgm1");
   lastGoldValue = GameData::instance().gold();

@@ -8,6 +8,7 @@
 // MainPanelSettings.cpp (the settings panel) and MainPanelMenu.cpp (the panels it opens).
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Panel.h"
@@ -153,6 +154,7 @@ class MainPanel : public Panel<MainPanel> {
   void PlayReward();
   void CoinArrived();
   // Every gift period: a free gift falls into a random empty slot, reserving it until opened.
+  // Waiting gifts are stored with their slot and level and come back at the next start.
   void DropGift();
 
   // Calls `operation` of the screen named `screen` beside this one, by their names: the reward
@@ -160,6 +162,8 @@ class MainPanel : public Panel<MainPanel> {
   bool CallScreen(std::string_view screen, std::string_view operation);
   // Switches on the frame-rate overlay on the game controller's object (a debug aid).
   void Test();
+  // The back key closes what is open over the yard: the settings, the side menu, the car view.
+  bool OnBack() override;
 
   void Awake() override;
   void FixedUpdate() override;
@@ -206,6 +210,13 @@ class MainPanel : public Panel<MainPanel> {
   // The gift has landed on `slot`: it wobbles and opens on a tap.
   void GiftLanded(engine::GameObject& gift, UICarPosition* slot, int level);
   void OpenGift(engine::GameObject& gift, UICarPosition* slot, int level);
+  // A copy of the "Gift" template falls onto `slot` and reserves it; the gift is stored.
+  void PlaceGift(UICarPosition& slot, int level);
+  // Stores every waiting gift with its slot and level; part of the caller's transaction.
+  void StoreGifts();
+  // Drops the stored gifts again onto their empty slots; one that names no slot of the
+  // yard, an occupied slot or a level outside the Shop table is refused with an error line.
+  void RestoreGifts();
 
   // Texts last shown, so steady frames rebuild nothing.
   int64_t shownSecondGold_ = -1;
@@ -215,4 +226,6 @@ class MainPanel : public Panel<MainPanel> {
   // A new highest car still to be celebrated, 0 when none.
   int pendingNewCar_ = 0;
   engine::CallbackHandle newCarHandle_ = 0;
+  // The gifts waiting or falling, with the level each holds.
+  std::vector<std::pair<UICarPosition*, int>> gifts_;
 };

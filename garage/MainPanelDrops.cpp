@@ -5,9 +5,12 @@
 
 #include "core/Feedback.h"
 #include "core/GameTables.h"
+#include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/scene/Engine.h"
@@ -18,6 +21,7 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/UiEventTrigger.h"
+#include "engine/ui/UiGrid.h"
 #include "garage/MainPanel.h"
 #include "garage/UICarPosition.h"
 
@@ -33,24 +37,75 @@ void MainPanel::DropGift() {
     if (slot->currentLevel == 0 && !slot->isdrop) candidates.push_back(slot);
   }
   if (candidates.empty()) return;
-  engine::GameObject* model = gameObject().FindChild("Gift");
-  if (!model) return;
   int level = GameData::instance().maxCarLevel() - engine::Random().Range(kGiftOffsetMin, kGiftOffsetMax + 1);
   if (level <= 0) level = 1;
   UICarPosition* slot =
       candidates[static_cast<size_t>(engine::Random().Range(0, static_cast<int>(candidates.size())))];
+  PlaceGift(*slot, level);
+}
+
+void MainPanel::PlaceGift(UICarPosition& slot, int level) {
+  engine::GameObject* model = gameObject().FindChild("Gift");
+  if (!model || !grid) return;
   engine::Engine& engine = engine::Engine::Current();
   engine::GameObject* gift = engine.resources().Clone(*model, engine.scene(), &gameObject());
   if (!gift) return;
-  slot->isdrop = true;
+  slot.isdrop = true;
+  gifts_.emplace_back(&slot, level);
+  StoreGifts();
   gift->SetActive(true);
   gift->SetParent(grid, true);
   engine::Transform& t = gift->transform();
-  const engine::Vec3 target = slot->transform().localPosition;
+  const engine::Vec3 target = slot.transform().localPosition;
   t.localScale = {0.5f, 1, 1};
   t.localPosition = target + engine::Vec3{0, kGiftFallHeight, 0};
   engine::TweenPosition& fall = engine::TweenPosition::Begin(*gift, kGiftFallSeconds, target);
-  fall.onFinished.Add([this, gift, slot, level] { GiftLanded(*gift, slot, level); });
+  UICarPosition* reserved = &slot;
+  fall.onFinished.Add([this, gift, reserved, level] { GiftLanded(*gift, reserved, level); });
+}
+
+void MainPanel::StoreGifts() {
+  // The same form as the purchase counts: "slot,level,slot,level".
+  std::string text;
+  for (const auto& [slot, level] : gifts_) {
+    if (!text.empty()) text.push_back(',');
+    text += slot->gameObject().name();
+    text.push_back(',');
+    text += std::to_string(level);
+  }
+  SaveManager::Save(StoredKey::yardGifts, text);
+}
+
+void MainPanel::RestoreGifts() {
+  const std::string text = SaveManager::LoadString(StoredKey::yardGifts, "");
+  if (text.empty() || !grid) return;
+  // The slots' places, before the grid's first frame lays them out.
+  if (auto* layout = grid->GetComponent<engine::UiGrid>()) layout->Reposition();
+  size_t badPairs = 0;
+  const ShopData::LevelCounts stored = ShopData::ParseCounts(text, badPairs);
+  bool refused = badPairs > 0;
+  if (badPairs > 0) {
+    engine::LogError("stored \"" + std::string(StoredKey::yardGifts) + "\" is damaged: \"" + text +
+                     "\"; skipped " + std::to_string(badPairs) + " bad pair(s)");
+  }
+  for (const auto& [slotNumber, level] : stored) {
+    const std::string name = std::to_string(slotNumber);
+    const auto slot = std::find_if(postionList.begin(), postionList.end(),
+                                   [&](const UICarPosition* s) { return s->gameObject().name() == name; });
+    const char* fault = slot == postionList.end()               ? "names no slot of the yard"
+                        : GameData::FitCarLevel(level) != level ? "holds no car level of the Shop table"
+                        : (*slot)->currentLevel != 0            ? "is on an occupied slot"
+                                                                : nullptr;
+    if (fault) {
+      refused = true;
+      engine::LogError("stored gift of slot " + name + " and level " + std::to_string(level) + " " + fault +
+                       "; refused");
+      continue;
+    }
+    // Already waiting there: the garage was opened again in this run.
+    if (!(*slot)->isdrop) PlaceGift(**slot, level);
+  }
+  if (refused) StoreGifts();
 }
 
 void MainPanel::GiftLanded(engine::GameObject& gift, UICarPosition* slot, int level) {
@@ -80,7 +135,13 @@ void MainPanel::OpenGift(engine::GameObject& gift, UICarPosition* slot, int leve
   // A second tap before the gift is gone opens nothing.
   if (!slot->isdrop) return;
   slot->isdrop = false;
-  slot->Set(level);
+  {
+    // The car and the gift's end are stored together: a gift is opened exactly once.
+    const auto transaction = SaveManager::Transaction();
+    slot->Set(level);
+    std::erase_if(gifts_, [slot](const auto& gift) { return gift.first == slot; });
+    StoreGifts();
+  }
   RefrehGoldSecond();
   RefreshAddCarButton();
   PlayEffect("Music/Merge");

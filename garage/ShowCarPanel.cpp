@@ -88,6 +88,8 @@ void ShowCarPanel::Start() {
   if (init) return;
   movedOut_ = true;
   transform().localPosition.x += kOffScreen;
+  // The dimmer covers the screen wherever the panel is; opening gives it back.
+  if (engine::GameObject* dimmer = gameObject().FindChild("Dimmer")) dimmer->SetActive(false);
   Invoke("AutoClose", kFirstLayoutSeconds);
 }
 

@@ -299,6 +299,15 @@ void GamePanel::GamePause() {
   SetActive(gameObject().FindChild("Pause"), true);
 }
 
+bool GamePanel::OnBack() {
+  GameControl* control = GameControl::GetInstance();
+  const engine::GameObject* pause = gameObject().Find("level/PauseButton");
+  if (!control || control->gameState != GameState::Running || !pause || !pause->activeInHierarchy())
+    return false;
+  control->Pause();
+  return true;
+}
+
 void GamePanel::GameRunning() {
   SetActive(gameObject().FindChild("Pause"), false);
   // The road moves again once the count has given the player a moment.

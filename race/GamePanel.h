@@ -53,6 +53,8 @@ class GamePanel : public Panel<GamePanel> {
   void CloseNuqi();
   void GamePause();
   void GameRunning();
+  // The back key pauses a race in play, as the pause button does; elsewhere it is ignored.
+  bool OnBack() override;
   void ShowZuanshi(const std::vector<engine::GameObject*>& npcs);
   void refeshVideo();
 

@@ -29,6 +29,11 @@ class Display {
 class HeadlessDisplay : public Display {
  public:
   HeadlessDisplay(int width, int height) : width_(width), height_(height) {}
+  // A picture of another size from the next frame on (tests of every screen size).
+  void Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
 
   int width() const override { return width_; }
   int height() const override { return height_; }

@@ -12,11 +12,11 @@
 namespace engine {
 namespace {
 
-// The developer keys and the two the overlays use.
+// The developer keys, the two the overlays use, and the phone's back key as Escape.
 std::optional<Key> MapKey(SDL_Keycode code) {
   static constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
       {SDLK_F4, Key::F4}, {SDLK_F8, Key::F8},         {SDLK_z, Key::Z},         {SDLK_j, Key::J},
-      {SDLK_k, Key::K},   {SDLK_ESCAPE, Key::Escape}, {SDLK_SPACE, Key::Space},
+      {SDLK_k, Key::K},   {SDLK_ESCAPE, Key::Escape}, {SDLK_SPACE, Key::Space}, {SDLK_AC_BACK, Key::Escape},
   };
   for (const auto& [sdl, key] : kKeys) {
     if (sdl == code) return key;

@@ -2,8 +2,11 @@
 // A 2D affine map (rotation, scale, shear, translation) between widget spaces: local units
 // to UI units, or UI units to screen pixels. Widgets compose them down the tree.
 #include "engine/base/Math.h"
+#include "engine/platform/Renderer.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -25,6 +28,20 @@ struct UiAffine {
     if (std::fabs(det) < 1e-12f) return std::nullopt;
     const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     return UiAffine{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+  }
+
+  // The upright box around a rectangle mapped by this map.
+  RectF BoxOf(const RectF& r) const {
+    const std::array<Vec2, 4> corners{
+        {Apply({r.x, r.y}), Apply({r.x + r.w, r.y}), Apply({r.x, r.y + r.h}), Apply({r.x + r.w, r.y + r.h})}};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& p : corners) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
   }
 
   // The object's own placement in its parent, seen along the z axis.

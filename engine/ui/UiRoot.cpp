@@ -7,25 +7,13 @@
 #include "engine/ui/UiWidget.h"
 
 #include <algorithm>
-#include <array>
 
 namespace engine {
 namespace {
 
 UiRoot* g_root = nullptr;
 
-RectF BoxOf(const UiAffine& map, const RectF& r) {
-  const std::array<Vec2, 4> corners{{map.Apply({r.x, r.y}), map.Apply({r.x + r.w, r.y}),
-                                     map.Apply({r.x, r.y + r.h}), map.Apply({r.x + r.w, r.y + r.h})}};
-  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-  for (const Vec2& p : corners) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
+RectF BoxOf(const UiAffine& map, const RectF& r) { return map.BoxOf(r); }
 
 RectF Union(const std::optional<RectF>& a, const RectF& b) {
   if (!a) return b;

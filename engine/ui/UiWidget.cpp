@@ -3,10 +3,21 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutValues.h"
 #include "engine/ui/UiCamera.h"
+#include "engine/ui/UiRoot.h"
+
+#include <optional>
 
 namespace engine {
 
 RectF UiWidget::LocalRect() const {
+  if (fillScreen) {
+    if (const UiRoot* root = UiRoot::Current()) {
+      if (const std::optional<UiAffine> fromUi = root->AffineOf(gameObject()).Inverse()) {
+        const Vec2 ui = root->size();
+        return fromUi->BoxOf({-ui.x * 0.5f, -ui.y * 0.5f, ui.x, ui.y});
+      }
+    }
+  }
   const Vec2 s = CurrentSize();
   return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
@@ -36,6 +47,7 @@ void UiWidget::LoadFields(const LayoutFields& fields) {
   alpha = fields.Float("alpha", alpha);
   raycastTarget = fields.Bool("raycastTarget", raycastTarget);
   clipChildren = fields.Bool("clipChildren", clipChildren);
+  fillScreen = fields.Bool("fillScreen", fillScreen);
 }
 
 void UiWidget::OnDestroy() { UiCamera::Forget(this); }

@@ -28,8 +28,11 @@ class UiWidget : public Component {
   bool raycastTarget = false;
   // Widgets below this one show only inside its rectangle (scroll list viewports).
   bool clipChildren = false;
+  // Covers the whole picture at every size, whatever `size` says (dimmers, blockers).
+  bool fillScreen = false;
 
-  // The rectangle in the object's own units (y up, rect.y its bottom edge), pivot at 0,0.
+  // The rectangle in the object's own units (y up, rect.y its bottom edge), pivot at 0,0;
+  // for `fillScreen`, the screen's rectangle in those units.
   RectF LocalRect() const;
   // The size the widget has now (a sprite may follow its picture's size).
   virtual Vec2 CurrentSize() const { return size; }
@@ -41,7 +44,7 @@ class UiWidget : public Component {
 
   // Fields: "size" [w, h], "pivot" [x, y] or "center", "left", "right", "top", "bottom",
   // "topLeft", "topRight", "bottomLeft", "bottomRight"; "depth", "color", "alpha",
-  // "raycastTarget", "clipChildren".
+  // "raycastTarget", "clipChildren", "fillScreen".
   void LoadFields(const LayoutFields& fields) override;
   // Subclasses that override this must call it.
   void OnDestroy() override;

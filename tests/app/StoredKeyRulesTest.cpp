@@ -41,4 +41,24 @@ TEST_F(StoredKeyRulesTest, KeysOutsideTheirTablesHaveNone) {
   }
 }
 
+TEST_F(StoredKeyRulesTest, WaitingGiftsNameASlotOfTheYardAndACarLevel) {
+  struct Case {
+    std::string pairs;
+    bool accepted;
+  };
+  const std::string top = std::to_string(GameData::shopData.size());
+  const Case cases[] = {{"", true},       {"4,3,11," + top, true},
+                        {"4,0", false},   {"4," + std::to_string(GameData::shopData.size() + 1), false},
+                        {"12,3", false},  {"4,3,4,5", false},
+                        {"4,3,9", false}, {"four,3", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pairs);
+    engine::StoredValue value;
+    value.key = std::string(StoredKey::yardGifts);
+    value.kind = engine::ValueKind::Text;
+    value.text = c.pairs;
+    EXPECT_EQ(!rules.Fault(value).has_value(), c.accepted) << rules.Fault(value).value_or("");
+  }
+}
+
 }  // namespace

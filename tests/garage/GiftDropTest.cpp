@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/GameTables.h"
+#include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/scene/GameObject.h"
@@ -33,6 +36,15 @@ class GiftDropTest : public GarageFixture {
     RunSeconds(MainPanel::kGiftFallSeconds + 0.1f);
   }
   engine::GameObject* Gift() { return garage().grid->FindChild("Gift"); }
+  // The error lines about the stored gifts.
+  std::vector<std::string> GiftErrors() const {
+    std::vector<std::string> out;
+    for (const std::string& line : log.errorLines()) {
+      if (line.find("gift") != std::string::npos || line.find(StoredKey::yardGifts) != std::string::npos)
+        out.push_back(line);
+    }
+    return out;
+  }
   std::vector<int> Reserved() {
     std::vector<int> out;
     for (size_t i = 0; i < garage().postionList.size(); ++i) {
@@ -193,6 +205,57 @@ TEST_F(GiftDropTest, AFullYardSkipsThePeriod) {
   RunSeconds(Period() + 1.0f);
   EXPECT_TRUE(Reserved().empty());
   EXPECT_EQ(Gift(), nullptr);
+}
+
+// A stored gift is checked before it falls again: the good ones come back, each bad one is
+// refused with its own line, and the store keeps only what came back.
+TEST_F(GiftDropTest, StoredGiftsOutsideTheYardOrTheShopTableAreRefused) {
+  const int top = static_cast<int>(GameData::shopData.size());
+  Seed({2}, 0, 20);
+  SaveManager::Save(StoredKey::yardGifts,
+                    "4,3,12,2,5," + std::to_string(top + 1) + ",0,2,7,0,8," + std::to_string(top));
+  OpenGarage();
+  RunSeconds(MainPanel::kGiftFallSeconds + 0.1f);
+  EXPECT_EQ(Reserved(), (std::vector<int>{4, 8}));
+  EXPECT_EQ(SaveManager::LoadString(StoredKey::yardGifts), "4,3,8," + std::to_string(top));
+  const std::vector<std::string> expected = {
+      "stored gift of slot 12 and level 2 names no slot of the yard; refused",
+      "stored gift of slot 5 and level " + std::to_string(top + 1) +
+          " holds no car level of the Shop table; refused",
+      "stored gift of slot 0 and level 2 is on an occupied slot; refused",
+      "stored gift of slot 7 and level 0 holds no car level of the Shop table; refused"};
+  EXPECT_EQ(GiftErrors(), expected);
+
+  Tap(kGiftPath);
+  RunSeconds(0.5f);
+  EXPECT_EQ(Yard()[4], 3) << "a restored gift opens as a fresh one";
+  EXPECT_EQ(SaveManager::LoadString(StoredKey::yardGifts), "8," + std::to_string(top));
+}
+
+TEST_F(GiftDropTest, ADamagedGiftListIsToldAndTheRestComesBack) {
+  Seed({}, 0, 20);
+  SaveManager::Save(StoredKey::yardGifts, std::string("3,2,x,4,6"));
+  OpenGarage();
+  EXPECT_EQ(Reserved(), (std::vector<int>{3}));
+  ASSERT_EQ(GiftErrors().size(), 1u);
+  EXPECT_NE(GiftErrors()[0].find("is damaged"), std::string::npos) << GiftErrors()[0];
+}
+
+TEST_F(GiftDropTest, AGiftIsStoredAsItFallsAndForgottenAsItOpens) {
+  Seed({1}, 0, 20);
+  OpenGarage();
+  RunToLandedGift();
+  const std::vector<int> reserved = Reserved();
+  ASSERT_EQ(reserved.size(), 1u);
+  EXPECT_EQ(Slot(reserved[0]).currentLevel, 0);
+  const std::string stored = SaveManager::LoadString(StoredKey::yardGifts);
+  EXPECT_EQ(stored.substr(0, stored.find(',')), std::to_string(reserved[0]));
+  const int giftLevel = std::stoi(stored.substr(stored.find(',') + 1));
+  EXPECT_TRUE(giftLevel == 20 - MainPanel::kGiftOffsetMin || giftLevel == 20 - MainPanel::kGiftOffsetMax)
+      << stored;
+  Tap(kGiftPath);
+  EXPECT_EQ(Yard()[static_cast<size_t>(reserved[0])], giftLevel);
+  EXPECT_EQ(SaveManager::LoadString(StoredKey::yardGifts), "");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Input.h"
 #include "engine/render/AtlasBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -539,6 +540,23 @@ TEST_F(GamePanelTest, PausedAgainMidCountTheGameStaysPausedUntilTheNextResume) {
   EXPECT_EQ(control->gameState, GameState::Pause) << "a new count from 3";
   RunSeconds(0.6f);
   EXPECT_EQ(control->gameState, GameState::Running);
+}
+
+TEST_F(GamePanelTest, TheBackKeyPausesARaceInPlay) {
+  StartRun();
+  engine().input().PressKey(engine::Key::Escape);
+  RunFrames(1);
+  EXPECT_TRUE(Shown("Pause"));
+  EXPECT_EQ(control->gameState, GameState::Pause);
+  engine().input().PressKey(engine::Key::Escape);
+  RunFrames(1);
+  EXPECT_EQ(control->gameState, GameState::Pause) << "a second back keeps the pause";
+  panel->GameRunning();
+  Lose();
+  RunFrames(1);
+  engine().input().PressKey(engine::Key::Escape);
+  RunFrames(1);
+  EXPECT_EQ(control->gameState, GameState::Running) << "no pause over the fail panel";
 }
 
 TEST_F(GamePanelTest, BubblesOnePerCarNeverForHitCarsOrInFinishMode) {
