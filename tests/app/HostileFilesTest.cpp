@@ -88,7 +88,9 @@ struct SideFile {
   Thing thing;
 };
 
-void PrintTo(const SideFile& c, std::ostream* os) { *os << c.name << (c.thing == Thing::Fifo ? " FIFO" : " folder"); }
+void PrintTo(const SideFile& c, std::ostream* os) {
+  *os << c.name << (c.thing == Thing::Fifo ? " FIFO" : " folder");
+}
 
 class SideFileTest : public HostileFilesTest, public ::testing::WithParamInterface<SideFile> {};
 
@@ -199,7 +201,8 @@ TEST_P(OutputTest, OntoTheSaveOrACompanionIsRefusedAndKeepsTheProgress) {
 const Output kOutputs[] = {
     {"ExportOntoTheWal", [](Options& o, const std::string& t) { o.exportSavePath = t; }, "save.db-wal"},
     {"ExportOntoTheShm", [](Options& o, const std::string& t) { o.exportSavePath = t; }, "save.db-shm"},
-    {"ExportOntoTheJournal", [](Options& o, const std::string& t) { o.exportSavePath = t; }, "save.db-journal"},
+    {"ExportOntoTheJournal", [](Options& o, const std::string& t) { o.exportSavePath = t; },
+     "save.db-journal"},
     {"RecordOntoTheWal", [](Options& o, const std::string& t) { o.recordPath = t; }, "save.db-wal"},
     {"RecordOntoTheSave", [](Options& o, const std::string& t) { o.recordPath = t; }, "save.db"},
     {"DumpStoreOntoTheWal", [](Options& o, const std::string& t) { o.dumpStorePath = t; }, "save.db-wal"},
@@ -228,7 +231,8 @@ TEST_F(HostileFilesTest, AnOutputThatIsAFifoIsRefusedInsteadOfBlocking) {
   Options options = Headless();
   options.dumpStorePath = fifo;
   EXPECT_EQ(Run(options), 1);
-  EXPECT_EQ(LinesWith(log.errorLines(), fifo + " is a FIFO"), 1u) << ::testing::PrintToString(log.errorLines());
+  EXPECT_EQ(LinesWith(log.errorLines(), fifo + " is a FIFO"), 1u)
+      << ::testing::PrintToString(log.errorLines());
 }
 
 }  // namespace

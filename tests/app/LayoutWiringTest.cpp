@@ -69,7 +69,8 @@ struct Fault {
 
 const Fault kFaults[] = {
     {"MisspeltOperation", "garage.json", R"("method": "ButtonOpenShop")", R"("method": "ButtonOpenShpo")",
-     "/layouts/garage.json: template MainPanel object MainPanel/Buttons/shop calls ButtonOpenShpo on MainPanel, "
+     "/layouts/garage.json: template MainPanel object MainPanel/Buttons/shop calls ButtonOpenShpo on "
+     "MainPanel, "
      "which has no such operation"},
     {"TargetIsNoObject", "garage.json", R"("target": "../..", "method": "ButtonOpenShop")",
      R"("target": "../../Nowhere", "method": "ButtonOpenShop")",
@@ -78,7 +79,8 @@ const Fault kFaults[] = {
     {"MissingTemplate", "garage.json", R"("name": "NewCarPanel", "template": "Popup")",
      R"("name": "NewCarPanel", "template": "Popupp")",
      "/layouts/garage.json: template NewCarPanel names template Popupp, which no layout file holds"},
-    {"UnknownComponent", "garage.json", R"({"type": "UiButton", "fields": {"onClick": [{"target": "../..", "method": "ButtonOpenShop"}]}})",
+    {"UnknownComponent", "garage.json",
+     R"({"type": "UiButton", "fields": {"onClick": [{"target": "../..", "method": "ButtonOpenShop"}]}})",
      R"({"type": "UiButon", "fields": {"onClick": [{"target": "../..", "method": "ButtonOpenShop"}]}})",
      "/layouts/garage.json: template MainPanel names component type UiButon, which the game does not know"},
     {"ScreenWithoutItsComponent", "rewards.json", R"({"type": "CardPanel", )", R"({"type": "UiWidget", )",
@@ -92,7 +94,8 @@ TEST_P(LayoutFaultTest, IsOneErrorLineAndTheLoadFails) {
   const std::string root = AssetsWith(fault.file, fault.from, fault.to);
   EXPECT_FALSE(Load(root));
   const std::string line = fault.line;
-  EXPECT_EQ(log.errorLines(), std::vector<std::string>{(line.starts_with("/layouts: ") ? "" : "layout file ") + root + line});
+  EXPECT_EQ(log.errorLines(),
+            std::vector<std::string>{(line.starts_with("/layouts: ") ? "" : "layout file ") + root + line});
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LayoutFaultTest, ::testing::ValuesIn(kFaults),

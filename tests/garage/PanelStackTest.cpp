@@ -51,6 +51,7 @@ class PanelStackTest : public GarageFixture {
 TEST_F(PanelStackTest, AnOfferOpenedFromTheShopShowsOverItWithTheOnlyDimmer) {
   Seed({}, 1'000'000'000);
   OpenGarage();
+  garage().BuyCarAdLimit = 3;  // the offer within a few purchases, whatever the table says
   Tap("Buttons/shop");
   RunSeconds(0.5f);
   engine::GameObject& shop = ShopPanel::instance()->gameObject();
@@ -146,6 +147,7 @@ TEST_F(PanelStackTest, BackClosesTheTopmostPanelAsItsCloseButtonDoes) {
 TEST_F(PanelStackTest, BackClosesOnlyThePanelOnTop) {
   Seed({}, 1'000'000'000);
   OpenGarage();
+  garage().BuyCarAdLimit = 3;  // the offer within a few purchases, whatever the table says
   Tap("Buttons/shop");
   RunSeconds(0.5f);
   for (int i = 0; i < garage().BuyCarAdLimit && !Shown(CarUpdatePanel::instance()->gameObject()); ++i) {

@@ -552,6 +552,7 @@ TEST_F(GamePanelTest, TheBackKeyPausesARaceInPlay) {
   RunFrames(1);
   EXPECT_EQ(control->gameState, GameState::Pause) << "a second back keeps the pause";
   panel->GameRunning();
+  RunSeconds(ResumeCountdown::kSeconds + 0.05f);
   Lose();
   RunFrames(1);
   engine().input().PressKey(engine::Key::Escape);
