@@ -1,35 +1,31 @@
 #include "app/Assets.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <vector>
 
-#include "art/GameArt.h"
 #include "art/SoundBank.h"
+#include "core/ArtSources.h"
 #include "core/DataCheck.h"
 #include "core/GameTables.h"
-#include "core/TableColumns.h"
 #include "engine/audio/AudioClips.h"
+
+GameArtSources ArtSourcesIn(const std::string& assetRoot) {
+  GameTables tables;
+  // A broken file is the controller's to report, on screen, when it loads the tables; the art
+  // then draws nothing from them.
+  if (LoadTables(assetRoot + "/Excel", 2, tables)) tables.Clear();
+  return ArtSourcesFromTables(tables);
+}
 
 bool PrepareAssets(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const std::string& assetRoot,
                    const std::string& artCache) {
   // The sounds share nothing with the pictures: made alongside them and the first frames.
   engine::AudioClips::Shared().AddLater(MakeGameSounds);
-
-  GameTables tables;
-  // A broken file is the controller's to report, on screen, when it loads the tables; the art
-  // then draws nothing from them.
-  if (LoadTables(assetRoot + "/Excel", 2, tables)) tables.Clear();
-  std::vector<std::string> flags, titles;
-  for (const auto& [level, row] : tables.CitysData) {
-    if (row.size() > CityCol::flagSprite) flags.push_back(row[CityCol::flagSprite]);
-    if (row.size() > CityCol::titleSprite) titles.push_back(row[CityCol::titleSprite]);
-  }
-  for (auto* list : {&flags, &titles}) {
-    std::sort(list->begin(), list->end());
-    list->erase(std::unique(list->begin(), list->end()), list->end());
-  }
-  return PrepareGameArt(renderer, atlas, static_cast<int>(tables.shopData.size()), flags, titles, artCache);
+#ifdef GEARYARD_SHIPPED_ART
+  const std::string shipped = GEARYARD_SHIPPED_ART;
+#else
+  const std::string shipped;  // the browser draws its art: a shipped copy would double its download
+#endif
+  return PrepareGameArt(renderer, atlas, ArtSourcesIn(assetRoot), artCache, shipped);
 }
 
 std::string ArtCacheBeside(const std::string& savePath) {

@@ -102,11 +102,10 @@ bool DrawPackedArt(const GameArtSources& sources, PackedArt& art, std::string& e
   return true;
 }
 
-// The cached pictures, when the file holds this art, made into textures; logs why it is drawn
-// again otherwise.
+// The cached pictures, when the file holds this art, made into textures; logs why not otherwise,
+// and what is done `instead`.
 bool LoadCachedArt(const std::string& cacheFile, uint64_t key, engine::Renderer& renderer,
-                   engine::SpriteAtlas& atlas) {
-  if (!engine::ClearSideFilePath(cacheFile, "Generated art")) return false;
+                   engine::SpriteAtlas& atlas, const std::string& instead) {
   std::string why;
   switch (LoadArtCache(cacheFile, key, renderer, atlas, &why)) {
     case ArtCacheRead::Loaded:
@@ -114,10 +113,10 @@ bool LoadCachedArt(const std::string& cacheFile, uint64_t key, engine::Renderer&
     case ArtCacheRead::Missing:
       break;
     case ArtCacheRead::Stale:
-      engine::LogInfo("Generated art: " + cacheFile + " holds other art; drawing it again");
+      engine::LogInfo("Generated art: " + cacheFile + " holds other art; " + instead);
       break;
     case ArtCacheRead::Damaged:
-      engine::LogError("Generated art: " + cacheFile + " is damaged (" + why + "); drawing it again");
+      engine::LogError("Generated art: " + cacheFile + " is damaged (" + why + "); " + instead);
       break;
   }
   return false;
@@ -125,13 +124,16 @@ bool LoadCachedArt(const std::string& cacheFile, uint64_t key, engine::Renderer&
 
 }  // namespace
 
-bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, int carLevels,
-                    const std::vector<std::string>& flagColours, const std::vector<std::string>& titleSprites,
-                    const std::string& cacheFile) {
-  PrepareGameMeshes(carLevels);
-  const GameArtSources sources{carLevels, flagColours, titleSprites};
+bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const GameArtSources& sources,
+                    const std::string& cacheFile, const std::string& shippedFile) {
+  PrepareGameMeshes(sources.carLevels);
   const uint64_t key = GameArtKey(sources);
-  if (!cacheFile.empty() && LoadCachedArt(cacheFile, key, renderer, atlas)) return true;
+  // The player's own cache first: it holds the art of a --data folder with other tables.
+  const std::string drawing = "drawing it again";
+  if (!cacheFile.empty() && engine::ClearSideFilePath(cacheFile, "Generated art") &&
+      LoadCachedArt(cacheFile, key, renderer, atlas, shippedFile.empty() ? drawing : "taking the build's"))
+    return true;
+  if (!shippedFile.empty() && LoadCachedArt(shippedFile, key, renderer, atlas, drawing)) return true;
   PackedArt art;
   std::string error;
   if (!DrawPackedArt(sources, art, error)) {
@@ -143,4 +145,11 @@ bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, int 
     engine::LogError("Generated art: no cache (" + why + "); the next start draws it again");
   RegisterPackedArt(renderer, atlas, art);
   return true;
+}
+
+bool WriteGameArtCache(const GameArtSources& sources, const std::string& file, std::string& error) {
+  PrepareGameMeshes(sources.carLevels);
+  PackedArt art;
+  if (!DrawPackedArt(sources, art, error)) return false;
+  return WriteArtCache(file, GameArtKey(sources), art, &error);
 }

@@ -40,11 +40,14 @@ void DrawGameSprites(engine::AtlasBuilder& atlas, const GameArtSources& sources,
 // The key of the art cache for these sources: what the pictures are made from.
 uint64_t GameArtKey(const GameArtSources& sources);
 
-// Models and pictures, uploaded through `renderer` and registered in `atlas`. With a
-// `cacheFile`, the pictures come from it when it holds this art, and are written to it when
-// drawn; a stale or damaged file is drawn again (a damaged one with an error line) and a file
-// that can't be written costs only the next start's time. False, with the reason logged, when
-// the pictures cannot be packed.
-bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, int carLevels,
-                    const std::vector<std::string>& flagColours, const std::vector<std::string>& titleSprites,
-                    const std::string& cacheFile = {});
+// Models and pictures, uploaded through `renderer` and registered in `atlas`. The pictures come
+// from `cacheFile` when it holds this art, else from `shippedFile` (made with the build) when
+// that does, and are drawn and written to `cacheFile` otherwise; a stale or damaged file is
+// drawn again (a damaged one with an error line) and a file that can't be written costs only
+// the next start's time. False, with the reason logged, when the pictures cannot be packed.
+bool PrepareGameArt(engine::Renderer& renderer, engine::SpriteAtlas& atlas, const GameArtSources& sources,
+                    const std::string& cacheFile = {}, const std::string& shippedFile = {});
+
+// Draws every picture and writes the cache file of that art; false with `error` when the pictures
+// can't be packed or the file can't be written. What the build ships beside the program.
+bool WriteGameArtCache(const GameArtSources& sources, const std::string& file, std::string& error);

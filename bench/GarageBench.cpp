@@ -53,7 +53,7 @@ struct GarageScene {
 
     if (drawing) {
       graphics = std::make_unique<engine::Graphics>(engine::Renderer::CreateOffscreen(kWidth, kHeight));
-      PrepareGameArt(graphics->renderer(), atlas, static_cast<int>(GameData::shopData.size()), {}, {});
+      PrepareGameArt(graphics->renderer(), atlas, {static_cast<int>(GameData::shopData.size()), {}, {}});
       graphics->AddLayer(&world);
       engine.AddSystem(graphics.get());
     } else {

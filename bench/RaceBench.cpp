@@ -104,7 +104,7 @@ class RaceScene {
 
     if (drawing) {
       graphics_ = std::make_unique<engine::Graphics>(engine::Renderer::CreateOffscreen(kWidth, kHeight));
-      PrepareGameArt(graphics_->renderer(), atlas_, static_cast<int>(GameData::shopData.size()), {}, {});
+      PrepareGameArt(graphics_->renderer(), atlas_, {static_cast<int>(GameData::shopData.size()), {}, {}});
       graphics_->AddLayer(&world_);
       engine_.AddSystem(graphics_.get());
     } else {

@@ -219,7 +219,7 @@ class GameArtCache : public ::testing::Test {
 
   bool Prepare(int carLevels, const std::string& cache) {
     atlas_ = engine::SpriteAtlas();
-    return PrepareGameArt(*renderer_, atlas_, carLevels, {"#6DBF52"}, {"title1"}, cache);
+    return PrepareGameArt(*renderer_, atlas_, {carLevels, {"#6DBF52"}, {"title1"}}, cache);
   }
   ArtCacheRead ReadWithLevels(int carLevels, PackedArt& out) {
     return ReadArtCache(path_, GameArtKey({carLevels, {"#6DBF52"}, {"title1"}}), out);

@@ -55,7 +55,7 @@ TEST_F(GameArtTest, GroundHalvesAreWhiteForTheRaceToColour) {
 TEST_F(GameArtTest, PreparedArtIsUploadedAndEverySpriteLiesOnItsTexture) {
   auto renderer = engine::Renderer::CreateOffscreen(32, 32);
   engine::SpriteAtlas atlas;
-  ASSERT_TRUE(PrepareGameArt(*renderer, atlas, 6, {"#6DBF52"}, {"title1"}));
+  ASSERT_TRUE(PrepareGameArt(*renderer, atlas, {6, {"#6DBF52"}, {"title1"}}));
 
   std::vector<std::string> names;
   for (const SpriteRow& row : UiSpriteTable()) names.push_back(row.name);

@@ -89,8 +89,7 @@ int main(int argc, char** argv) {
     auto probe = engine::Renderer::CreateOffscreen(64, 64);
     engine::SpriteAtlas atlas;
     const auto start = std::chrono::steady_clock::now();
-    if (!PrepareGameArt(*probe, atlas, sources.carLevels, sources.flagColours, sources.titleSprites))
-      return 1;
+    if (!PrepareGameArt(*probe, atlas, sources)) return 1;
     std::printf("PrepareGameArt: %.1f ms for %d car levels\n", MillisecondsSince(start), sources.carLevels);
   }
 
