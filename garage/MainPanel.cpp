@@ -12,6 +12,7 @@
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
@@ -32,8 +33,6 @@
 
 namespace {
 
-constexpr int kLevelTextId = 106;
-constexpr int kNoticeRefused = 502;
 constexpr const char* kRaceScreen = "GamePanel";
 // Where the model stands in front of its anchor's parent.
 constexpr float kAvatarDepth = -400.0f;
@@ -182,7 +181,7 @@ void MainPanel::NewHighestCar(int level) {
 
 void MainPanel::Refresh() {
   if (levelLabel) {
-    levelLabel->SetText(LanguageText(kLevelTextId, std::to_string(GameData::instance().level())));
+    levelLabel->SetText(LanguageText(TextId::levelCaption, std::to_string(GameData::instance().level())));
   }
   updateResouce(kNoArgs);
   SetAvatar();
@@ -335,7 +334,7 @@ bool MainPanel::BuyCar(int carId, int64_t needGold, int64_t) {
     }
   }
   if (!slot) {
-    ShowNotice(kNoticeRefused);
+    ShowNotice(TextId::noticeNoFreeSlot);
     return false;
   }
   PlayEffect("Music/BuyCar");
