@@ -5,15 +5,15 @@
 
 namespace TextId {
 
-inline constexpr int levelCaption = 106;       // "... {0} ...": the race level
-inline constexpr int noticeNoFreeSlot = 502;   // no free slot, or two top-level cars
-inline constexpr int noticeGuide = 504;        // refused during the first-run guide
-inline constexpr int videoUpgradeButton = 608;  // the upgrade panel's video button
-inline constexpr int noticeNoFreeBoost = 905;  // the boost panel's free button
-inline constexpr int dailyReminder = 1201;     // the daily notification
+inline constexpr int levelCaption = 106;           // "... {0} ...": the race level
+inline constexpr int noticeNoFreeSlot = 502;       // no free slot, or two top-level cars
+inline constexpr int noticeGuide = 504;            // refused during the first-run guide
+inline constexpr int videoUpgradeButton = 608;     // the upgrade panel's video button
+inline constexpr int noticeNoFreeBoost = 905;      // the boost panel's free button
+inline constexpr int dailyReminder = 1201;         // the daily notification
 inline constexpr int earningsFullReminder = 1202;  // the notification at the offline cap
-inline constexpr int carNameBase = 2000;       // + car level
-inline constexpr int cityNameBase = 3000;      // + city
+inline constexpr int carNameBase = 2000;           // + car level
+inline constexpr int cityNameBase = 3000;          // + city
 
 struct Required {
   int id;

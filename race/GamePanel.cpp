@@ -236,7 +236,7 @@ void GamePanel::StartGame() {
 
 void GamePanel::Update() {
   const Car* car = Car::instance;
-  if (!car || car->status != 1) {
+  if (!car || car->status != Car::kRacing) {
     SetFill(nuqiSprite, 0);
     return;
   }
@@ -332,13 +332,13 @@ engine::GameObject* GamePanel::NewBubble(NPC* npc, const char* sprite) {
 }
 
 bool GamePanel::ShowEmoji(NPC* npc) {
-  if (dic_npc_emoji.count(npc) > 0 || npc->status == 2 || scatterFlwersModel) return false;
+  if (dic_npc_emoji.count(npc) > 0 || npc->status == NPC::kHit || scatterFlwersModel) return false;
   const std::string sprite = "sc_icon_" + std::to_string(engine::Random().Range(21, 24));
   return NewBubble(npc, sprite.c_str()) != nullptr;
 }
 
 void GamePanel::ShowFlowerEmoji(NPC* npc) {
-  if (npc->status == 2) return;
+  if (npc->status == NPC::kHit) return;
   if (auto it = dic_npc_emoji.find(npc); it != dic_npc_emoji.end()) {
     if (auto* e = it->second->GetComponent<Emoji>()) e->ChangeFlower();
     return;
