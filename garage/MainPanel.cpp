@@ -11,6 +11,7 @@
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
 #include "core/TextIds.h"
 #include "core/ValueTools.h"
@@ -142,7 +143,7 @@ void MainPanel::OnDestroy() {
 
 void MainPanel::FirstRun() {
   SaveManager::DeleteAll();
-  SaveManager::Save("FirstOpen", int32_t{1});
+  SaveManager::Save(StoredKey::firstOpen, int32_t{1});
   if (GameData::configData)
     GameData::instance().setGold(FieldInt(*GameData::configData, ConfigCol::startGold));
   GameData::Init();
@@ -153,7 +154,7 @@ void MainPanel::ButtonOpen() {
   // What opening stores is one commit: the first start's new save (killed halfway, a save
   // marked as opened could lack its first car), the slots' repairs, the install mark.
   const auto transaction = SaveManager::Transaction();
-  if (!SaveManager::ContainInt("FirstOpen")) FirstRun();
+  if (!SaveManager::ContainInt(StoredKey::firstOpen)) FirstRun();
   gameObject().SetActive(true);
   if (mergeEffect) mergeEffect->SetActive(false);
   if (engine::GameObject* bin = gameObject().Find("Buttons/Delete"); bin && bin->childCount() > 0) {
