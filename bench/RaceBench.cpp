@@ -155,7 +155,7 @@ class RaceScene {
     if (!busiest_.crossroads || !panel || !panel->gameObject().activeSelf()) return false;
     panel->StartGame();
     engine_.input().PointerDown({kWidth * 0.5f, kHeight * 0.5f});
-    return car_->status == 1;
+    return car_->status == Car::kRacing;
   }
 
   int ShownCrossroads() const {
@@ -244,7 +244,7 @@ class RaceScene {
 
 int Driving(const std::vector<const NPC*>& traffic) {
   return static_cast<int>(
-      std::count_if(traffic.begin(), traffic.end(), [](const NPC* n) { return n->status == 1; }));
+      std::count_if(traffic.begin(), traffic.end(), [](const NPC* n) { return n->status == NPC::kDriving; }));
 }
 
 // What the race screen shows while the frame is measured.
@@ -273,7 +273,7 @@ void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScre
   for (int i = 0; i < 60 * 30 && started.size() < traffic.size(); ++i) {
     engine.Frame(kFrame);
     for (const NPC* npc : traffic) {
-      if (npc->status == 1) started.insert(npc);
+      if (npc->status == NPC::kDriving) started.insert(npc);
     }
   }
   if (started.size() < traffic.size()) {
@@ -322,7 +322,7 @@ void RunRace(benchmark::State& state, bool drawing, RaceScreen screen = RaceScre
   const uint64_t physicsAllocations = g_physicsAllocations.load(std::memory_order_relaxed) - physicsBefore;
   if (drawing) draws.Report(state, kWidth, kHeight);
   if (screen == RaceScreen::Driving &&
-      (scene.car().status != 1 || scene.ShownCrossroads() != busiest.crossroads)) {
+      (scene.car().status != Car::kRacing || scene.ShownCrossroads() != busiest.crossroads)) {
     state.SkipWithError("the car crashed or the window moved");
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "art/CarArt.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 #include "engine/base/PlainFile.h"
 
 #include <algorithm>
@@ -609,7 +610,7 @@ void CheckShop(const Loaded& data, Problems& problems) {
     }
   }
   for (int level = 1; level <= std::min(topLevel, kMaxCarLevels); ++level) {
-    RequireText(data, 2000 + level, "name of car level " + std::to_string(level), problems);
+    RequireText(data, TextId::carNameBase + level, "name of car level " + std::to_string(level), problems);
   }
 }
 
@@ -620,21 +621,19 @@ void CheckCities(const Loaded& data, Problems& problems) {
     if (city && *city >= 1 && *city <= 999) cities.insert(*city);  // others are reported
   }
   for (int city : cities) {
-    RequireText(data, 3000 + city, "name of city " + std::to_string(city), problems);
+    RequireText(data, TextId::cityNameBase + city, "name of city " + std::to_string(city), problems);
   }
 }
 
 void CheckFixedTexts(const Loaded& data, Problems& problems) {
-  const std::pair<int, const char*> fixed[] = {{106, "level caption"},   {502, "no free slot notice"},
-                                               {504, "tutorial notice"}, {905, "free boost notice"},
-                                               {1201, "daily reminder"}, {1202, "earnings full reminder"}};
-  for (const auto& [id, why] : fixed) RequireText(data, id, why, problems);
+  for (const auto& [id, why] : TextId::required) RequireText(data, id, why, problems);
   for (int column : {kChineseColumn, kEnglishColumn}) {
-    if (!HasText(data, 106, column)) continue;
-    const std::string_view caption = data.texts.find(106)->fields[static_cast<size_t>(column)];
+    if (!HasText(data, TextId::levelCaption, column)) continue;
+    const std::string_view caption =
+        data.texts.find(TextId::levelCaption)->fields[static_cast<size_t>(column)];
     if (caption.find("{0}") == std::string::npos) {
-      Broken(problems, FileName(table::kLanguage) + ": text 106 " + Quoted(caption) +
-                           " has no \"{0}\" for the level number");
+      Broken(problems, FileName(table::kLanguage) + ": text " + std::to_string(TextId::levelCaption) + " " +
+                           Quoted(caption) + " has no \"{0}\" for the level number");
     }
   }
 }

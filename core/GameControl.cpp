@@ -11,6 +11,7 @@
 #include "core/SaveManager.h"
 #include "core/StoredKeys.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 #include "data/GameData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -196,8 +197,9 @@ void GameControl::OnApplicationPause(bool paused) {
   const int64_t capMillis =
       int64_t{FieldInt(*GameData::configData, ConfigCol::offlineCapMinutes)} * 60 * 1000;
   NotificationManager::NotificationMessage(
-      LanguageText(1202), engine::FromMillisSinceYear1(engine::Clock().NowMillis() + capMillis), false);
-  NotificationManager::NotificationMessage(LanguageText(1201), 10, true);
+      LanguageText(TextId::earningsFullReminder),
+      engine::FromMillisSinceYear1(engine::Clock().NowMillis() + capMillis), false);
+  NotificationManager::NotificationMessage(LanguageText(TextId::dailyReminder), 10, true);
 }
 
 void GameControl::OnApplicationQuit() {

@@ -5,6 +5,7 @@
 #include "core/Feedback.h"
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
+#include "core/TextIds.h"
 #include "data/GameData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenPosition.h"
@@ -17,9 +18,7 @@
 namespace {
 
 // Language text 2000 + level is a car's name.
-constexpr int kCarNameTextBase = 2000;
 // "Watch a video to go up one level".
-constexpr int kVideoTextId = 608;
 
 void SetLabel(engine::GameObject& card, std::string_view path, const std::string& text) {
   engine::GameObject* o = card.Find(path);
@@ -33,7 +32,7 @@ void FillCard(engine::GameObject& card, int level) {
   if (auto* sprite = picture ? picture->GetComponent<engine::UiSprite>() : nullptr)
     sprite->SetSpriteName(number);
   // The language table's name, as the new-car panel shows it.
-  SetLabel(card, "Car/name", LanguageText(kCarNameTextBase + level));
+  SetLabel(card, "Car/name", LanguageText(TextId::carNameBase + level));
 }
 
 // A long caption of words reads larger on two lines than shrunk onto one: the space nearest
@@ -73,7 +72,7 @@ void CarUpdatePanel::ButtonOpen(int carId, UICarPosition* slot) {
   }
   if (engine::GameObject* caption = contents ? contents->Find("Video/Label") : nullptr) {
     if (auto* label = caption->GetComponent<engine::UiLabel>()) {
-      const std::string text = LanguageText(kVideoTextId);
+      const std::string text = LanguageText(TextId::videoUpgradeButton);
       label->SetText(OnTwoLines(text.empty() ? label->text() : text));
     }
   }

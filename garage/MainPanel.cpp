@@ -11,7 +11,9 @@
 #include "core/LanguageText.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
@@ -32,8 +34,6 @@
 
 namespace {
 
-constexpr int kLevelTextId = 106;
-constexpr int kNoticeRefused = 502;
 constexpr const char* kRaceScreen = "GamePanel";
 // Where the model stands in front of its anchor's parent.
 constexpr float kAvatarDepth = -400.0f;
@@ -143,7 +143,7 @@ void MainPanel::OnDestroy() {
 
 void MainPanel::FirstRun() {
   SaveManager::DeleteAll();
-  SaveManager::Save("FirstOpen", int32_t{1});
+  SaveManager::Save(StoredKey::firstOpen, int32_t{1});
   if (GameData::configData)
     GameData::instance().setGold(FieldInt(*GameData::configData, ConfigCol::startGold));
   GameData::Init();
@@ -154,7 +154,7 @@ void MainPanel::ButtonOpen() {
   // What opening stores is one commit: the first start's new save (killed halfway, a save
   // marked as opened could lack its first car), the slots' repairs, the install mark.
   const auto transaction = SaveManager::Transaction();
-  if (!SaveManager::ContainInt("FirstOpen")) FirstRun();
+  if (!SaveManager::ContainInt(StoredKey::firstOpen)) FirstRun();
   gameObject().SetActive(true);
   if (mergeEffect) mergeEffect->SetActive(false);
   if (engine::GameObject* bin = gameObject().Find("Buttons/Delete"); bin && bin->childCount() > 0) {
@@ -182,7 +182,7 @@ void MainPanel::NewHighestCar(int level) {
 
 void MainPanel::Refresh() {
   if (levelLabel) {
-    levelLabel->SetText(LanguageText(kLevelTextId, std::to_string(GameData::instance().level())));
+    levelLabel->SetText(LanguageText(TextId::levelCaption, std::to_string(GameData::instance().level())));
   }
   updateResouce(kNoArgs);
   SetAvatar();
@@ -335,7 +335,7 @@ bool MainPanel::BuyCar(int carId, int64_t needGold, int64_t) {
     }
   }
   if (!slot) {
-    ShowNotice(kNoticeRefused);
+    ShowNotice(TextId::noticeNoFreeSlot);
     return false;
   }
   PlayEffect("Music/BuyCar");

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "core/Feedback.h"
+#include "core/TextIds.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
@@ -10,15 +11,11 @@
 #include "engine/tween/TweenScale.h"
 #include "garage/MainPanel.h"
 
-namespace {
-
-constexpr int kNoticeGuide = 504;
-
-}  // namespace
+namespace {}  // namespace
 
 bool MainPanel::RefusedDuringGuide() const {
   if (!NoviceGuide) return false;
-  ShowNotice(kNoticeGuide);
+  ShowNotice(TextId::noticeGuide);
   return true;
 }
 

@@ -1,10 +1,12 @@
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "core/AudioManager.h"
 #include "core/Feedback.h"
 #include "core/GameControl.h"
 #include "core/SaveManager.h"
+#include "core/StoredKeys.h"
 #include "engine/scene/GameObject.h"
 #include "garage/CustomToggel.h"
 #include "garage/MainPanel.h"
@@ -29,8 +31,10 @@ void MainPanel::OpenSetPanel() {
   engine::GameObject* panel = gameObject().FindChild("SetPanel");
   if (!panel) return;
   panel->SetActive(true);
-  static constexpr std::pair<const char*, const char*> kSwitches[] = {
-      {"music/Toggle", "set_music"}, {"yinxiao/Toggle", "set_yinxiao"}, {"zhendong/Toggle", "set_zhendong"}};
+  static constexpr std::pair<const char*, std::string_view> kSwitches[] = {
+      {"music/Toggle", StoredKey::setMusic},
+      {"yinxiao/Toggle", StoredKey::setYinxiao},
+      {"zhendong/Toggle", StoredKey::setZhendong}};
   // Each switch stores what it shows: one commit for the three.
   const auto transaction = SaveManager::Transaction();
   for (const auto& [path, key] : kSwitches) {
@@ -47,7 +51,7 @@ void MainPanel::CloseSetPanel() {
 
 void MainPanel::SetMusic(bool open) {
   PlayEffect("Music/ButtonClick");
-  SaveManager::Save("set_music", int32_t{open ? 1 : 0});
+  SaveManager::Save(StoredKey::setMusic, int32_t{open ? 1 : 0});
   AudioManager* audio = AudioManager::instance();
   if (!audio) return;
   if (open) {
@@ -58,13 +62,13 @@ void MainPanel::SetMusic(bool open) {
 }
 
 void MainPanel::SetYinXiao(bool open) {
-  SaveManager::Save("set_yinxiao", int32_t{open ? 1 : 0});
+  SaveManager::Save(StoredKey::setYinxiao, int32_t{open ? 1 : 0});
   PlayEffect("Music/ButtonClick");
 }
 
 void MainPanel::SetZhendong(bool open) {
   PlayEffect("Music/ButtonClick");
-  SaveManager::Save("set_zhendong", int32_t{open ? 1 : 0});
+  SaveManager::Save(StoredKey::setZhendong, int32_t{open ? 1 : 0});
 }
 
 void MainPanel::Test() {

@@ -6,6 +6,7 @@
 #include "core/GameTables.h"
 #include "core/LanguageText.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/base/Time.h"
@@ -18,7 +19,6 @@
 namespace {
 
 // Language text 2000 + level is a car's name.
-constexpr int kCarNameTextBase = 2000;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void NewCarPanel::ButtonOpen(int level) {
   PlayEffect("Music/newcar");
   const std::string number = std::to_string(level);
   if (levelLab) levelLab->SetText("Lv." + number);
-  if (nameLab) nameLab->SetText("Lv." + number + " " + LanguageText(kCarNameTextBase + level));
+  if (nameLab) nameLab->SetText("Lv." + number + " " + LanguageText(TextId::carNameBase + level));
   if (carSpr) carSpr->SetSpriteName(number);
   static const Row kNone;
   const auto found = GameData::shopData.find(level);

@@ -9,6 +9,7 @@
 #include "core/GameTables.h"
 #include "core/Language.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "data/ShopData.h"
@@ -24,7 +25,6 @@
 namespace {
 
 // Language text 2000 + level is a car's name.
-constexpr int kCarNameTextBase = 2000;
 
 engine::UiButton* ButtonAt(engine::GameObject* row, const char* name) {
   engine::GameObject* o = row ? row->FindChild(name) : nullptr;
@@ -121,7 +121,7 @@ void ShopPanel::Init() {
     }
     if (engine::GameObject* o = row->Find("Car/name")) {
       if (auto* text = o->GetComponent<Language>()) {
-        text->id = kCarNameTextBase + level;
+        text->id = TextId::carNameBase + level;
         text->Apply();
       }
     }

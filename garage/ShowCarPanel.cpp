@@ -8,6 +8,7 @@
 #include "core/Language.h"
 #include "core/LanguageText.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 #include "data/GameData.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -23,7 +24,6 @@
 namespace {
 
 // Language text 2000 + level is a car's name.
-constexpr int kCarNameTextBase = 2000;
 
 engine::UiSprite* SpriteOf(engine::GameObject* o) {
   return o ? o->GetComponent<engine::UiSprite>() : nullptr;
@@ -130,7 +130,7 @@ void ShowCarPanel::ButtonOpen(int carLevel) {
     if (info) info->SetActive(unlocked);
     if (!unlocked) continue;
     if (auto* text = carName ? carName->GetComponent<Language>() : nullptr) {
-      text->id = kCarNameTextBase + level;
+      text->id = TextId::carNameBase + level;
       text->Apply();
     }
     if (engine::UiLabel* label = LabelOf(info)) {

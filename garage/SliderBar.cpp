@@ -32,14 +32,12 @@ void SliderBar::LoadFields(const engine::LayoutFields& fields) {
 }
 
 void SliderBar::Awake() {
-  _instance = this;
+  _instance.Claim(this);
   // The slide is the bar's own tween unless the layout names another.
   if (!tp) tp = gameObject().GetComponent<engine::TweenPosition>();
 }
 
-void SliderBar::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
-}
+void SliderBar::OnDestroy() { _instance.Release(this); }
 
 void SliderBar::Start() {
   if (!wired_) {

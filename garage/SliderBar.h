@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/base/CallbackList.h"
+#include "engine/base/StaticInstance.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class SliderBar : public engine::Component {
  public:
   SliderBar();
 
-  static inline SliderBar* _instance = nullptr;
+  static inline engine::StaticInstance<SliderBar> _instance;
 
   engine::GameObject* red = nullptr;
   engine::TweenPosition* tp = nullptr;

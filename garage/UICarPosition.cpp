@@ -9,6 +9,7 @@
 #include "core/SaveManager.h"
 #include "core/StoredKeys.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/base/Time.h"
@@ -28,7 +29,6 @@ UICarPosition* UICarPosition::ghostOwner_ = nullptr;
 
 namespace {
 
-constexpr int kNoticeRefused = 502;
 constexpr int kGhostDepth = 81;
 constexpr float kDraggedAlpha = 0.5f;
 // Where the ghost shows in the frame the drag starts, before it follows the pointer.
@@ -291,7 +291,7 @@ void UICarPosition::Change(UICarPosition* other) {
   const int m = other->currentLevel;
   // No merge past the top of the table, however the two cars got there.
   if (m == l && l >= GameData::TopCarLevel()) {
-    ShowNotice(kNoticeRefused);
+    ShowNotice(TextId::noticeNoFreeSlot);
     return;
   }
   if (m == l) {

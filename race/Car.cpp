@@ -62,7 +62,7 @@ void Car::Start() { Init(); }
 
 void Car::Init() {
   nuqiValue = 0;
-  status = 0;
+  status = kNotStarted;
   win = false;
   power = false;
   currentSpeed = initSpeed;
@@ -73,7 +73,7 @@ void Car::Init() {
 }
 
 void Car::StartGame() {
-  status = 1;
+  status = kRacing;
   const float p = static_cast<float>(
       FieldPercent(GameData::shopData.at(GameData::instance().selectCar()), ShopCol::speedBonus));
   const float s = FieldFloat(GameData::configData.value(), ConfigCol::sprintSeconds);
@@ -98,7 +98,7 @@ void Car::CloseRid() {
 void Car::Update() {
   GameControl* control = GameControl::GetInstance();
   if (control && control->gameState == GameState::Pause) return;
-  if (status != 1) {
+  if (status != kRacing) {
     currentSpeed = 0;
     return;
   }
@@ -197,7 +197,7 @@ void Car::PlayBigPower() {
   engine::Physics::OverlapSphere(transform().position(), 5.0f, hits);
   for (engine::Collider* hit : hits) {
     NPC* npc = hit->gameObject().GetComponent<NPC>();
-    if (!npc || npc->status == 2) continue;
+    if (!npc || npc->status == NPC::kHit) continue;
     npc->blow(&gameObject());
     blowListTrans.push_back(&hit->gameObject());
   }

@@ -27,8 +27,11 @@ class Car : public engine::Component {
   engine::GameObject* brakeLight = nullptr;
   engine::GameObject* powerObj = nullptr;
   engine::GameObject* blowObj = nullptr;
-  // 0 not started, 1 racing, 2 crashed.
-  int status = 0;
+  // The values of `status`: an int, as the traffic and the road checker read it.
+  static constexpr int kNotStarted = 0;
+  static constexpr int kRacing = 1;  // also after a win, with `win` set
+  static constexpr int kCrashed = 2;
+  int status = kNotStarted;
   float showEmojiSpeed = 0.02f;
   bool win = false;
   engine::GameObject* diamondEffect = nullptr;

@@ -95,19 +95,19 @@ void CarMove::OnCollisionEnter(const engine::Collision& collision) {
   if (!collision.gameObject->name().starts_with("NPC")) return;
   Car* car = Car::instance;
   // A car waiting for start (after a revival: standing in the road) takes no hits.
-  if (!car || car->status == 0) return;
+  if (!car || car->status == Car::kNotStarted) return;
   if (car->power) {
     if (GamePanel* panel = GamePanel::instance()) panel->GetNewGiftCard(collision.gameObject);
     car->PlayBigPower();
     return;
   }
   NPC* npc = collision.gameObject->GetComponent<NPC>();
-  if (!npc || npc->status != 1) return;
+  if (!npc || npc->status != NPC::kDriving) return;
   // A car past the gate has won; traffic it meets there can't turn that into a loss.
   if (car->win) return;
   npc->collisionCar(&gameObject());
-  if (car->status == 2) return;
-  car->status = 2;
+  if (car->status == Car::kCrashed) return;
+  car->status = Car::kCrashed;
   car->win = false;
   Vibrate(4);
   PlayEffect("Music/zhuang");

@@ -9,6 +9,7 @@
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/base/Random.h"
@@ -43,8 +44,6 @@
 namespace {
 
 // Language text 3000 + City column 1 is the city's name.
-constexpr int kCityNameTextBase = 3000;
-constexpr int kWonLevelTextId = 106;
 // The race car's layer, apart from the garage's interface layer.
 constexpr int kRaceCarLayer = 9;
 constexpr int kCashCardLimit = 85;
@@ -212,7 +211,7 @@ void GamePanel::SetCityName() {
   engine::GameObject* header = gameObject().FindChild("level");
   if (!header) return;
   if (auto* name = ComponentOn<engine::UiLabel>(header->FindChild("cityname"))) {
-    name->SetText(LanguageText(kCityNameTextBase + FieldInt(city, CityCol::city)));
+    name->SetText(LanguageText(TextId::cityNameBase + FieldInt(city, CityCol::city)));
     name->SetOutline(name->outlineWidth(), HtmlColourOrBlack(Field(city, CityCol::nameOutline)));
   }
   if (auto* title = ComponentOn<engine::UiSprite>(header->FindChild("titlebg")))
@@ -237,7 +236,7 @@ void GamePanel::StartGame() {
 
 void GamePanel::Update() {
   const Car* car = Car::instance;
-  if (!car || car->status != 1) {
+  if (!car || car->status != Car::kRacing) {
     SetFill(nuqiSprite, 0);
     return;
   }
@@ -333,13 +332,13 @@ engine::GameObject* GamePanel::NewBubble(NPC* npc, const char* sprite) {
 }
 
 bool GamePanel::ShowEmoji(NPC* npc) {
-  if (dic_npc_emoji.count(npc) > 0 || npc->status == 2 || scatterFlwersModel) return false;
+  if (dic_npc_emoji.count(npc) > 0 || npc->status == NPC::kHit || scatterFlwersModel) return false;
   const std::string sprite = "sc_icon_" + std::to_string(engine::Random().Range(21, 24));
   return NewBubble(npc, sprite.c_str()) != nullptr;
 }
 
 void GamePanel::ShowFlowerEmoji(NPC* npc) {
-  if (npc->status == 2) return;
+  if (npc->status == NPC::kHit) return;
   if (auto it = dic_npc_emoji.find(npc); it != dic_npc_emoji.end()) {
     if (auto* e = it->second->GetComponent<Emoji>()) e->ChangeFlower();
     return;
@@ -387,7 +386,8 @@ void GamePanel::GameEnd(bool won, int winLevel) {
     SetLevel();
     SetFill(currentSchedule, 0);
     if (winGoldLab) winGoldLab->SetText(ValueTools::long2show(GameData::instance().gold()));
-    if (winShowlevelLab) winShowlevelLab->SetText(LanguageText(kWonLevelTextId, std::to_string(winLevel)));
+    if (winShowlevelLab)
+      winShowlevelLab->SetText(LanguageText(TextId::levelCaption, std::to_string(winLevel)));
     const MainPanel* garage = MainPanel::instance();
     rewardDiamond = (garage ? garage->secondGold : 0) * winSeconds;
     if (rewardDiamondCountLab) rewardDiamondCountLab->SetText("x " + ValueTools::long2show(rewardDiamond));

@@ -50,7 +50,7 @@ void NPC::FaceLane() {
 void NPC::Init(engine::GameObject* initPoint, Cross* owner, bool onRight, float waitTime, float distance) {
   gameObject().SetActive(false);
   if (StopEffect) StopEffect->SetActive(false);
-  status = 0;
+  status = kWaiting;
   cross = owner;
   if (headLight) headLight->SetActive(true);
   gameObject().SetParent(initPoint, false);
@@ -68,13 +68,13 @@ void NPC::Init(engine::GameObject* initPoint, Cross* owner, bool onRight, float 
 }
 
 float NPC::StartsIn() const {
-  if (runAt < 0.0 || status != 0) return -1.0f;
+  if (runAt < 0.0 || status != kWaiting) return -1.0f;
   return std::max(0.0f, static_cast<float>(runAt - engine::Time::time));
 }
 
 void NPC::Run() {
   if (const GamePanel* panel = GamePanel::instance(); panel && panel->scatterFlwersModel) ShowFlowerEmoji();
-  status = 1;
+  status = kDriving;
   runAt = -1.0;
   gameObject().SetActive(true);
   FaceLane();
@@ -86,16 +86,16 @@ void NPC::ReRun() {
 }
 
 void NPC::Update() {
-  if (status != 1) return;
+  if (status != kDriving) return;
   engine::Transform& t = transform();
   t.SetPosition(MoveTowards(t.position(), endPoint, speed * engine::Time::deltaTime));
   if (engine::Vec3::Distance(t.position(), endPoint) < 0.2f) {
-    status = 3;
+    status = kAtLaneEnd;
     gameObject().SetActive(false);
     ReRun();
   }
   Car* car = Car::instance;
-  if (!car || status != 1) return;
+  if (!car || status != kDriving) return;
   WarnOfClash(*car);
   // The head light dims while the player's car is close; the warning has honked long before.
   if (headLight)
@@ -103,7 +103,7 @@ void NPC::Update() {
 }
 
 void NPC::WarnOfClash(const Car& car) {
-  if (warnedPass || car.status != 1 || car.win) return;
+  if (warnedPass || car.status != Car::kRacing || car.win) return;
   GamePanel* panel = GamePanel::instance();
   if (panel && panel->scatterFlwersModel) return;
   const std::optional<float> contact = ForecastContact(*this, car);
@@ -114,9 +114,9 @@ void NPC::WarnOfClash(const Car& car) {
 }
 
 void NPC::collisionCar(engine::GameObject* carTransf) {
-  if (status == 2) return;
+  if (status == kHit) return;
   Invoke("DestroyEmoji", EmojiDestroyTime);
-  status = 2;
+  status = kHit;
   if (headLight) headLight->SetActive(false);
   if (StopEffect) StopEffect->SetActive(true);
   if (engine::Rigidbody* rb = body()) rb->AddExplosionForce(10, carTransf->transform().position(), 1);
@@ -124,15 +124,15 @@ void NPC::collisionCar(engine::GameObject* carTransf) {
 }
 
 void NPC::collisionReliveDoor(engine::GameObject* carTransf) {
-  if (status == 2) return;
-  status = 2;
+  if (status == kHit) return;
+  status = kHit;
   if (headLight) headLight->SetActive(false);
   if (engine::Rigidbody* rb = body()) rb->AddExplosionForce(50, carTransf->transform().position(), 3);
   Die();
 }
 
 void NPC::blow(engine::GameObject* carTransf) {
-  status = 2;
+  status = kHit;
   if (engine::Rigidbody* rb = body()) {
     rb->AddExplosionForce(80, carTransf->transform().position(), 5, 3);
     rb->AddForce({0, 20, 120});
@@ -155,7 +155,7 @@ void NPC::Die() {
 }
 
 void NPC::End() {
-  status = 0;
+  status = kWaiting;
   gameObject().SetActive(false);
   if (engine::Rigidbody* rb = body()) rb->Sleep();
   if (DieEffect) {
@@ -167,7 +167,7 @@ void NPC::End() {
 void NPC::OnCollisionEnter(const engine::Collision& collision) {
   // After a crash, knocked cars knock on the others they fly into.
   if (!collision.gameObject->name().starts_with("NPC")) return;
-  if (!Car::instance || Car::instance->status != 2) return;
+  if (!Car::instance || Car::instance->status != Car::kCrashed) return;
   if (NPC* other = collision.gameObject->GetComponent<NPC>()) other->collisionCar(&gameObject());
 }
 
@@ -184,7 +184,7 @@ void NPC::Recycle() {
   CancelInvoke("Run");
   CancelInvoke("End");
   cross = nullptr;
-  status = 0;
+  status = kWaiting;
   runAt = -1.0;
   endPoint = {};
   if (GameControl* control = GameControl::GetInstance()) gameObject().SetParent(control->model);

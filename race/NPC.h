@@ -18,8 +18,12 @@ class NPC : public engine::Component {
  public:
   engine::GameObject* headLight = nullptr;
   float speed = 0.3f;
-  // 0 waiting or removed, 1 driving, 2 hit, 3 at the lane end.
-  int status = 0;
+  // The values of `status`.
+  static constexpr int kWaiting = 0;  // or removed
+  static constexpr int kDriving = 1;
+  static constexpr int kHit = 2;
+  static constexpr int kAtLaneEnd = 3;
+  int status = kWaiting;
   engine::GameObject* StopEffect = nullptr;
   // Every traffic car the player car hit; cleared by a revival.
   static inline std::vector<engine::GameObject*> collistionNPCs;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Feedback.h"
+#include "core/TextIds.h"
 #include "core/ValueTools.h"
 #include "data/GameData.h"
 #include "engine/scene/GameObject.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kNoFreeBoostNotice = 905;
 constexpr const char* kGarageButtonPath = "Top/SecondGold";
 
 engine::UiButton* GarageBoostButton() {
@@ -68,7 +68,7 @@ void TimeSpeedPanel::ButtonOpen() {
 
 void TimeSpeedPanel::ButtonFreeGet() {
   PlayClick();
-  if (NoticePanel* notice = NoticePanel::instance()) notice->Show(kNoFreeBoostNotice);
+  if (NoticePanel* notice = NoticePanel::instance()) notice->Show(TextId::noticeNoFreeBoost);
 }
 
 void TimeSpeedPanel::ButtonVideoGet() { AskForVideo(); }

@@ -23,6 +23,7 @@
 #include "garage/CarUpdatePanel.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
+#include "garage/SliderBar.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
 #include "race/CrossWin.h"
@@ -135,13 +136,16 @@ TEST_F(GameBootTest, ResetClearsInstancesTheirOwnersStillHold) {
   Car car;
   CameraControl rig;
   CrossWin gate;
+  SliderBar menu;
   Car::instance.Claim(&car);
+  SliderBar::_instance.Claim(&menu);
   CameraControl::instance.Claim(&rig);
   CrossWin::_instance.Claim(&gate);
   ResetGameState();
   EXPECT_EQ(Car::instance, nullptr);
   EXPECT_EQ(CameraControl::instance, nullptr);
   EXPECT_EQ(CrossWin::_instance, nullptr);
+  EXPECT_EQ(SliderBar::_instance, nullptr);
 }
 
 TEST_F(GameBootTest, AHandlerRegisteredBeforeTheResetIsNeverCalled) {

@@ -2,6 +2,7 @@
 
 #include "core/GameTables.h"
 #include "core/TableColumns.h"
+#include "core/TextIds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -431,6 +432,19 @@ TEST(DataCheck, AKeyAtTheTopOfTheRangeIsOneGapNotTwoBillionLines) {
               Contains(HasSubstr("Excel/Level.csv: levels 61 to 2147483646 are missing (keys run 1 to "
                                  "2147483647)")))
       << Joined(problems);
+}
+
+// Every text the code asks for by a fixed id is required: a table without one is refused.
+TEST(FixedTexts, EachRequiredIdMissingIsRefusedByName) {
+  for (const auto& [id, what] : TextId::required) {
+    SCOPED_TRACE(id);
+    ExcelCopy copy;
+    copy.RemoveLine("Lauguage.csv", copy.LineOfKey("Lauguage.csv", std::to_string(id)));
+    const std::vector<std::string> problems = CheckShippedData(copy.dir());
+    EXPECT_THAT(problems, ::testing::Contains("Excel/Lauguage.csv: no text " + std::to_string(id) +
+                                              " in column 1 (" + what + ")"))
+        << Joined(problems);
+  }
 }
 
 }  // namespace

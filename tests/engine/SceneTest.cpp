@@ -248,4 +248,20 @@ TEST_F(SceneTest, SystemsRunBetweenTheHooksInFrameOrder) {
                                                    "r.LateUpdate", "sys.Draw"}));
 }
 
+// A layout is built into an inert scene only to be looked at: no hook of the game's components
+// may run there (an Awake would claim a screen's instance or subscribe it to the game).
+TEST_F(SceneTest, AnInertSceneRunsNoHookFromCreationToTeardown) {
+  {
+    engine::Scene inert(engine::Scene::kInert);
+    {
+      engine::Scene::BuildScope scope(inert);
+      inert.CreateObject("built").AddComponent<Recorder>(&journal);
+    }
+    inert.CreateObject("added").AddComponent<Recorder>(&journal).SetEnabled(false);
+    inert.RunStart();
+    inert.RunUpdate();
+  }
+  EXPECT_EQ(journal, std::vector<std::string>{});
+}
+
 }  // namespace

@@ -50,7 +50,7 @@ std::optional<std::pair<float, float>> AcrossPath(const Sight& sight, const Sigh
 
 Sight Look(const Car& car, const GameControl& control, const engine::Camera& camera, const Sight* before) {
   Sight sight;
-  sight.racing = car.status == 1 && !car.win;
+  sight.racing = car.status == Car::kRacing && !car.win;
   sight.speed = car.currentSpeed;
   sight.initSpeed = car.initSpeed;
   sight.maxSpeed = car.nomarlMaxSpeed;
@@ -72,7 +72,7 @@ Sight Look(const Car& car, const GameControl& control, const engine::Camera& cam
     laneB = cross->Bpoints[0]->transform().position().z - record.point.z;
     for (engine::GameObject* object : cross->npcs) {
       const NPC* npc = object->GetComponent<NPC>();
-      if (!npc || npc->status != 1 || !object->activeInHierarchy()) continue;  // parked or gone
+      if (!npc || npc->status != NPC::kDriving || !object->activeInHierarchy()) continue;  // parked or gone
       const std::optional<Footprint> box = BoxFootprint(*object);
       if (!box || !InView(camera, box->centre)) continue;
       sight.laneHalfZ = box->half.z;

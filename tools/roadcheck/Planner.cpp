@@ -78,7 +78,7 @@ void Planner::See(const Car& car, const GameControl& control) {
       blocked.reach = box->half.z + carHalfZ_ + kRoomAlong;
       const float across = box->half.x + carHalfX + kRoomAcross;
       const float horizon = static_cast<float>(kHorizonFrames) * kFrame + kRoomTime;
-      if (npc->status == 1 && object->activeInHierarchy()) {
+      if (npc->status == NPC::kDriving && object->activeInHierarchy()) {
         seenX_[npc] = at.x;
         const auto last = lastX_.find(npc);
         const float moved = last == lastX_.end() ? npc->speed * kFrame : std::abs(at.x - last->second);
@@ -87,7 +87,7 @@ void Planner::See(const Car& car, const GameControl& control) {
           traffic_.push_back(std::move(blocked));
           continue;
         }
-      } else if (npc->status == 0 && npc->StartsIn() >= 0.0f) {
+      } else if (npc->status == NPC::kWaiting && npc->StartsIn() >= 0.0f) {
         t0 = npc->StartsIn();
       } else {
         continue;  // hit, removed, or between passes with its restart not yet set
@@ -190,7 +190,7 @@ bool Planner::SafeToDrive(const CarState& now) const {
 }
 
 bool Planner::Brake(const Car& car, const GameControl& control) {
-  if (car.status != 1 || car.win) return false;
+  if (car.status != Car::kRacing || car.win) return false;
   See(car, control);
   const std::optional<Footprint> body = CarFootprint(car);
   const CarState now{body ? body->centre.z : car.transform().position().z, car.currentSpeed, car.nuqiValue,

@@ -49,7 +49,7 @@ float ClosestTraffic(const Car& car, const GameControl& control) {
     if (!cross) continue;
     for (engine::GameObject* object : cross->npcs) {
       const NPC* npc = object->GetComponent<NPC>();
-      if (!npc || npc->status != 1 || !object->activeInHierarchy()) continue;
+      if (!npc || npc->status != NPC::kDriving || !object->activeInHierarchy()) continue;
       if (const std::optional<Footprint> box = BoxFootprint(*object))
         closest = std::min(closest, Footprint::Gap(*body, *box));
     }
@@ -146,7 +146,7 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
     bool holding = false;
     float held = 0.0f;
     float elapsed = 0.0f;
-    while (car->status == 1 && !car->win && elapsed < kRaceTimeLimit) {
+    while (car->status == Car::kRacing && !car->win && elapsed < kRaceTimeLimit) {
       const bool brake = driver == Driver::planner ? planner.Brake(*car, control)
                          : driver == Driver::human ? human.Brake(*car, control, *camera)
                                                    : false;
@@ -164,7 +164,7 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
         held += kFrame;
         result.longestWait = std::max(result.longestWait, held);
       }
-      if (car->status == 1 && !car->power)
+      if (car->status == Car::kRacing && !car->power)
         result.tightestGap = std::min(result.tightestGap, ClosestTraffic(*car, control));
     }
     if (holding) engine.input().PointerUp(kFinger);
