@@ -528,8 +528,9 @@ void GameApp::RunHeadless() {
   const bool scripted = script_.has_value();
   const double seconds = options_.seconds.value_or(scripted ? 1e9 : Options::kDefaultHeadlessSeconds);
   while (!engine_->quitting() && engine::Time::unscaledTime < seconds) {
-    if (!BeforeFrame()) return;
+    // The frame that plays a script's last line still runs: its key or tap takes effect.
     if (scripted && script_->finished()) return;
+    if (!BeforeFrame() || engine_->quitting()) return;
     StepFrame(engine::HeadlessRunner::kFrameSeconds, ProcessAllocations());
     if (DataBroken()) return;
     AfterFrame();
