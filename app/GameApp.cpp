@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/Assets.h"
+#include "app/CrashReport.h"
 #include "app/Dumps.h"
 #include "app/GameBoot.h"
 #include "app/SaveTransfer.h"
@@ -29,6 +30,8 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiRoot.h"
+#include "rewards/NoticePanel.h"
+#include "services/DesktopJavaBridge.h"
 #include "services/DesktopMediationSdk.h"
 #include "services/DesktopServices.h"
 #include "services/ServicesComponents.h"
@@ -58,6 +61,7 @@ GameApp::~GameApp() {
   // later run in the same process (the tests) must not inherit them.
   engine_ = nullptr;
   boot_.reset();
+  CrashReport::Uninstall();
   if (auditedStore_) engine::ActionAudit::SetListener({});
 }
 
@@ -127,6 +131,7 @@ bool GameApp::SetUp() {
   const std::string savePath = SavePath();
   store_ = engine::SqliteStore::Open(savePath);
   if (!store_) return false;
+  untoldCrash_ = CrashReport::TakeUntold(DesktopJavaBridge::FolderOf(savePath));
 
   std::unique_ptr<engine::Renderer> renderer;
   if (options_.headless) {
@@ -270,11 +275,41 @@ bool GameApp::LoadScript() {
 
 bool GameApp::StartRecordedPlay() {
   const bool recording = !options_.recordPath.empty();
-  if (recording && !options_.seed) options_.seed = std::random_device()();
-  if (recording && !scriptClockStart_) scriptClockStart_ = engine::SystemClock().NowMillis();
-  if (scriptClockStart_) clock_ = std::make_unique<ScriptClock>(*scriptClockStart_);
   fixedStep_ = options_.seed && (script_ || recording);
+  // Every run keeps its recording for a crash report. A headless one runs as a recorded one,
+  // with a seed and a clock moved by the frames, so that its report replays it exactly; a window
+  // keeps the real clock (offline time must pass while it is closed), and its frames' lengths.
+  if (!options_.seed) options_.seed = std::random_device()();
+  if ((recording || options_.headless) && !scriptClockStart_)
+    scriptClockStart_ = engine::SystemClock().NowMillis();
+  if (scriptClockStart_) clock_ = std::make_unique<ScriptClock>(*scriptClockStart_);
+  const int64_t clockStart = scriptClockStart_.value_or(engine::SystemClock().NowMillis());
+  CrashReport::Install(DesktopJavaBridge::FolderOf(SavePath()), *options_.seed, ReplayOptions());
+  crashRecorder_ =
+      Recorder::Into(CrashReport::RecordingStream(), *options_.seed, clockStart, MakeRecorderHost());
   if (!recording) return true;
+  std::string error;
+  recorder_ =
+      Recorder::Open(options_.recordPath, *options_.seed, *scriptClockStart_, MakeRecorderHost(), error);
+  if (!recorder_) {
+    engine::LogError(error);
+    return false;
+  }
+  engine::LogInfo("recording to " + options_.recordPath + " with seed " + std::to_string(*options_.seed));
+  return true;
+}
+
+std::string GameApp::ReplayOptions() const {
+  std::string line = options_.headless ? "--headless" : "";
+  line += " --size " + std::to_string(options_.width) + "x" + std::to_string(options_.height) + " --ads " +
+          options_.ads;
+  if (!options_.lang.empty()) line += " --lang " + options_.lang;
+  if (!options_.dataDir.empty()) line += " --data " + options_.dataDir;
+  if (options_.devKeys) line += " --dev-keys";
+  return line;
+}
+
+RecorderHost GameApp::MakeRecorderHost() {
   RecorderHost host;
   host.screenToUi = [](engine::Vec2 pixels) {
     const engine::UiRoot* ui = engine::UiRoot::Current();
@@ -284,18 +319,12 @@ bool GameApp::StartRecordedPlay() {
     const engine::UiRoot* ui = engine::UiRoot::Current();
     return ui ? ui->UiToScreen(units) : units;
   };
-  std::string error;
-  recorder_ = Recorder::Open(options_.recordPath, *options_.seed, *scriptClockStart_, std::move(host), error);
-  if (!recorder_) {
-    engine::LogError(error);
-    return false;
-  }
-  engine::LogInfo("recording to " + options_.recordPath + " with seed " + std::to_string(*options_.seed));
-  return true;
+  return host;
 }
 
 void GameApp::SetAppPaused(bool paused) {
   if (recorder_) recorder_->Pause(engine::Time::unscaledTime, paused);
+  if (crashRecorder_) crashRecorder_->Pause(engine::Time::unscaledTime, paused);
   engine_->SetAppPaused(paused);
 }
 
@@ -355,7 +384,15 @@ void GameApp::StartMonkey() {
 
 void GameApp::AfterFrame() {
   NoteStartUp();
-  if (monkey_) monkey_->AfterFrame(engine::Time::unscaledTime);
+  if (monkey_) {
+    monkey_->AfterFrame(engine::Time::unscaledTime);
+    // The first break leaves a replay, as a crash does.
+    if (!monkey_->broken().empty() && !monkeyReported_) {
+      monkeyReported_ = true;
+      const std::string report = CrashReport::Write("monkey: " + monkey_->broken().front());
+      if (!report.empty()) engine::LogError("crash report: " + report);
+    }
+  }
 }
 
 void GameApp::NoteStartUp() {
@@ -370,6 +407,10 @@ void GameApp::NoteStartUp() {
   if (!LoadPanel::instance()) {
     garageNoted_ = true;
     engine::LogInfo("Start-up: garage open after " + std::to_string(ms.count()) + " ms");
+    if (!untoldCrash_.empty()) {
+      engine::LogInfo("a crash report was kept: " + untoldCrash_);
+      if (NoticePanel* notice = NoticePanel::instance()) notice->Show(CrashReport::NoticeText());
+    }
   }
 }
 
@@ -383,6 +424,8 @@ bool GameApp::BeforeFrame() {
     return false;
   }
   if (recorder_) recorder_->Frame(engine::Time::unscaledTime, engine_->input());
+  if (crashRecorder_) crashRecorder_->Frame(engine::Time::unscaledTime, engine_->input());
+  CrashReport::Prepare(engine::Time::unscaledTime);
   return true;
 }
 
@@ -405,9 +448,10 @@ bool GameApp::StepWindow(double elapsed) {
   // The window's events are part of its frame's allocations.
   const int64_t allocationsBefore = ProcessAllocations();
   window_->PumpEvents(*engine_);
-  if (recorder_ && window_->minimised() != windowMinimised_) {
+  if (window_->minimised() != windowMinimised_) {
     windowMinimised_ = window_->minimised();
-    recorder_->Pause(engine::Time::unscaledTime, windowMinimised_);
+    if (recorder_) recorder_->Pause(engine::Time::unscaledTime, windowMinimised_);
+    if (crashRecorder_) crashRecorder_->Pause(engine::Time::unscaledTime, windowMinimised_);
   }
   if (engine_->quitting()) return false;
   // Like a phone app in the background, a minimised game stands still: no race runs on.
@@ -484,8 +528,9 @@ void GameApp::RunHeadless() {
   const bool scripted = script_.has_value();
   const double seconds = options_.seconds.value_or(scripted ? 1e9 : Options::kDefaultHeadlessSeconds);
   while (!engine_->quitting() && engine::Time::unscaledTime < seconds) {
-    if (!BeforeFrame()) return;
+    // The frame that plays a script's last line still runs: its key or tap takes effect.
     if (scripted && script_->finished()) return;
+    if (!BeforeFrame() || engine_->quitting()) return;
     StepFrame(engine::HeadlessRunner::kFrameSeconds, ProcessAllocations());
     if (DataBroken()) return;
     AfterFrame();

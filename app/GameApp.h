@@ -58,6 +58,9 @@ class GameApp {
   // The seed, the clock and the recording: a script's head sets the first two unless the
   // command line gives a seed; a recording without either draws a seed and reads the clock.
   bool StartRecordedPlay();
+  static RecorderHost MakeRecorderHost();
+  // The options that shape a run, as a replay of its crash report needs them.
+  std::string ReplayOptions() const;
   // The app going to the background or back, told to the engine and the recording.
   void SetAppPaused(bool paused);
   void ChooseLanguage();
@@ -106,6 +109,9 @@ class GameApp {
   std::optional<int64_t> scriptClockStart_;  // from the script's head
   std::unique_ptr<ScriptClock> clock_;
   std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<Recorder> crashRecorder_;  // the crash report's, in memory
+  std::string untoldCrash_;                  // a report of an earlier run, told at the garage
+  bool monkeyReported_ = false;
   // A seeded script or recording steps 1/60 s a frame in the window too, as headless does.
   bool fixedStep_ = false;
   bool scriptFailed_ = false;

@@ -56,23 +56,34 @@ bool Same(engine::Vec2 a, engine::Vec2 b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
-std::unique_ptr<Recorder> Recorder::Open(const std::string& path, uint32_t seed, int64_t clockMillis,
-                                         RecorderHost host, std::string& error) {
-  std::ofstream out(path, std::ios::trunc);
-  out << "# Gearyard recording: --script " << path << " replays it, on the save it started from.\n"
+void Recorder::WriteHead(std::ostream& out, std::string_view file, uint32_t seed, int64_t clockMillis) {
+  out << "# Gearyard recording: --script " << file << " replays it, on the save it started from.\n"
       << "at 0 seed " << seed << "\nat 0 clock " << clockMillis << "\n";
   out.flush();
-  if (!out) {
+}
+
+std::unique_ptr<Recorder> Recorder::Open(const std::string& path, uint32_t seed, int64_t clockMillis,
+                                         RecorderHost host, std::string& error) {
+  auto out = std::make_unique<std::ofstream>(path, std::ios::trunc);
+  WriteHead(*out, path, seed, clockMillis);
+  if (!*out) {
     error = "cannot write the recording " + path;
     return nullptr;
   }
   return std::unique_ptr<Recorder>(new Recorder(std::move(out), std::move(host)));
 }
 
-Recorder::Recorder(std::ofstream out, RecorderHost host) : out_(std::move(out)), host_(std::move(host)) {}
+std::unique_ptr<Recorder> Recorder::Into(std::unique_ptr<std::ostream> out, uint32_t seed,
+                                         int64_t clockMillis, RecorderHost host) {
+  WriteHead(*out, "FILE", seed, clockMillis);
+  return std::unique_ptr<Recorder>(new Recorder(std::move(out), std::move(host)));
+}
+
+Recorder::Recorder(std::unique_ptr<std::ostream> out, RecorderHost host)
+    : out_(std::move(out)), host_(std::move(host)) {}
 
 void Recorder::Write(double before, double at, const std::string& command) {
-  out_ << "at " << ShortTexts(std::max(before + kScriptSlack, 0.0), at).front() << " " << command << "\n";
+  *out_ << "at " << ShortTexts(std::max(before + kScriptSlack, 0.0), at).front() << " " << command << "\n";
 }
 
 void Recorder::WriteAll(double before, double at, const std::vector<std::string>& commands) {
@@ -122,13 +133,13 @@ void Recorder::Frame(double now, const engine::Input& input) {
     Write(before, now, "press " + Point(at));
     Write(before, now, "release " + Point(at));
   }
-  out_.flush();
+  out_->flush();
 }
 
 void Recorder::EndStroke(bool released) {
   if (!released || !WriteGesture()) WriteSteps(released);
   stroke_.clear();
-  out_.flush();
+  out_->flush();
 }
 
 // A tap, hold or drag line plays the pointer back frame for frame only when nothing else comes
@@ -202,7 +213,7 @@ std::string Recorder::Point(engine::Vec2 pixels, bool* exact) const {
 }
 
 bool Recorder::Finish(double now) {
-  if (finished_) return static_cast<bool>(out_);
+  if (finished_) return static_cast<bool>(*out_);
   finished_ = true;
   // The run may end before the frame it last looked at.
   const double before = now > lastFrame_ ? lastFrame_ : beforeLast_;
@@ -210,6 +221,6 @@ bool Recorder::Finish(double now) {
   pending_.clear();
   if (!stroke_.empty()) EndStroke(false);
   Write(before, now, "quit");
-  out_.close();
-  return !out_.fail();
+  if (auto* file = dynamic_cast<std::ofstream*>(out_.get())) file->close();
+  return !out_->fail();
 }

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -24,6 +26,9 @@ class Recorder {
   // Opens `path` and writes the head; nullptr with `error` when it can't be written.
   static std::unique_ptr<Recorder> Open(const std::string& path, uint32_t seed, int64_t clockMillis,
                                         RecorderHost host, std::string& error);
+  // The same into `out` (the crash report's recording in memory).
+  static std::unique_ptr<Recorder> Into(std::unique_ptr<std::ostream> out, uint32_t seed, int64_t clockMillis,
+                                        RecorderHost host);
 
   // The app going to the background and back, and a screenshot, as they happen before the
   // frame of `now` (unscaled seconds).
@@ -42,7 +47,8 @@ class Recorder {
     engine::Vec2 pointer;
     std::vector<std::string> lines;  // the frame's other lines, before the pointer's
   };
-  Recorder(std::ofstream out, RecorderHost host);
+  Recorder(std::unique_ptr<std::ostream> out, RecorderHost host);
+  static void WriteHead(std::ostream& out, std::string_view file, uint32_t seed, int64_t clockMillis);
 
   // A line for the frame of `at`, whose frame before was at `before`.
   void Write(double before, double at, const std::string& command);
@@ -54,7 +60,7 @@ class Recorder {
   // UI units that place exactly on `pixels`, as text "X,Y".
   std::string Point(engine::Vec2 pixels, bool* exact = nullptr) const;
 
-  std::ofstream out_;
+  std::unique_ptr<std::ostream> out_;
   RecorderHost host_;
   std::vector<std::string> pending_;  // lines for the coming frame
   std::vector<StrokeFrame> stroke_;   // the frames of the press held now

@@ -47,9 +47,9 @@ std::optional<ScriptTarget> ParseTarget(const std::string& word) {
 }
 
 constexpr std::pair<const char*, engine::Key> kKeys[] = {
-    {"F4", engine::Key::F4},      {"F8", engine::Key::F8}, {"Z", engine::Key::Z},
-    {"J", engine::Key::J},        {"K", engine::Key::K},   {"Escape", engine::Key::Escape},
-    {"Space", engine::Key::Space}};
+    {"F4", engine::Key::F4},         {"F8", engine::Key::F8},      {"Z", engine::Key::Z},
+    {"J", engine::Key::J},           {"K", engine::Key::K},        {"F12", engine::Key::F12},
+    {"Escape", engine::Key::Escape}, {"Space", engine::Key::Space}};
 
 std::optional<engine::Key> ParseKey(const std::string& word) {
   for (const auto& [name, key] : kKeys) {

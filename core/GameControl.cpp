@@ -181,8 +181,21 @@ void GameControl::HandleDeveloperKeys() {
     data.setLevel(1);
   } else if (input.GetKeyDown(Key::K)) {
     data.setGetSynthesisModulus(data.GetSynthesisModulus() + 150);
+#ifdef GEARYARD_TEST_CRASH
+  } else if (input.GetKeyDown(Key::F12)) {
+    CrashOnPurpose();
+#endif
   }
 }
+
+#ifdef GEARYARD_TEST_CRASH
+// The test build's F12: a real null dereference, for the crash report's tests. The undefined-
+// behaviour sanitizer would stop it first; the fault itself is what is tested.
+__attribute__((noinline, no_sanitize("undefined"))) void GameControl::CrashOnPurpose() {
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}
+#endif
 
 void GameControl::OnApplicationPause(bool paused) {
   if (!paused) {

@@ -113,6 +113,9 @@ class GameControl : public engine::Component {
   void StepLoading();
   // F4 (pause), Escape or the Android back key (the topmost panel), and the developer keys.
   void HandleDeveloperKeys();
+#ifdef GEARYARD_TEST_CRASH
+  static void CrashOnPurpose();
+#endif
 
   int loadingFile_ = -1;  // index of the file being read, -1 when not loading
   std::shared_ptr<const engine::AssetRequest> request_;

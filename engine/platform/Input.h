@@ -7,7 +7,7 @@
 
 namespace engine {
 
-enum class Key { F4, F8, Z, J, K, Escape, Space, Count };
+enum class Key { F4, F8, Z, J, K, F12, Escape, Space, Count };
 
 class Input {
  public:

@@ -15,8 +15,9 @@ namespace {
 // The developer keys, the two the overlays use, and the phone's back key as Escape.
 std::optional<Key> MapKey(SDL_Keycode code) {
   static constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
-      {SDLK_F4, Key::F4}, {SDLK_F8, Key::F8},         {SDLK_z, Key::Z},         {SDLK_j, Key::J},
-      {SDLK_k, Key::K},   {SDLK_ESCAPE, Key::Escape}, {SDLK_SPACE, Key::Space}, {SDLK_AC_BACK, Key::Escape},
+      {SDLK_F4, Key::F4},         {SDLK_F8, Key::F8},       {SDLK_z, Key::Z},
+      {SDLK_j, Key::J},           {SDLK_k, Key::K},         {SDLK_F12, Key::F12},
+      {SDLK_ESCAPE, Key::Escape}, {SDLK_SPACE, Key::Space}, {SDLK_AC_BACK, Key::Escape},
   };
   for (const auto& [sdl, key] : kKeys) {
     if (sdl == code) return key;

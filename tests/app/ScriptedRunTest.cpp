@@ -194,6 +194,16 @@ TEST_F(ScriptedRunTest, DeveloperKeysActOnlyWithDevKeys) {
   }
 }
 
+// A script without a quit ends after its last line, whose key still gets its frame.
+TEST_F(ScriptedRunTest, TheLastLineOfAScriptTakesEffect) {
+  ASSERT_EQ(Run("at 2.5 key K\n", [](Options& o) { o.devKeys = true; }), 0);
+  int bonus = 0;
+  for (const auto& entry : ReadJson(dir.File("store.json"))) {
+    if (entry["key"] == "_getSynthesisTime") bonus = entry["value"].get<int>();
+  }
+  EXPECT_EQ(bonus, 150);
+}
+
 TEST_F(ScriptedRunTest, ABadScriptLineStopsTheRun) {
   EXPECT_NE(Run("at 1 jump\n"), 0);
   EXPECT_TRUE(log.HasError("line 1"));

@@ -153,10 +153,11 @@ TEST_F(WindowTest, DeveloperKeysArePressedOncePerStroke) {
     SDL_Keycode sdl;
     engine::Key key;
   };
-  const Case cases[] = {{SDLK_F4, engine::Key::F4},       {SDLK_F8, engine::Key::F8},
-                        {SDLK_z, engine::Key::Z},         {SDLK_j, engine::Key::J},
-                        {SDLK_k, engine::Key::K},         {SDLK_ESCAPE, engine::Key::Escape},
-                        {SDLK_SPACE, engine::Key::Space}, {SDLK_AC_BACK, engine::Key::Escape}};
+  const Case cases[] = {{SDLK_F4, engine::Key::F4},         {SDLK_F8, engine::Key::F8},
+                        {SDLK_z, engine::Key::Z},           {SDLK_j, engine::Key::J},
+                        {SDLK_k, engine::Key::K},           {SDLK_F12, engine::Key::F12},
+                        {SDLK_ESCAPE, engine::Key::Escape}, {SDLK_SPACE, engine::Key::Space},
+                        {SDLK_AC_BACK, engine::Key::Escape}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.key));
     PushKey(c.sdl);
