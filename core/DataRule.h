@@ -7,17 +7,17 @@
 
 enum class DataRule {
   // The file form.
-  Unreadable,       // missing, or no plain file
-  NoHeader,         // an empty first line (an empty file)
-  BareLineFeed,     // a line feed without its carriage return
-  BareReturn,       // a carriage return without its line feed
+  Unreadable,    // missing, or no plain file
+  NoHeader,      // an empty first line (an empty file)
+  BareLineFeed,  // a line feed without its carriage return
+  BareReturn,    // a carriage return without its line feed
   NotUtf8,
-  ShortLine,        // untidy: a line the loader skips
-  FieldCount,       // untidy: more or fewer fields than the header
-  NoDataLine,       // Config or Basic without its line
+  ShortLine,   // untidy: a line the loader skips
+  FieldCount,  // untidy: more or fewer fields than the header
+  NoDataLine,  // Config or Basic without its line
   KeyNotAnInteger,
   DuplicateKey,
-  NoTextColumn,     // a Language row without the game's column
+  NoTextColumn,  // a Language row without the game's column
   // Columns the game reads.
   MissingColumn,
   WrongForm,
@@ -40,14 +40,20 @@ enum class DataRule {
 };
 
 inline constexpr std::array kAllDataRules = {
-    DataRule::Unreadable,    DataRule::NoHeader,        DataRule::BareLineFeed,     DataRule::BareReturn,
-    DataRule::NotUtf8,       DataRule::ShortLine,       DataRule::FieldCount,       DataRule::NoDataLine,
-    DataRule::KeyNotAnInteger, DataRule::DuplicateKey,  DataRule::NoTextColumn,     DataRule::MissingColumn,
-    DataRule::WrongForm,     DataRule::OutOfRange,      DataRule::KeyBelowOne,      DataRule::NoRows,
-    DataRule::MissingKeys,   DataRule::MissingText,     DataRule::UnknownCarGroup,  DataRule::RoadTooLong,
-    DataRule::LevelWithoutCity, DataRule::TrafficSpeed, DataRule::BLaneOverrun,     DataRule::UnknownCar,
-    DataRule::TooManyCarLevels, DataRule::PayoutInterval, DataRule::BuyableLevel,
-    DataRule::CaptionWithoutPlaceholder,
+    DataRule::Unreadable,       DataRule::NoHeader,
+    DataRule::BareLineFeed,     DataRule::BareReturn,
+    DataRule::NotUtf8,          DataRule::ShortLine,
+    DataRule::FieldCount,       DataRule::NoDataLine,
+    DataRule::KeyNotAnInteger,  DataRule::DuplicateKey,
+    DataRule::NoTextColumn,     DataRule::MissingColumn,
+    DataRule::WrongForm,        DataRule::OutOfRange,
+    DataRule::KeyBelowOne,      DataRule::NoRows,
+    DataRule::MissingKeys,      DataRule::MissingText,
+    DataRule::UnknownCarGroup,  DataRule::RoadTooLong,
+    DataRule::LevelWithoutCity, DataRule::TrafficSpeed,
+    DataRule::BLaneOverrun,     DataRule::UnknownCar,
+    DataRule::TooManyCarLevels, DataRule::PayoutInterval,
+    DataRule::BuyableLevel,     DataRule::CaptionWithoutPlaceholder,
 };
 static_assert(static_cast<std::size_t>(DataRule::CaptionWithoutPlaceholder) + 1 == kAllDataRules.size());
 
