@@ -264,10 +264,17 @@ std::string Number(double value) {
   return text;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  if (engine::NotAPlainFile(path)) return std::nullopt;
+// The file's text, or why not in `error`, in the words of the game's asset reader.
+std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
+  if (const std::optional<std::string> what = engine::NotAPlainFile(path)) {
+    error = "cannot read " + path + ": it is " + *what;
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -302,9 +309,8 @@ std::vector<DataLine> CheckLines(const TableFile& file, size_t fileIndex, std::s
   const std::vector<std::string_view> lines = SplitLines(text);
   const bool singleRow = fileIndex == table::kConfig || fileIndex == table::kBasic;
   const size_t headerFields = SplitOn(lines[0], separator).size();
-  const auto broken = [&](std::string text) { problems.push_back({std::move(text), false}); };
-  const auto untidy = [&](std::string text) { problems.push_back({std::move(text), true}); };
-  if (lines[0].empty()) untidy(At(file, 1) + "no header");
+  const auto report = [&](DataRule rule, std::string text) { problems.push_back({std::move(text), rule}); };
+  if (lines[0].empty()) report(DataRule::NoHeader, At(file, 1) + (text.empty() ? "empty file" : "no header"));
 
   const std::vector<Column> columns = ColumnsRead(fileIndex);
   std::vector<DataLine> rows;
@@ -313,33 +319,34 @@ std::vector<DataLine> CheckLines(const TableFile& file, size_t fileIndex, std::s
     const std::string_view line = lines[i];
     const int number = static_cast<int>(i) + 1;
     if (line.find('\n') != std::string_view::npos) {
-      broken(At(file, number) + "line feed without carriage return");
+      report(DataRule::BareLineFeed, At(file, number) + "line feed without carriage return");
     }
     if (line.find('\r') != std::string_view::npos) {
-      broken(At(file, number) + "carriage return without line feed");
+      report(DataRule::BareReturn, At(file, number) + "carriage return without line feed");
     }
-    if (!IsUtf8(line)) broken(At(file, number) + "not valid UTF-8");
+    if (!IsUtf8(line)) report(DataRule::NotUtf8, At(file, number) + "not valid UTF-8");
     if (i == 0 || (singleRow && i > 1)) continue;
     if (line.size() <= kShortLine) {
       const bool finalLineEnd = i + 1 == lines.size() && line.empty();
-      if (!finalLineEnd) untidy(At(file, number) + "too short, the game skips it");
+      if (!finalLineEnd) report(DataRule::ShortLine, At(file, number) + "too short, the game skips it");
       continue;
     }
     DataLine row{number, SplitOn(line, separator)};
     if (row.fields.size() != headerFields) {
-      untidy(At(file, number) + std::to_string(row.fields.size()) + " fields, the header has " +
-             std::to_string(headerFields));
+      report(DataRule::FieldCount, At(file, number) + std::to_string(row.fields.size()) +
+                                       " fields, the header has " + std::to_string(headerFields));
     }
     for (const Column& column : columns) {
       if (column.col >= row.fields.size()) {
-        broken(At(file, number) + "no column " + std::to_string(column.col) + " (" +
-               std::string(FormName(column.form)) + ")");
+        report(DataRule::MissingColumn, At(file, number) + "no column " + std::to_string(column.col) + " (" +
+                                            std::string(FormName(column.form)) + ")");
       } else if (!Matches(row.fields[column.col], column.form)) {
-        broken(At(file, number) + "column " + std::to_string(column.col) + " " +
-               Quoted(row.fields[column.col]) + " is not " + std::string(FormName(column.form)));
+        report(DataRule::WrongForm, At(file, number) + "column " + std::to_string(column.col) + " " +
+                                        Quoted(row.fields[column.col]) + " is not " +
+                                        std::string(FormName(column.form)));
       } else if (const std::optional<std::string> fault = RangeFault(row.fields[column.col], column)) {
-        broken(At(file, number) + "column " + std::to_string(column.col) + " " +
-               Quoted(row.fields[column.col]) + ": " + *fault);
+        report(DataRule::OutOfRange, At(file, number) + "column " + std::to_string(column.col) + " " +
+                                         Quoted(row.fields[column.col]) + ": " + *fault);
       }
     }
     rows.push_back(std::move(row));
@@ -404,7 +411,15 @@ std::string FileAt(size_t fileIndex, int line) { return At(kTableFiles[fileIndex
 
 std::string FileName(size_t fileIndex) { return std::string(kTableFiles[fileIndex].Name()); }
 
-void Broken(Problems& problems, std::string text) { problems.push_back({std::move(text), false}); }
+// What StoreTable refuses: the table is then not stored whole.
+bool IsLoaderRefusal(DataRule rule) {
+  return rule == DataRule::NoDataLine || rule == DataRule::KeyNotAnInteger ||
+         rule == DataRule::DuplicateKey || rule == DataRule::NoTextColumn;
+}
+
+void Broken(Problems& problems, DataRule rule, std::string text) {
+  problems.push_back({std::move(text), rule});
+}
 
 // Keys run 1, 2, ... N with none missing; returns N (0 without any key).
 int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std::string_view what,
@@ -415,7 +430,7 @@ int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std
     const std::optional<int> key = ValueAt<int>(row, kKeyColumn, &ParseInt);
     if (!key) continue;
     if (*key < 1) {
-      Broken(problems,
+      Broken(problems, DataRule::KeyBelowOne,
              FileAt(fileIndex, row.line) + std::string(what) + " " + std::to_string(*key) + " is below 1");
     }
     keys.push_back(*key);
@@ -423,7 +438,7 @@ int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   if (keys.empty() || keys.back() < 1) {
-    Broken(problems, FileName(fileIndex) + ": no " + std::string(what) + " rows");
+    Broken(problems, DataRule::NoRows, FileName(fileIndex) + ": no " + std::string(what) + " rows");
     return 0;
   }
   const int last = keys.back();
@@ -437,7 +452,7 @@ int CheckContiguousKeys(size_t fileIndex, const std::vector<DataLine>& rows, std
                                       ? std::string(what) + " " + std::to_string(expected) + " is missing"
                                       : std::string(what) + "s " + std::to_string(expected) + " to " +
                                             std::to_string(*it - 1) + " are missing";
-      Broken(problems,
+      Broken(problems, DataRule::MissingKeys,
              FileName(fileIndex) + ": " + missing + " (keys run 1 to " + std::to_string(last) + ")");
       ++gaps;
     }
@@ -456,8 +471,9 @@ bool HasText(const Loaded& data, int id, int column) {
 void RequireText(const Loaded& data, int id, const std::string& why, Problems& problems) {
   for (int column : {kChineseColumn, kEnglishColumn}) {
     if (!HasText(data, id, column)) {
-      Broken(problems, FileName(table::kLanguage) + ": no text " + std::to_string(id) + " in column " +
-                           std::to_string(column) + " (" + why + ")");
+      Broken(problems, DataRule::MissingText,
+             FileName(table::kLanguage) + ": no text " + std::to_string(id) + " in column " +
+                 std::to_string(column) + " (" + why + ")");
     }
   }
 }
@@ -488,20 +504,23 @@ void CheckLevels(const Loaded& data, Problems& problems) {
     ForEachPiece(row.fields[LevelCol::carGroups], "_", [&](std::string_view piece) {
       const std::optional<int> group = ParseInt(piece);
       if (group && !data.groups.contains(*group)) {
-        Broken(problems, FileAt(table::kLevel, row.line) + "CarGroup " + std::to_string(*group) +
-                             " is not in " + FileName(table::kCarGroup));
+        Broken(problems, DataRule::UnknownCarGroup,
+               FileAt(table::kLevel, row.line) + "CarGroup " + std::to_string(*group) + " is not in " +
+                   FileName(table::kCarGroup));
       }
       return true;
     });
   }
   for (const auto& [level, road] : roads) {
     if (road.crossroads <= kMaxLevelCrossroads) continue;
-    Broken(problems, FileAt(table::kLevel, road.lastLine) + "level " + std::to_string(level) + " has up to " +
-                         std::to_string(road.crossroads) + " crossroads, at most " +
-                         std::to_string(kMaxLevelCrossroads));
+    Broken(problems, DataRule::RoadTooLong,
+           FileAt(table::kLevel, road.lastLine) + "level " + std::to_string(level) + " has up to " +
+               std::to_string(road.crossroads) + " crossroads, at most " +
+               std::to_string(kMaxLevelCrossroads));
   }
   for (int level : levelsWithoutCity) {
-    Broken(problems, FileName(table::kCity) + ": no row for level " + std::to_string(level));
+    Broken(problems, DataRule::LevelWithoutCity,
+           FileName(table::kCity) + ": no row for level " + std::to_string(level));
   }
 }
 
@@ -509,10 +528,11 @@ void CheckCars(const Loaded& data, Problems& problems) {
   for (const DataLine& row : data[table::kCar]) {
     const std::optional<float> speed = ValueAt<float>(row, CarCol::speed, &ParseFloat);
     if (speed && *speed <= 0) {
-      Broken(problems, FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] +
-                           " must be above 0 (lane times divide by it)");
+      Broken(problems, DataRule::TrafficSpeed,
+             FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] +
+                 " must be above 0 (lane times divide by it)");
     } else if (speed && *speed > 1000) {
-      Broken(problems,
+      Broken(problems, DataRule::TrafficSpeed,
              FileAt(table::kCar, row.line) + "speed " + row.fields[CarCol::speed] + " is above 1000");
     }
   }
@@ -562,11 +582,12 @@ void CheckBLane(const DataLine& row, const Loaded& data, Problems& problems) {
   }
   for (int pair = 0; pair < 3; ++pair) {
     if (worst[pair].index <= kLastLanePoint) continue;
-    Broken(problems, FileAt(table::kCarGroup, row.line) + "pair " + std::to_string(pair + 1) +
-                         ": the B car would start at lane point " + Limit(worst[pair].index) +
-                         " (speed x |t| = " + Number(worst[pair].distance) + ", must stay below " +
-                         Number((kLastLanePoint + 1) * kLanePointSpacing) +
-                         ") when the lead car starts at point " + std::to_string(worst[pair].k));
+    Broken(problems, DataRule::BLaneOverrun,
+           FileAt(table::kCarGroup, row.line) + "pair " + std::to_string(pair + 1) +
+               ": the B car would start at lane point " + Limit(worst[pair].index) +
+               " (speed x |t| = " + Number(worst[pair].distance) + ", must stay below " +
+               Number((kLastLanePoint + 1) * kLanePointSpacing) + ") when the lead car starts at point " +
+               std::to_string(worst[pair].k));
   }
 }
 
@@ -575,8 +596,9 @@ void CheckCarGroups(const Loaded& data, Problems& problems) {
     for (size_t col : CarGroupCol::pairCars) {
       const std::optional<int> car = ValueAt<int>(row, col, &ParseInt);
       if (car && *car != 0 && !data.cars.contains(*car)) {
-        Broken(problems, FileAt(table::kCarGroup, row.line) + "car " + std::to_string(*car) + " (column " +
-                             std::to_string(col) + ") is not in " + FileName(table::kCar));
+        Broken(problems, DataRule::UnknownCar,
+               FileAt(table::kCarGroup, row.line) + "car " + std::to_string(*car) + " (column " +
+                   std::to_string(col) + ") is not in " + FileName(table::kCar));
       }
     }
     CheckBLane(row, data, problems);
@@ -587,8 +609,9 @@ void CheckShop(const Loaded& data, Problems& problems) {
   const std::vector<DataLine>& rows = data[table::kShop];
   const int topLevel = CheckContiguousKeys(table::kShop, rows, "car level", problems);
   if (topLevel > kMaxCarLevels) {
-    Broken(problems, FileName(table::kShop) + ": " + std::to_string(topLevel) + " car levels, at most " +
-                         std::to_string(kMaxCarLevels));
+    Broken(problems, DataRule::TooManyCarLevels,
+           FileName(table::kShop) + ": " + std::to_string(topLevel) + " car levels, at most " +
+               std::to_string(kMaxCarLevels));
   }
   for (const DataLine& row : rows) {
     const std::string at = FileAt(table::kShop, row.line);
@@ -597,16 +620,17 @@ void CheckShop(const Loaded& data, Problems& problems) {
     if (payout && perSecond && *payout > 0 && *perSecond > 0) {
       const double interval = static_cast<double>(*payout) / static_cast<double>(*perSecond);
       if (interval < kShortestPayout || interval > kLongestPayout) {
-        // The game pays on any interval; only the coin animation is timed for these.
-        problems.push_back({at + "payout interval " + Number(interval) + " s is outside " +
-                                Number(kShortestPayout) + " to " + Number(kLongestPayout) + " s",
-                            true});
+        // The coin animation is timed for these; far longer, a parked car would never pay.
+        Broken(problems, DataRule::PayoutInterval,
+               at + "payout interval " + Number(interval) + " s is outside " + Number(kShortestPayout) +
+                   " to " + Number(kLongestPayout) + " s");
       }
     }
     const std::optional<int> buyable = ValueAt<int>(row, ShopCol::topBuyableLevel, &ParseInt);
     if (buyable && (*buyable < 1 || *buyable > topLevel)) {
-      Broken(problems, at + "buyable level " + std::to_string(*buyable) + " is not a car level (1 to " +
-                           std::to_string(topLevel) + ")");
+      Broken(problems, DataRule::BuyableLevel,
+             at + "buyable level " + std::to_string(*buyable) + " is not a car level (1 to " +
+                 std::to_string(topLevel) + ")");
     }
   }
   for (int level = 1; level <= std::min(topLevel, kMaxCarLevels); ++level) {
@@ -632,8 +656,9 @@ void CheckFixedTexts(const Loaded& data, Problems& problems) {
     const std::string_view caption =
         data.texts.find(TextId::levelCaption)->fields[static_cast<size_t>(column)];
     if (caption.find("{0}") == std::string::npos) {
-      Broken(problems, FileName(table::kLanguage) + ": text " + std::to_string(TextId::levelCaption) + " " +
-                           Quoted(caption) + " has no \"{0}\" for the level number");
+      Broken(problems, DataRule::CaptionWithoutPlaceholder,
+             FileName(table::kLanguage) + ": text " + std::to_string(TextId::levelCaption) + " " +
+                 Quoted(caption) + " has no \"{0}\" for the level number");
     }
   }
 }
@@ -659,21 +684,33 @@ std::vector<DataProblem> TableCheck::CheckAcross() const {
   return problems;
 }
 
+std::vector<DataProblem> TableCheck::StoreFile(GameTables& tables, size_t fileIndex, std::string_view text,
+                                               int languageId) {
+  Problems problems;
+  if (const std::optional<TableError> error = StoreTable(tables, fileIndex, text, languageId)) {
+    problems.push_back({error->Message(), error->rule});
+  }
+  for (DataProblem& problem : CheckFile(fileIndex, text)) problems.push_back(std::move(problem));
+  return problems;
+}
+
 std::optional<std::string> TableCheck::FirstBroken(const std::vector<DataProblem>& problems) {
   for (const DataProblem& problem : problems) {
-    if (!problem.untidy) return problem.text;
+    if (!problem.untidy()) return problem.text;
   }
   return std::nullopt;
+}
+
+DataProblem UnreadableTable(size_t fileIndex, std::string_view readError) {
+  return {FileName(fileIndex) + ": " + readError, DataRule::Unreadable};
 }
 
 std::optional<std::string> StoreCheckedTables(const std::array<std::string_view, kTableFiles.size()>& texts,
                                               int languageId, GameTables& tables) {
   TableCheck check;
   for (size_t i = 0; i < kTableFiles.size(); ++i) {
-    if (const std::optional<TableError> error = StoreTable(tables, i, texts[i], languageId)) {
-      return error->Message();
-    }
-    if (auto broken = TableCheck::FirstBroken(check.CheckFile(i, texts[i]))) return broken;
+    if (auto broken = TableCheck::FirstBroken(check.StoreFile(tables, i, texts[i], languageId)))
+      return broken;
   }
   return TableCheck::FirstBroken(check.CheckAcross());
 }
@@ -682,45 +719,43 @@ std::optional<std::string> LoadTables(const std::string& excelDir, int languageI
   std::array<std::string, kTableFiles.size()> texts;
   std::array<std::string_view, kTableFiles.size()> views;
   for (size_t i = 0; i < kTableFiles.size(); ++i) {
-    const std::string path = PathOf(excelDir, kTableFiles[i]);
-    std::optional<std::string> text = ReadFile(path);
-    if (!text) return FileName(i) + ": cannot read " + path;
+    std::string error;
+    std::optional<std::string> text = ReadFile(PathOf(excelDir, kTableFiles[i]), error);
+    if (!text) return UnreadableTable(i, error).text;
     texts[i] = std::move(*text);
     views[i] = texts[i];
   }
   return StoreCheckedTables(views, languageId, tables);
 }
 
-std::vector<std::string> CheckShippedData(const std::string& excelDir) {
+std::vector<DataProblem> CheckDataFiles(const std::string& excelDir) {
   Problems problems;
   std::array<std::optional<std::string>, kTableFiles.size()> texts;  // the check views them
   TableCheck check;
   bool stored = true;
   for (size_t i = 0; i < kTableFiles.size(); ++i) {
-    const std::string path = PathOf(excelDir, kTableFiles[i]);
-    const std::optional<std::string>& text = texts[i] = ReadFile(path);
+    std::string error;
+    const std::optional<std::string>& text = texts[i] = ReadFile(PathOf(excelDir, kTableFiles[i]), error);
     if (!text) {
-      Broken(problems, FileName(i) + ": cannot read " + path);
+      problems.push_back(UnreadableTable(i, error));
       stored = false;
       continue;
     }
-    for (DataProblem& problem : check.CheckFile(i, *text)) problems.push_back(std::move(problem));
-    // The loader's own refusals (keys, repeats, a missing text column), in both languages.
-    for (int languageId : {kChineseColumn, kEnglishColumn}) {
-      if (languageId == kEnglishColumn && i != table::kLanguage) continue;
-      GameTables scratch;
-      if (const std::optional<TableError> error = StoreTable(scratch, i, *text, languageId)) {
-        Broken(problems, error->Message());
-        stored = false;
-      }
+    GameTables scratch;
+    for (DataProblem& problem : check.StoreFile(scratch, i, *text, kEnglishColumn)) {
+      stored = stored && !IsLoaderRefusal(problem.rule);
+      problems.push_back(std::move(problem));
     }
   }
   // Cross-table checks only make sense once every table loads.
   if (stored) {
     for (DataProblem& problem : check.CheckAcross()) problems.push_back(std::move(problem));
   }
+  return problems;
+}
+
+std::vector<std::string> CheckShippedData(const std::string& excelDir) {
   std::vector<std::string> lines;
-  lines.reserve(problems.size());
-  for (DataProblem& problem : problems) lines.push_back(std::move(problem.text));
+  for (DataProblem& problem : CheckDataFiles(excelDir)) lines.push_back(std::move(problem.text));
   return lines;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Checks the ten data files: the file form the loader expects, every column the game reads in
 // the form and range it reads it, the references between tables, and the limit on where a
-// crossroad's B-lane cars may start. The game runs the same rules while it loads (TableCheck),
-// so a broken file stops it with one line instead of a crash or a silent run on bad content.
+// crossroad's B-lane cars may start. The game and gearyard-datacheck run the same rules through
+// TableCheck::StoreFile and CheckAcross, so a broken file stops the game with one line instead
+// of a crash or a silent run on bad content; only the untidy (DataRule) are the checker's alone.
 #include "core/GameTables.h"
 
 #include <array>
@@ -19,18 +20,22 @@ struct CheckedLine {
   std::vector<std::string_view> fields;
 };
 
-// One fault. `untidy` marks what the game gets by without (a blank line it skips, an extra
-// field, a missing header, a payout timed outside the animation): only the shipping check
-// refuses those.
+// One fault, and the rule it breaks.
 struct DataProblem {
   std::string text;
-  bool untidy = false;
+  DataRule rule = DataRule::Unreadable;
+  bool untidy() const { return IsUntidy(rule); }
 };
 
 // The rules, file by file as the files arrive, then across the ten. Copies share the lines
 // of the files checked before the copy, so a check of nine fixed files can be reused.
 class TableCheck {
  public:
+  // One file as the game loads it: stored into `tables` with the texts of column `languageId`
+  // (the loader's own refusals: keys, repeats, the Config and Basic line, the text column),
+  // then checked by CheckFile. Every fault, the loader's first.
+  std::vector<DataProblem> StoreFile(GameTables& tables, size_t fileIndex, std::string_view text,
+                                     int languageId);
   // Checks one file's text and keeps what the rules across tables need (views into `text`,
   // which must outlive the check and its copies). Returns every fault.
   std::vector<DataProblem> CheckFile(size_t fileIndex, std::string_view text);
@@ -54,8 +59,13 @@ std::optional<std::string> StoreCheckedTables(const std::array<std::string_view,
 // Returns the line of the first error (a missing file or one that stops the loading).
 std::optional<std::string> LoadTables(const std::string& excelDir, int languageId, GameTables& tables);
 
-// Every problem found in the files under excelDir, the untidy ones too, one line each; empty
-// when they are clean.
+// The fault of a data file that can't be read, from the reader's reason ("cannot read PATH").
+DataProblem UnreadableTable(size_t fileIndex, std::string_view readError);
+
+// Every problem found in the files under excelDir, the untidy ones too; empty when they are
+// clean. The first that is not untidy is the one LoadTables stops on.
+std::vector<DataProblem> CheckDataFiles(const std::string& excelDir);
+// The same, one line each.
 std::vector<std::string> CheckShippedData(const std::string& excelDir);
 
 // Limits the game relies on.

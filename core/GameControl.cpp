@@ -136,12 +136,11 @@ void GameControl::StepLoading() {
     texts_.clear();
     ShowLoadError(gameObject().scene(), why);
   };
-  if (!request_->error().empty()) return stop(request_->error());
-  if (auto error = StoreTable(GameData::tables, file, request_->text(), languageid)) {
-    return stop(error->Message());
-  }
+  if (!request_->error().empty()) return stop(UnreadableTable(file, request_->error()).text);
   texts_[file] = request_->text();
-  if (auto broken = TableCheck::FirstBroken(check_->CheckFile(file, texts_[file]))) return stop(*broken);
+  if (auto broken =
+          TableCheck::FirstBroken(check_->StoreFile(GameData::tables, file, texts_[file], languageid)))
+    return stop(*broken);
   if (file + 1 == kTableFiles.size()) {
     if (auto broken = TableCheck::FirstBroken(check_->CheckAcross())) return stop(*broken);
     loadingFile_ = -1;

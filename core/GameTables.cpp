@@ -123,14 +123,14 @@ std::optional<TableError> StoreTable(GameTables& tables, size_t fileIndex, std::
   const TableFile& file = kTableFiles.at(fileIndex);
   const std::string_view separator(&file.separator, 1);
   const std::vector<std::string_view> lines = SplitLines(text);
-  const auto error = [&](size_t lineIndex, std::string what) {
-    return TableError{std::string(file.Name()), static_cast<int>(lineIndex) + 1, std::move(what)};
+  const auto error = [&](size_t lineIndex, std::string what, DataRule rule) {
+    return TableError{std::string(file.Name()), static_cast<int>(lineIndex) + 1, std::move(what), rule};
   };
 
   // Config and Basic are one row of settings: field 0 is data, not a key.
   if (fileIndex == table::kConfig || fileIndex == table::kBasic) {
     if (lines.size() < 2 || lines[1].size() <= kShortLine) {
-      return error(1, "no data line after the header");
+      return error(1, "no data line after the header", DataRule::NoDataLine);
     }
     std::optional<Row>& target = fileIndex == table::kConfig ? tables.configData : tables.Basic;
     target = CutRow(lines[1], separator);
@@ -141,14 +141,17 @@ std::optional<TableError> StoreTable(GameTables& tables, size_t fileIndex, std::
     if (lines[i].size() <= kShortLine) continue;
     Row fields = CutRow(lines[i], separator);
     const std::optional<int> key = ParseInt(fields[kKeyColumn]);
-    if (!key) return error(i, "key \"" + fields[kKeyColumn] + "\" is not an integer");
-    const auto duplicate = [&] { return error(i, "duplicate key " + std::to_string(*key)); };
+    if (!key)
+      return error(i, "key \"" + fields[kKeyColumn] + "\" is not an integer", DataRule::KeyNotAnInteger);
+    const auto duplicate = [&] {
+      return error(i, "duplicate key " + std::to_string(*key), DataRule::DuplicateKey);
+    };
 
     if (fileIndex == table::kLevel) {
       tables.levelData[*key].push_back(std::move(fields));
     } else if (fileIndex == table::kLanguage) {
       if (languageId < 0 || static_cast<size_t>(languageId) >= fields.size()) {
-        return error(i, "no text in column " + std::to_string(languageId));
+        return error(i, "no text in column " + std::to_string(languageId), DataRule::NoTextColumn);
       }
       if (!tables.LanguageData.try_emplace(*key, std::move(fields[static_cast<size_t>(languageId)])).second) {
         return duplicate();

@@ -1,6 +1,7 @@
 #pragma once
 // The ten data tables as the loader fills them from the shipped files. Rows stay text;
 // each reader converts the field it needs when it uses it, through the typed readers below.
+#include "core/DataRule.h"
 #include "engine/base/Color.h"
 
 #include <array>
@@ -61,6 +62,7 @@ struct TableError {
   std::string file;
   int line = 0;
   std::string what;
+  DataRule rule = DataRule::KeyNotAnInteger;
   // One line: `Excel/Shop.txt line 7: key "x1" is not an integer`.
   std::string Message() const;
 };

@@ -155,7 +155,7 @@ struct Shipped {
   Shipped() {
     const std::array<std::string, kTableFiles.size()>& texts = ShippedTexts();
     for (size_t i = 0; i < texts.size(); ++i) {
-      if (StoreTable(tables, i, texts[i], 2) || TableCheck::FirstBroken(check.CheckFile(i, texts[i]))) {
+      if (TableCheck::FirstBroken(check.StoreFile(tables, i, texts[i], 2))) {
         std::fprintf(stderr, "the shipped %s does not load\n",
                      std::string(kTableFiles[i].FileName()).c_str());
         std::abort();
@@ -176,9 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   GameTables mine;
-  if (StoreTable(mine, file, text, 2)) return 0;
   TableCheck check = shipped.check;  // shares the nine other files' lines
-  if (TableCheck::FirstBroken(check.CheckFile(file, text))) return 0;
+  if (TableCheck::FirstBroken(check.StoreFile(mine, file, text, 2))) return 0;
   if (TableCheck::FirstBroken(check.CheckAcross())) return 0;
 
   SwapTable(shipped.tables, mine, file);

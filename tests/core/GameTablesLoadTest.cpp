@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"EmptyLanguageFile",
                  [](const AssetCopy& c) {
                    c.Write("Lauguage.csv", "");
-                   return std::string("Excel/Lauguage.csv: no text 2001 in column 1");
+                   return At("Lauguage.csv", 1) + "empty file";
                  }},
         LoadCase{"LanguageHeaderOnly",
                  [](const AssetCopy& c) {
@@ -290,6 +290,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const AssetCopy& c) {
                    c.SetField("Car.csv", 2, 0, "one");
                    return At("Car.csv", 2) + "key \"one\" is not an integer";
+                 }},
+        // What gearyard-datacheck refuses, the game refuses too.
+        LoadCase{"EmptyChallengeFile",
+                 [](const AssetCopy& c) {
+                   c.Write("Challenge.csv", "");
+                   return At("Challenge.csv", 1) + "empty file";
+                 }},
+        LoadCase{"PayoutsThatNeverCome",
+                 [](const AssetCopy& c) {
+                   for (int line = 2; line <= 37; ++line) c.SetField("Shop.txt", line, 2, "2147483647");
+                   return At("Shop.txt", 2) + "payout interval";
                  }},
         LoadCase{"MissingFile",
                  [](const AssetCopy& c) {
