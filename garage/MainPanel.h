@@ -94,6 +94,9 @@ class MainPanel : public Panel<MainPanel> {
   void secondGetGold();
   void SetAvatar();
   void RefreshAddCarButton();
+  // The quick-buy button's look: off while the car is too dear or the yard is full (a tap on a
+  // full yard still goes through and tells the player so).
+  void RefreshAddCarLook();
   void Button_GetCar();
   // Places a bought car in the first free slot; false (notice 502) when the yard is full.
   // `needDiamond` is not charged.

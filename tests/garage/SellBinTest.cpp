@@ -44,7 +44,8 @@ TEST_F(SellBinTest, ACarOverTheBinShowsWhatItsSalePays) {
   }
   ASSERT_TRUE(price.activeSelf());
   EXPECT_FALSE(caption.activeSelf());
-  EXPECT_EQ(price.GetComponent<engine::UiLabel>()->text(), std::string("+").append(ValueTools::long2show(SaleOf(2))));
+  EXPECT_EQ(price.GetComponent<engine::UiLabel>()->text(),
+            std::string("+").append(ValueTools::long2show(SaleOf(2))));
 
   engine().input().PointerMove(CentreOf(SlotPath(7)));
   RunFrames(2);
@@ -124,7 +125,8 @@ TEST_F(SellBinTest, TheQuestionIsInBothLanguages) {
     int languageid;
     std::string expected;
   };
-  const Case cases[] = {{LanguageCol::chinese, "以 1.23K 金币卖掉 Lv.7？"}, {LanguageCol::english, "Sell Lv.7 for 1.23K?"}};
+  const Case cases[] = {{LanguageCol::chinese, "以 1.23K 金币卖掉 Lv.7？"},
+                        {LanguageCol::english, "Sell Lv.7 for 1.23K?"}};
   for (const Case& c : cases) {
     GameControl::GetInstance()->languageid = c.languageid;
     EXPECT_EQ(SellPanel::Question(7, 1'234), c.expected);
