@@ -137,6 +137,8 @@ class MainPanel : public Panel<MainPanel> {
   void SlideOut();
   // The first merge at step 1: the guide is over and its hint goes.
   void EndGuide();
+  // The guide says in words what to do ("GuideWords"); empty hides them.
+  void ShowGuideWords(std::string_view words);
   // While the guide runs: notice 504 and true, so the caller does nothing else.
   bool RefusedDuringGuide() const;
   // The air drop: armed, shown over the yard, and its video's answer.
