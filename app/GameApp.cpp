@@ -223,6 +223,15 @@ std::string GameApp::SavePath() const {
 }
 
 // The renderer's own limit (0: none told) on top of the options' fixed one.
+std::string GameApp::ShotPath(const std::string& name) const {
+  const std::filesystem::path path(name);
+  if (options_.shotsDir.empty() || path.has_parent_path() || path.is_absolute()) return name;
+  std::error_code failure;
+  std::filesystem::create_directories(options_.shotsDir, failure);
+  if (failure) engine::LogError("--shots " + options_.shotsDir + ": " + failure.message());
+  return (std::filesystem::path(options_.shotsDir) / path).string();
+}
+
 bool GameApp::FitsRenderer(engine::Renderer& renderer) const {
   const auto [maxWidth, maxHeight] = renderer.MaxPictureSize();
   const bool wide = maxWidth > 0 && options_.width > maxWidth;
@@ -259,8 +268,9 @@ bool GameApp::LoadScript() {
   }
   ScriptHost host;
   host.locate = [this](const ScriptTarget& target) { return Locate(target); };
-  host.screenshot = [this](const std::string& path) {
-    if (recorder_) recorder_->Screenshot(engine::Time::unscaledTime, path);
+  host.screenshot = [this](const std::string& name) {
+    if (recorder_) recorder_->Screenshot(engine::Time::unscaledTime, name);
+    const std::string path = ShotPath(name);
     if (graphics_->Screenshot(path)) engine::LogInfo("Screenshot: " + path);
   };
   host.setPaused = [this](bool paused) { SetAppPaused(paused); };

@@ -53,6 +53,8 @@ class GameApp {
   bool OutputsAllowed() const;
   bool SetUp();
   std::string SavePath() const;
+  // Where a script's screenshot `name` is written: under --shots when it names no folder.
+  std::string ShotPath(const std::string& name) const;
   bool FitsRenderer(engine::Renderer& renderer) const;
   bool LoadScript();
   // The seed, the clock and the recording: a script's head sets the first two unless the

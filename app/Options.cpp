@@ -33,6 +33,9 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--seconds S", "stop after S seconds (headless default: 3, or the end of the script)"},
     {"--screenshot FILE.png", "save the last frame at exit"},
     {"--script FILE", "play timed input; works in the window too, for demos"},
+    {"--shots DIR",
+     "the folder (made if missing) for the script's screenshots named without a folder of their "
+     "own (default: the current folder)"},
     {"--dump-store FILE.json", "write every stored key with its kind and value at exit"},
     {"--dump-scene FILE.json",
      "write the scene tree at exit: names, active flags, and for widgets their screen "
@@ -207,6 +210,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.debugOverlay = true;
     } else if (arg == "--script") {
       if (!value(options.scriptPath)) return std::nullopt;
+    } else if (arg == "--shots") {
+      if (!value(options.shotsDir)) return std::nullopt;
     } else if (arg == "--dump-store") {
       if (!value(options.dumpStorePath)) return std::nullopt;
     } else if (arg == "--dump-scene") {

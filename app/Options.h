@@ -16,6 +16,7 @@ struct Options {
   std::string dataDir;             // empty: the shipped assets
   std::string lang;                // "zh", "en", or empty: the system's language
   std::string scriptPath;          // timed input to play (see Script.h)
+  std::string shotsDir;            // where a script's screenshots named without a folder go; empty: here
   std::string dumpStorePath;       // every stored key, written at exit
   std::string dumpScenePath;       // the scene tree, written at exit
   std::string frameStatsPath;      // one CSV row per frame: times and heap allocations

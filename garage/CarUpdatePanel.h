@@ -26,8 +26,6 @@ class CarUpdatePanel : public PopupPanel<CarUpdatePanel> {
   void LevelUpCar();
   // Keeps the car as bought.
   void ButtonFreeGet();
-  // The back key keeps the car, as the Keep button does.
-  bool OnBack() override { return ClickCloseButton("Keep"); }
 
  protected:
   void PayVideo() override { LevelUpCar(); }

@@ -8,6 +8,8 @@
 #include "garage/MenuEntry.h"
 #include "garage/NewCarPanel.h"
 #include "garage/PlayOnShow.h"
+#include "garage/SellBin.h"
+#include "garage/SellPanel.h"
 #include "garage/ShopPanel.h"
 #include "garage/ShowCarPanel.h"
 #include "garage/SliderBar.h"
@@ -27,4 +29,6 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
   registry.Register<SliderBar>("SliderBar");
   registry.Register<MenuEntry>("MenuEntry");
   registry.Register<UiRootSwitch>("UiRootSwitch");
+  registry.Register<SellPanel>("SellPanel");
+  registry.Register<SellBin>("SellBin");
 }

@@ -1,5 +1,6 @@
 #include "garage/MainPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -198,7 +199,18 @@ void MainPanel::updateResouce(const EventArgs&) {
     if (goldLabel) engine::Replay(goldLabel->gameObject().GetComponent<engine::TweenScale>());
   }
   if (goldLabel) goldLabel->SetText(ValueTools::long2show(gold));
-  if (addCarButton) addCarButton->SetIsEnabled(gold >= getCarNeedGold);
+  RefreshAddCarLook();
+}
+
+void MainPanel::RefreshAddCarLook() {
+  if (!addCarButton) return;
+  const bool affordable = GameData::instance().gold() >= getCarNeedGold;
+  const bool room = std::any_of(postionList.begin(), postionList.end(), [](const UICarPosition* slot) {
+    return slot->currentLevel == 0 && !slot->isdrop;
+  });
+  addCarButton->SetIsEnabled(affordable && room);
+  // Greyed by a full yard only: a tap still buys, which tells the player there is no room.
+  addCarButton->clicksWhenDisabled = affordable;
 }
 
 void MainPanel::RefrehGoldSecond() {
@@ -209,6 +221,8 @@ void MainPanel::RefrehGoldSecond() {
   GameData& data = GameData::instance();
   secondGold = Truncated(sum, data.GetGoldModulus());
   if (data.GetGoldSpeedModulus() >= 1) secondGold *= 2;
+  // Every change to the set of cars comes here: the quick-buy button greys on a full yard.
+  RefreshAddCarLook();
   if (secondGoldLabel && secondGold != shownSecondGold_) {
     shownSecondGold_ = secondGold;
     secondGoldLabel->SetText(ValueTools::long2show(secondGold));
@@ -312,7 +326,7 @@ void MainPanel::RefreshAddCarButton() {
     if (auto* sprite = picture->GetComponent<engine::UiSprite>())
       sprite->SetSpriteName(std::to_string(firstcarId));
   }
-  addCarButton->SetIsEnabled(GameData::instance().gold() >= getCarNeedGold);
+  RefreshAddCarLook();
 }
 
 void MainPanel::Button_GetCar() {

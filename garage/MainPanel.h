@@ -94,6 +94,9 @@ class MainPanel : public Panel<MainPanel> {
   void secondGetGold();
   void SetAvatar();
   void RefreshAddCarButton();
+  // The quick-buy button's look: off while the car is too dear or the yard is full (a tap on a
+  // full yard still goes through and tells the player so).
+  void RefreshAddCarLook();
   void Button_GetCar();
   // Places a bought car in the first free slot; false (notice 502) when the yard is full.
   // `needDiamond` is not charged.
@@ -134,6 +137,8 @@ class MainPanel : public Panel<MainPanel> {
   void SlideOut();
   // The first merge at step 1: the guide is over and its hint goes.
   void EndGuide();
+  // The guide says in words what to do ("GuideWords"); empty hides them.
+  void ShowGuideWords(std::string_view words);
   // While the guide runs: notice 504 and true, so the caller does nothing else.
   bool RefusedDuringGuide() const;
   // The air drop: armed, shown over the yard, and its video's answer.

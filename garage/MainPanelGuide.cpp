@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "core/Feedback.h"
+#include "core/LocalText.h"
 #include "core/TextIds.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -9,9 +10,8 @@
 #include "engine/tween/TweenColor.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenScale.h"
+#include "engine/ui/UiLabel.h"
 #include "garage/MainPanel.h"
-
-namespace {}  // namespace
 
 bool MainPanel::RefusedDuringGuide() const {
   if (!NoviceGuide) return false;
@@ -24,6 +24,14 @@ void MainPanel::GuideBuyCar() {
   guideStep = 0;
   Finger = gameObject().Find("Buttons/HintFingerTouch");
   if (Finger) Finger->SetActive(true);
+  ShowGuideWords(LocalText("买一辆车", "Buy a car"));
+}
+
+void MainPanel::ShowGuideWords(std::string_view words) {
+  engine::GameObject* shown = gameObject().FindChild("GuideWords");
+  if (!shown) return;
+  shown->SetActive(!words.empty());
+  if (auto* label = shown->GetComponent<engine::UiLabel>(); label && !words.empty()) label->SetText(words);
 }
 
 void MainPanel::GuidMergeVar() {
@@ -36,6 +44,7 @@ void MainPanel::GuidMergeVar() {
   Finger = engine.resources().Clone(*model, engine.scene(), grid);
   if (!Finger) return;
   Finger->transform().localPosition = grid->child(1)->transform().localPosition;
+  ShowGuideWords(LocalText("把两辆相同的车拖到一起", "Drag two equal cars together"));
   engine::GameObject* hand = Finger->FindChild("Finger");
   if (auto* appear = hand ? hand->GetComponent<engine::TweenScale>() : nullptr) {
     // The same tween plays backwards as the hand leaves; only its arrival starts the slide.
@@ -82,6 +91,7 @@ void MainPanel::SlideOut() {
 
 void MainPanel::EndGuide() {
   NoviceGuide = false;
+  ShowGuideWords({});
   if (Finger) gameObject().scene().Destroy(std::exchange(Finger, nullptr));
   if (circle_) gameObject().scene().Destroy(std::exchange(circle_, nullptr));
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGrid.h"
 #include "engine/ui/UiLabel.h"
+#include "engine/ui/UiScrollList.h"
 #include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 
@@ -72,6 +73,10 @@ void ShopPanel::ButtonOpen() {
   Init();
   updateResouce({});
   Open();
+  // The row a player most wants: the dearest car on sale.
+  engine::GameObject* scroll = grid ? grid->gameObject().parent() : nullptr;
+  auto* list = scroll ? scroll->GetComponent<engine::UiScrollList>() : nullptr;
+  if (engine::GameObject* row = Row(topBuyable_); row && list) list->ShowChild(*row);
   if (const MainPanel* garage = MainPanel::instance(); garage && garage->videoCar) TagVideoCar();
 }
 
@@ -107,6 +112,7 @@ void ShopPanel::Init() {
 
   const auto top = GameData::shopData.find(GameData::instance().maxCarLevel());
   const int limit = top == GameData::shopData.end() ? 0 : FieldInt(top->second, ShopCol::topBuyableLevel);
+  topBuyable_ = std::min(limit, rows_);
   for (int level = 1; level <= rows_; ++level) {
     engine::GameObject* row = Row(level);
     const std::string name = std::to_string(level);

@@ -39,5 +39,7 @@ class ShopPanel : public PopupPanel<ShopPanel> {
   void RefreshPrice(int level);
   void Subscribe(bool on);
   int rows_ = 0;
+  // The highest level the shop sells now (0: none); the shop opens scrolled to its row.
+  int topBuyable_ = 0;
   bool subscribed_ = false;
 };

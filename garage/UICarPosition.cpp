@@ -23,6 +23,8 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
+#include "garage/SellBin.h"
+#include "garage/SellPanel.h"
 
 engine::UiSprite* UICarPosition::cameraDropItem = nullptr;
 UICarPosition* UICarPosition::ghostOwner_ = nullptr;
@@ -230,6 +232,7 @@ void UICarPosition::OnDragCarItemEnd() {
     if (panel->deleteButton) {
       if (auto* grow = panel->deleteButton->gameObject().GetComponent<engine::TweenScale>())
         grow->PlayReverse();
+      if (auto* bin = panel->deleteButton->gameObject().GetComponent<SellBin>()) bin->HideSale();
     }
   }
   drag = false;
@@ -247,6 +250,11 @@ void UICarPosition::OnDragCarItemEnd() {
       pop->SetEnabled(true);
     }
     if (panel->RefusedDuringGuide()) return;
+    // The yard's best car is never sold by a slip of the finger: the player is asked first.
+    if (SellPanel* ask = SellPanel::instance(); ask && SellPanel::AsksFor(*this)) {
+      ask->ButtonOpen(this, target);
+      return;
+    }
     Sell(*target);
     return;
   }

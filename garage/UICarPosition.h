@@ -58,6 +58,8 @@ class UICarPosition : public engine::Component {
   void FinishMerge();
   // While the merge animation runs the slot takes no drop, starts no drag and sells nothing.
   bool merging() const { return mergingTo_ != 0; }
+  // Sells the car on `bin`: its Shop price is paid and the slot empties, in one commit.
+  void Sell(engine::GameObject& bin);
   void ShowMergeEffect();
 
   void Awake() override;
@@ -70,7 +72,6 @@ class UICarPosition : public engine::Component {
   std::string StoreKey() const;
   // Refresh without storing.
   void Show();
-  void Sell(engine::GameObject& bin);
   void StartGhost();
   void MoveGhost();
 

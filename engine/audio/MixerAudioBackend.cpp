@@ -90,12 +90,12 @@ struct MixerAudioBackend::Impl {
 
 std::unique_ptr<AudioBackend> MixerAudioBackend::Open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    LogError(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
+    LogWarning(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
     return std::make_unique<NullAudioBackend>();
   }
   // No format changes allowed: SDL converts for the device, so clips load as they are.
   if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 1, kChunkFrames, nullptr, 0) != 0) {
-    LogError(std::string("audio: no sound device (") + Mix_GetError() + "), playing silently");
+    LogWarning(std::string("audio: no sound device (") + Mix_GetError() + "), playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::make_unique<NullAudioBackend>();
   }

@@ -21,8 +21,10 @@ void Emit(LogLevel level, std::string_view line) {
   LogState& state = State();
   if (state.silences > 0) return;
   if (state.toStderr) {
-    std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "[error] " : "",
-                 static_cast<int>(line.size()), line.data());
+    const char* prefix = level == LogLevel::Error     ? "[error] "
+                         : level == LogLevel::Warning ? "[warning] "
+                                                      : "";
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
   }
   for (LogSink* sink : state.sinks) sink->Write(level, line);
 }
@@ -35,6 +37,7 @@ bool Contains(const std::vector<std::string>& lines, std::string_view fragment) 
 }  // namespace
 
 void LogInfo(std::string_view line) { Emit(LogLevel::Info, line); }
+void LogWarning(std::string_view line) { Emit(LogLevel::Warning, line); }
 void LogError(std::string_view line) { Emit(LogLevel::Error, line); }
 
 void AttachLogSink(LogSink* sink) { State().sinks.push_back(sink); }
@@ -53,7 +56,7 @@ CapturingSink::CapturingSink() { AttachLogSink(this); }
 CapturingSink::~CapturingSink() { DetachLogSink(this); }
 
 void CapturingSink::Write(LogLevel level, std::string_view line) {
-  (level == LogLevel::Error ? errors_ : info_).emplace_back(line);
+  (level == LogLevel::Error ? errors_ : level == LogLevel::Warning ? warnings_ : info_).emplace_back(line);
 }
 
 bool CapturingSink::HasError(std::string_view fragment) const { return Contains(errors_, fragment); }
@@ -61,6 +64,7 @@ bool CapturingSink::HasInfo(std::string_view fragment) const { return Contains(i
 
 void CapturingSink::Clear() {
   info_.clear();
+  warnings_.clear();
   errors_.clear();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-// Two-level log (info, error) to stderr and to any attached sink. Tests attach a
-// CapturingSink and compare exact lines.
+// The log (info, error, and warnings for what the game gets by without) to stderr and to any
+// attached sink. Tests attach a CapturingSink and compare exact lines.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 class LogSink {
  public:
@@ -16,6 +16,8 @@ class LogSink {
 };
 
 void LogInfo(std::string_view line);
+// Something missing that the game plays on without (a sound device): not a fault of the game.
+void LogWarning(std::string_view line);
 void LogError(std::string_view line);
 
 // Sinks are not owned; detach before destroying one.
@@ -45,6 +47,7 @@ class CapturingSink : public LogSink {
   void Write(LogLevel level, std::string_view line) override;
 
   const std::vector<std::string>& infoLines() const { return info_; }
+  const std::vector<std::string>& warningLines() const { return warnings_; }
   const std::vector<std::string>& errorLines() const { return errors_; }
   bool HasError(std::string_view fragment) const;
   bool HasInfo(std::string_view fragment) const;
@@ -52,6 +55,7 @@ class CapturingSink : public LogSink {
 
  private:
   std::vector<std::string> info_;
+  std::vector<std::string> warnings_;
   std::vector<std::string> errors_;
 };
 

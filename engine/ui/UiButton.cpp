@@ -39,13 +39,14 @@ bool UiButton::Handles(UiEventType type) const {
 }
 
 void UiButton::OnPointerEvent(const UiPointerEvent& event) {
-  if (event.type == UiEventType::Click && isEnabled_) onClick.Invoke();
+  if (event.type == UiEventType::Click && (isEnabled_ || clicksWhenDisabled)) onClick.Invoke();
 }
 
 void UiButton::LoadFields(const LayoutFields& fields) {
   const LayoutValues values(fields, gameObject());
   disabledColor = values.ReadColor("disabledColor", disabledColor);
   disabledSprite = fields.String("disabledSprite", disabledSprite);
+  clicksWhenDisabled = fields.Bool("clicksWhenDisabled", clicksWhenDisabled);
   if (fields.Has("target")) target_ = fields.Object("target");
   disableOnAwake_ = !fields.Bool("isEnabled", true);
   MethodCall::AddAll(fields, "onClick", gameObject(), onClick);

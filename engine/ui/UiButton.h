@@ -18,6 +18,8 @@ class UiButton : public UiPointerHandler {
   Color disabledColor{0.55f, 0.55f, 0.55f, 1.0f};
   // Empty: the sprite stays when disabled.
   std::string disabledSprite;
+  // Disabled, it only looks off: clicks still go through, so its handler can tell why.
+  bool clicksWhenDisabled = false;
 
   bool isEnabled() const { return isEnabled_; }
   void SetIsEnabled(bool enabled);
@@ -26,8 +28,8 @@ class UiButton : public UiPointerHandler {
 
   bool Handles(UiEventType type) const override;
   void OnPointerEvent(const UiPointerEvent& event) override;
-  // Fields: "isEnabled", "disabledColor", "disabledSprite", "target" (object path),
-  // "onClick" (calls by name).
+  // Fields: "isEnabled", "disabledColor", "disabledSprite", "clicksWhenDisabled", "target"
+  // (object path), "onClick" (calls by name).
   void LoadFields(const LayoutFields& fields) override;
   void Awake() override;
 

@@ -7,7 +7,9 @@
 #include "engine/ui/UiRoot.h"
 #include "engine/ui/UiWidget.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -88,6 +90,30 @@ float UiScrollList::BoundsShift() const {
   if (lo > viewLo) return viewLo - lo;
   if (hi < viewHi) return viewHi - hi;
   return 0.0f;
+}
+
+void UiScrollList::ShowChild(const GameObject& child) {
+  const UiRoot* root = UiRoot::Current();
+  const UiWidget* view = gameObject().GetComponent<UiWidget>();
+  GameObject* moving = content();
+  if (!root || !view || !moving) return;
+  const std::optional<RectF> box = root->Bounds(child, gameObject());
+  const std::optional<RectF> all = root->Bounds(*moving, gameObject());
+  if (!box || !all) return;
+  const RectF v = view->LocalRect();
+  const Vec2 a = axis();
+  const auto along = [&](const RectF& r) {
+    return std::pair{a.x * r.x + a.y * r.y, a.x * (r.x + r.w) + a.y * (r.y + r.h)};
+  };
+  const auto [lo, hi] = along(*box);
+  const auto [viewLo, viewHi] = along(v);
+  const auto [allLo, allHi] = along(*all);
+  // The least move that brings the child wholly into view, the content still filling the view.
+  float shift = lo < viewLo ? viewLo - lo : hi > viewHi ? viewHi - hi : 0.0f;
+  if (allHi - allLo > viewHi - viewLo) shift = std::clamp(shift, viewHi - allHi, viewLo - allLo);
+  moving->transform().localPosition += Vec3{shift * a.x, shift * a.y, 0};
+  velocity_ = {};
+  spring_.active = false;
 }
 
 void UiScrollList::Restrict() {

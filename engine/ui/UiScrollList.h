@@ -25,6 +25,9 @@ class UiScrollList : public UiPointerHandler {
   // The axis the list moves on, as a mask: (1, 0) or (0, 1).
   Vec2 axis() const;
 
+  // Moves the content at once, as little as it takes, so that `child` of it is in view.
+  void ShowChild(const GameObject& child);
+
   bool Handles(UiEventType type) const override;
   void OnPointerEvent(const UiPointerEvent& event) override;
   void LateUpdate() override;

@@ -2,10 +2,7 @@
 // breaks them (a purchase the gold no longer covers, a race no longer won), and with them the
 // README's pictures and the crash test built on the race.
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -24,22 +21,18 @@ class DocScriptsTest : public ::testing::Test {
   DocScriptsTest() { engine::SetLogToStderr(false); }
   ~DocScriptsTest() override { engine::SetLogToStderr(true); }
 
-  // Plays docs/`name` on the test's save, its pictures taken into the test's folder; the exit
+  // Plays docs/`name` on the test's save, its pictures taken into a folder of the test's (as
+  // --shots does, so the tree's pictures stay as they are); the exit
   // code (non-zero on a script line that can't be played).
   int Play(const std::string& name, const std::function<void(Options&)>& adjust = {}) {
-    std::ifstream in(kDocs / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << name;
-    const std::string script = dir.File(name);
-    std::ofstream(script) << std::regex_replace(text.str(), std::regex("screenshot docs/"),
-                                                "screenshot " + dir.File(""));
+    EXPECT_TRUE(std::filesystem::is_regular_file(kDocs / name)) << name;
     Options options;
     options.headless = true;
     options.width = 120;  // the same game, far quicker to draw
     options.height = 260;
     options.savePath = dir.File("save.db");
-    options.scriptPath = script;
+    options.scriptPath = (kDocs / name).string();
+    options.shotsDir = dir.File("shots");
     options.ads = "always";
     options.lang = "en";
     // Every action of the demos in one commit: an error line names any that is not.
@@ -65,9 +58,15 @@ class DocScriptsTest : public ::testing::Test {
 };
 
 TEST_F(DocScriptsTest, TheGarageDemoBuysMergesAndSells) {
+  const auto shipped = std::filesystem::last_write_time(kDocs / "loading.png");
   ASSERT_EQ(Play("demo.txt"), 0) << Errors();
   EXPECT_EQ(Stored("_maxCarLevel"), 3);
   EXPECT_EQ(Stored("totalMergerNum"), 3);
+  // Running a README example changes no tracked file: its pictures go to the --shots folder.
+  for (const char* picture : {"loading.png", "newcar.png", "garage.png"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("shots") + "/" + picture)) << picture;
+  }
+  EXPECT_EQ(std::filesystem::last_write_time(kDocs / "loading.png"), shipped);
 }
 
 TEST_F(DocScriptsTest, TheRaceIsWonAfterItsRevival) {

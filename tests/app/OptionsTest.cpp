@@ -35,9 +35,9 @@ TEST(OptionsTest, DefaultsAreAPortraitWindowForAsLongAsItIsOpen) {
 }
 
 TEST(OptionsTest, ReadsEveryOption) {
-  const auto options =
-      Parse({"--headless", "--size", "1080x2340", "--fullscreen", "--screenshot", "/tmp/a.png", "--seconds",
-             "2.5", "--save", "s.db", "--data", "assets", "--lang", "zh", "--seed", "4294967295"});
+  const auto options = Parse({"--headless", "--size", "1080x2340", "--fullscreen", "--screenshot",
+                              "/tmp/a.png", "--seconds", "2.5", "--save", "s.db", "--data", "assets",
+                              "--lang", "zh", "--seed", "4294967295", "--shots", "/tmp/pictures"});
   ASSERT_TRUE(options);
   EXPECT_EQ(options->seed, 4294967295u);
   EXPECT_TRUE(options->headless);
@@ -49,6 +49,7 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_EQ(options->savePath, "s.db");
   EXPECT_EQ(options->dataDir, "assets");
   EXPECT_EQ(options->lang, "zh");
+  EXPECT_EQ(options->shotsDir, "/tmp/pictures");
 }
 
 TEST(OptionsTest, RejectsBadArgumentsWithOneClearReason) {
@@ -166,7 +167,7 @@ TEST(OptionsTest, HelpListsTheReadmesOptionsAndEachOneParses) {
   // Each one is an option the parser knows (given a value where it takes one).
   const std::map<std::string, std::string> values = {
       {"--size", "300x600"},      {"--seconds", "2"},          {"--screenshot", "a.png"},
-      {"--script", "s.txt"},      {"--dump-store", "s.json"},  {"--dump-scene", "x.json"},
+      {"--script", "s.txt"},      {"--shots", "pictures"},     {"--dump-store", "s.json"},  {"--dump-scene", "x.json"},
       {"--frame-stats", "f.csv"}, {"--save", "s.db"},          {"--data", "assets"},
       {"--lang", "en"},           {"--ads", "never"},          {"--seed", "3"},
       {"--monkey", "3"},          {"--export-save", "x.json"}, {"--import-save", "x.json"},

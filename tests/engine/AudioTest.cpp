@@ -273,12 +273,14 @@ TEST_F(MixerAudioBackendTest, PlaysOverlapsAndStopsPerChannel) {
   EXPECT_THAT(log.errorLines(), IsEmpty());
 }
 
-TEST_F(MixerAudioBackendTest, WithoutADeviceFallsBackToSilenceWithOneErrorLine) {
+// A machine without sound plays on silently: a warning, not an error of the game.
+TEST_F(MixerAudioBackendTest, WithoutADeviceFallsBackToSilenceWithOneWarning) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   std::unique_ptr<engine::AudioBackend> backend = engine::MixerAudioBackend::Open();
   EXPECT_NE(dynamic_cast<engine::NullAudioBackend*>(backend.get()), nullptr);
-  EXPECT_EQ(log.errorLines().size(), 1u);
-  EXPECT_TRUE(log.HasError("audio"));
+  ASSERT_EQ(log.warningLines().size(), 1u);
+  EXPECT_TRUE(log.warningLines()[0].starts_with("audio: no sound device (")) << log.warningLines()[0];
+  EXPECT_THAT(log.errorLines(), IsEmpty());
 }
 
 }  // namespace

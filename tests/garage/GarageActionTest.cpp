@@ -225,12 +225,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](GarageFixture& f) { static_cast<OneCommitTest&>(f).DragToSlot(0, 1); },
                                  2},
                       ActionCase{"Sale",
-                                 {4},
+                                 {4, 2},
                                  4,
                                  nullptr,
                                  [](GarageFixture& f) {
-                                   static_cast<OneCommitTest&>(f).Drag("Buttons/MergeCar/Grid/0",
+                                   static_cast<OneCommitTest&>(f).Drag("Buttons/MergeCar/Grid/1",
                                                                        "Buttons/Delete");
+                                 },
+                                 2},
+                      ActionCase{"SaleOfTheBestCarOnceAsked",
+                                 {4},
+                                 4,
+                                 [](GarageFixture& f) {
+                                   auto& t = static_cast<OneCommitTest&>(f);
+                                   t.Drag("Buttons/MergeCar/Grid/0", "Buttons/Delete");
+                                   t.RunSeconds(0.5f);
+                                 },
+                                 [](GarageFixture& f) {
+                                   static_cast<OneCommitTest&>(f).Tap("/UI Root/SellPanel/contents/Sell");
                                  },
                                  2},
                       ActionCase{"NewCarVideoReward",

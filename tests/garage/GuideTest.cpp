@@ -7,6 +7,8 @@
 #include "data/GameData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRoot.h"
+#include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/UICarPosition.h"
 #include "rewards/NoticePanel.h"
@@ -165,5 +167,44 @@ TEST_P(GuideMergeTest, TheFirstMergeEndsTheGuideAndClearsTheHintWhereverItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, GuideMergeTest, ::testing::Values(0.1f, 0.6f, 1.0f, 1.4f));
+
+// The guide says in words what its hand shows, and its refusals are told clear of the yard's
+// rows and of the hand.
+TEST_F(GuideTest, TheGuideSaysWhatToDoAndItsNoticesCoverNeitherTheYardNorTheHand) {
+  engine::GameObject& words = Object("GuideWords");
+  const auto said = [&] { return words.GetComponent<engine::UiLabel>()->text(); };
+  OpenGarage();
+  EXPECT_TRUE(words.activeSelf());
+  EXPECT_EQ(said(), "Buy a car");
+  Tap("Buttons/AddCar");
+  RunFrames(1);
+  EXPECT_EQ(said(), "Drag two equal cars together");
+
+  const engine::UiRoot& root = *engine::UiRoot::Current();
+  for (const char* refused : {"Buttons/shop", "Buttons/Start", "Buttons/Set"}) {
+    SCOPED_TRACE(refused);
+    Tap(refused);
+    RunSeconds(0.3f);
+    ASSERT_TRUE(NoticeShows(504));
+    const auto toast = root.ScreenRect(
+        NoticePanel::instance()->black ? &NoticePanel::instance()->black->gameObject() : nullptr);
+    ASSERT_TRUE(toast);
+    std::vector<const engine::GameObject*> covered;
+    for (int i = 0; i < 12; ++i) covered.push_back(&Object(SlotPath(i)));
+    covered.push_back(garage().Finger->FindChild("Finger"));
+    covered.push_back(&words);
+    for (const engine::GameObject* part : covered) {
+      const auto rect = root.ScreenRect(part);
+      if (!rect) continue;
+      const bool apart = rect->x >= toast->x + toast->w || toast->x >= rect->x + rect->w ||
+                         rect->y >= toast->y + toast->h || toast->y >= rect->y + rect->h;
+      EXPECT_TRUE(apart) << part->Path();
+    }
+  }
+
+  DragToSlot(1, 0);
+  RunSeconds(1.0f);
+  EXPECT_FALSE(words.activeSelf()) << "the guide is over";
+}
 
 }  // namespace

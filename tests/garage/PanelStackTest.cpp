@@ -156,7 +156,7 @@ TEST_F(PanelStackTest, BackClosesOnlyThePanelOnTop) {
   RunSeconds(0.5f);
   ASSERT_TRUE(Shown(CarUpdatePanel::instance()->gameObject()));
   PressBack();
-  EXPECT_FALSE(Shown(CarUpdatePanel::instance()->gameObject())) << "the offer, through its Keep button";
+  EXPECT_FALSE(Shown(CarUpdatePanel::instance()->gameObject())) << "the offer, through its close button";
   EXPECT_TRUE(Shown(ShopPanel::instance()->gameObject()));
   PressBack();
   EXPECT_FALSE(Shown(ShopPanel::instance()->gameObject()));

@@ -11,6 +11,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRoot.h"
+#include "engine/ui/UiScrollList.h"
 #include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/ShopPanel.h"
@@ -120,6 +122,10 @@ TEST_F(ShopPanelTest, AFullYardRefusesWithNotice502AndChargesNothing) {
   RunSeconds(0.5f);
   const int64_t gold = Gold();
   const std::string price = Price(1);
+  // The shop opened on its dearest row: the player scrolls up to the first.
+  Object("/UI Root/ShopPanel/contents/Scroll")
+      .GetComponent<engine::UiScrollList>()
+      ->ShowChild(Object(RowPath(1)));
   Tap(RowPath(1) + "/ButtonGold");
   EXPECT_TRUE(NoticeShows(502));
   EXPECT_EQ(Gold(), gold);
@@ -207,6 +213,30 @@ TEST_F(ShopPanelTest, AWideScreenDrawsThePanelSmaller) {
   GameControl::GetInstance()->radio = 0.8f;
   Tap("Buttons/shop");
   EXPECT_FLOAT_EQ(shop().transform().localScale.x, 0.76f);
+}
+
+// The shop opens on the dearest car it sells, however far down the list that row lies.
+TEST_F(ShopPanelTest, ItOpensScrolledToTheHighestRowOnSale) {
+  int best = 1, limit = 0;
+  for (const auto& [level, row] : GameData::shopData) {
+    if (FieldInt(row, ShopCol::topBuyableLevel) > limit) {
+      limit = FieldInt(row, ShopCol::topBuyableLevel);
+      best = level;
+    }
+  }
+  ASSERT_GT(limit, 8) << "a row far enough down to need scrolling";
+  Seed({best}, NeedGold(limit), best);
+  OpenGarage();
+  Tap("Buttons/shop");
+  RunSeconds(0.5f);
+  const auto view = engine::UiRoot::Current()->ScreenRect(&Object("/UI Root/ShopPanel/contents/Scroll"));
+  const auto row = engine::UiRoot::Current()->ScreenRect(&Object(RowPath(limit)));
+  ASSERT_TRUE(view && row);
+  EXPECT_GE(row->y, view->y - 0.5f);
+  EXPECT_LE(row->y + row->h, view->y + view->h + 0.5f) << "row " << limit << " is in view";
+  // And it still buys from there.
+  Tap(RowPath(limit) + "/ButtonGold");
+  EXPECT_EQ(Yard()[1], limit);
 }
 
 }  // namespace

@@ -166,6 +166,9 @@ TEST_F(YardDragTest, SellingTheOnlyCarPaysItsPriceBackAndEmptiesTheYard) {
   engine::GameObject& bin = Object("Buttons/Delete");
   EXPECT_FALSE(bin.child(0)->activeSelf());
   Drag(SlotPath(0), "Buttons/Delete");
+  RunSeconds(0.5f);
+  // The only car is the yard's best: the player says Sell first.
+  Tap("/UI Root/SellPanel/contents/Sell");
   EXPECT_EQ(Yard(), std::vector<int>(12, 0));
   EXPECT_EQ(Gold(), 100 + FieldInt64(GameData::shopData.at(4), ShopCol::sellGold));
   EXPECT_EQ(garage().secondGold, 0);
