@@ -77,7 +77,7 @@ TEST_F(DocScriptsTest, TheRaceIsWonAfterItsRevival) {
 TEST_F(DocScriptsTest, TheWarningScriptPausesAndResumesItsRace) {
   ASSERT_EQ(Play("race-warning.txt", [](Options& o) { o.seed = 1; }), 0) << Errors();
   for (const char* picture : {"race-marker.png", "race-countdown.png"})
-    EXPECT_TRUE(std::filesystem::exists(dir.File(picture))) << picture;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("shots") + "/" + picture)) << picture;
 }
 
 TEST_F(DocScriptsTest, TheFirstSessionAndTheWelcomeBackPlayThrough) {
