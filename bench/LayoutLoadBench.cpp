@@ -43,6 +43,9 @@ BENCHMARK(BM_LayoutFilesRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 void BM_LayoutFilesReadAndChecked(benchmark::State& state) {
   RunLoads(state, [](GameBoot& boot) { return boot.LoadLayouts(); });
 }
-BENCHMARK(BM_LayoutFilesReadAndChecked)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LayoutFilesReadAndChecked)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -28,7 +28,7 @@ engine::Vec3 BubbleSpot(const NPC& npc) { return npc.transform().position() + np
 
 // A traffic car that has warned and can still reach the player's car's path.
 bool StillComing(const NPC& npc, const Car& car) {
-  return npc.warned() && npc.status == 1 && npc.gameObject().activeInHierarchy() &&
+  return npc.warned() && npc.status == NPC::kDriving && npc.gameObject().activeInHierarchy() &&
          PathCrossing::Of(npc, car).has_value();
 }
 
@@ -60,7 +60,7 @@ void EdgeMarkers::LateUpdate() {
   const Car* car = Car::instance;
   const GameControl* control = GameControl::GetInstance();
   const GamePanel* panel = GamePanel::instance();
-  const bool racing = car && control && engine::Camera::main && car->status == 1 && !car->win &&
+  const bool racing = car && control && engine::Camera::main && car->status == Car::kRacing && !car->win &&
                       !(panel && panel->scatterFlwersModel);
   size_t used = 0;
   if (racing) {
