@@ -8,6 +8,10 @@
 #include "tools/roadcheck/Population.h"
 #include "tools/roadcheck/RoadRace.h"
 
+// The chart's PLplot keeps what fontconfig and ltdl gave it until the process ends; the leak
+// checker of the sanitizer build is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libltdl.so\n"; }
+
 namespace {
 
 using roadcheck::LevelShare;

@@ -62,6 +62,10 @@ TEST(RoadCheckArgs, BadCommandLinesExitTwoWithTheUsage) {
       {{"assets", "--levels", "1", "--seeds", "1", "--drivers", "human,"}, "--drivers \"human,\" is not"},
       {{"assets", "--levels", "1", "--seeds", "1", "--population", "0"}, "--population \"0\" is not a count"},
       {{"assets", "--levels", "1", "--seeds", "1", "--chart", "x.png"}, "--chart needs --population"},
+      {{"assets", "--levels", "1", "--seeds", "1", "--population", "5", "--csv", "x.csv"},
+       "no --drivers or --csv"},
+      {{"assets", "--levels", "1", "--seeds", "1", "--population", "5", "--drivers", "never"},
+       "no --drivers or --csv"},
   };
   for (const BadArgsCase& c : cases) {
     SCOPED_TRACE(c.error);

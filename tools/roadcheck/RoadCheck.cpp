@@ -106,6 +106,7 @@ std::optional<std::vector<int>> ParseLevels(std::string_view list) {
 std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string& error) {
   Args parsed;
   bool haveLevels = false;
+  bool driversGiven = false;
   std::vector<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -142,6 +143,7 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string&
         return std::nullopt;
       }
       parsed.drivers = *drivers;
+      driversGiven = true;
     } else if (arg == "--population") {
       const std::optional<int> players = Number(args[++i]);
       if (!players || *players < 1 || *players > kMaxPopulation) {
@@ -179,6 +181,8 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string&
     error = "no --seeds";
   else if (!parsed.chart.empty() && parsed.population == 0)
     error = "--chart needs --population";
+  else if (parsed.population > 0 && (!parsed.csv.empty() || driversGiven))
+    error = "--population drives the human rule only: no --drivers or --csv with it";
   if (!error.empty()) return std::nullopt;
   return parsed;
 }
