@@ -60,6 +60,12 @@ TEST(RoadCheckArgs, BadCommandLinesExitTwoWithTheUsage) {
       {{"assets", "--levels", "1", "--seeds", "1", "--drivers", "planner,robot"},
        "--drivers \"planner,robot\" is not"},
       {{"assets", "--levels", "1", "--seeds", "1", "--drivers", "human,"}, "--drivers \"human,\" is not"},
+      {{"assets", "--levels", "1", "--seeds", "1", "--population", "0"}, "--population \"0\" is not a count"},
+      {{"assets", "--levels", "1", "--seeds", "1", "--chart", "x.png"}, "--chart needs --population"},
+      {{"assets", "--levels", "1", "--seeds", "1", "--population", "5", "--csv", "x.csv"},
+       "no --drivers or --csv"},
+      {{"assets", "--levels", "1", "--seeds", "1", "--population", "5", "--drivers", "never"},
+       "no --drivers or --csv"},
   };
   for (const BadArgsCase& c : cases) {
     SCOPED_TRACE(c.error);
@@ -148,6 +154,23 @@ TEST(RoadCheckShipped, ThePlannerWinsEveryLevelItDrives) {
       EXPECT_LT(outcome.result->longestWait, 10.0f) << "no wall";
     }
   }
+}
+
+// A person reacting a quarter second late wins the first levels nearly always and the last
+// ones about half the time.
+TEST(RoadCheckShipped, AHumanWinsTheFirstLevelsAndAboutHalfTheLast) {
+  const auto wins = [](int from, int to, uint32_t seeds) {
+    int won = 0;
+    for (int level = from; level <= to; ++level) {
+      for (uint32_t seed = 1; seed <= seeds; ++seed)
+        won += roadcheck::DriveRace(GEARYARD_ASSET_DIR, level, seed, Driver::human).result.value().won;
+    }
+    return won;
+  };
+  EXPECT_GE(wins(1, 3, 10), 27);
+  const int late = wins(51, 60, 6);  // 60 races
+  EXPECT_GE(late, 21);
+  EXPECT_LE(late, 36);
 }
 
 TEST(RoadCheckShipped, TheFirstLevelIsLostWithoutBraking) {

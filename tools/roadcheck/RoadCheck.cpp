@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "core/DataCheck.h"
+#include "tools/roadcheck/Population.h"
 
 namespace roadcheck {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kMaxLevel = 100000;
 constexpr uint32_t kMaxSeeds = 10000;
+constexpr int kMaxPopulation = 1000000;
 
 std::optional<int> Number(std::string_view text) {
   int value = 0;
@@ -104,10 +106,12 @@ std::optional<std::vector<int>> ParseLevels(std::string_view list) {
 std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string& error) {
   Args parsed;
   bool haveLevels = false;
+  bool driversGiven = false;
   std::vector<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool option = arg == "--levels" || arg == "--seeds" || arg == "--csv" || arg == "--drivers";
+    const bool option = arg == "--levels" || arg == "--seeds" || arg == "--csv" || arg == "--drivers" ||
+                        arg == "--population" || arg == "--chart";
     if (option && i + 1 >= args.size()) {
       error = arg + " needs a value";
       return std::nullopt;
@@ -139,6 +143,20 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string&
         return std::nullopt;
       }
       parsed.drivers = *drivers;
+      driversGiven = true;
+    } else if (arg == "--population") {
+      const std::optional<int> players = Number(args[++i]);
+      if (!players || *players < 1 || *players > kMaxPopulation) {
+        error = "--population \"" + args[i] + "\" is not a count from 1 to " + std::to_string(kMaxPopulation);
+        return std::nullopt;
+      }
+      parsed.population = static_cast<uint32_t>(*players);
+    } else if (arg == "--chart") {
+      parsed.chart = args[++i];
+      if (parsed.chart.empty()) {
+        error = "--chart needs a file name";
+        return std::nullopt;
+      }
     } else if (arg == "--csv") {
       parsed.csv = args[++i];
       if (parsed.csv.empty()) {
@@ -161,6 +179,10 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string&
     error = "no --levels";
   else if (parsed.seeds == 0)
     error = "no --seeds";
+  else if (!parsed.chart.empty() && parsed.population == 0)
+    error = "--chart needs --population";
+  else if (parsed.population > 0 && (!parsed.csv.empty() || driversGiven))
+    error = "--population drives the human rule only: no --drivers or --csv with it";
   if (!error.empty()) return std::nullopt;
   return parsed;
 }
@@ -177,6 +199,35 @@ void PrintSummary(const std::vector<RaceResult>& results, std::ostream& out) {
   out << "levels " << (kTableHeader + 7);
   for (const auto& [band, tally] : bands)
     out << tally.Line(std::to_string(band * 10 + 1) + "-" + std::to_string(band * 10 + 10)) << "\n";
+}
+
+// Every level's roads by every reaction step, revival included, then the players through them.
+int RunPopulation(const Args& args, std::ostream& out, std::ostream& err) {
+  // won[level][step][seed - 1]
+  std::vector<std::vector<std::vector<bool>>> won(args.levels.size());
+  for (size_t i = 0; i < args.levels.size(); ++i) {
+    won[i].assign(kReactionSteps, std::vector<bool>(args.seeds, false));
+    for (int step = 0; step < kReactionSteps; ++step) {
+      for (uint32_t seed = 1; seed <= args.seeds; ++seed) {
+        const RaceOutcome outcome =
+            DriveRace(args.dataDir, args.levels[i], seed, Driver::human, ReactionOfStep(step), true);
+        if (!outcome.result) {
+          err << "gearyard-roadcheck: " << outcome.error << "\n";
+          return 1;
+        }
+        won[i][step][seed - 1] = outcome.result->won;
+      }
+    }
+  }
+  const std::vector<LevelShare> curve = SimulatePopulation(
+      args.levels, args.seeds, args.population,
+      [&](size_t level, int step, uint32_t seed) { return static_cast<bool>(won[level][step][seed - 1]); });
+  PrintPopulation(curve, args.population, out);
+  if (!args.chart.empty() && !WritePopulationChart(curve, args.population, args.chart)) {
+    err << "gearyard-roadcheck: cannot write " << args.chart << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 int RunRoadCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -203,6 +254,7 @@ int RunRoadCheck(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "gearyard-roadcheck: level " << level << " is not in " << excelDir << "/Level.csv\n" << kUsage;
     return 2;
   }
+  if (parsed->population > 0) return RunPopulation(*parsed, out, err);
   std::ofstream csv;
   if (!parsed->csv.empty()) {
     csv.open(parsed->csv);

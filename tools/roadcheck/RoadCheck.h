@@ -13,13 +13,19 @@ namespace roadcheck {
 
 inline constexpr const char* kUsage =
     "usage: gearyard-roadcheck DATA_DIR --levels LIST --seeds N [--drivers LIST] [--csv FILE]\n"
+    "                          [--population N [--chart FILE.png]]\n"
     "  DATA_DIR      the asset folder holding Excel/ and layouts/\n"
     "  --levels LIST levels as 1-60 or 1,10,30,60 (ranges and single levels, comma-separated)\n"
     "  --seeds N     roads 1 to N of every level (N from 1 to 10000)\n"
     "  --drivers LIST planner, human and never, comma-separated (default all three): the planner\n"
     "                sees every car; the human reacts 0.25 s late to the cars in view; never\n"
     "                never brakes\n"
-    "  --csv FILE    also write one row per level, seed and driver\n";
+    "  --csv FILE    also write one row per level, seed and driver\n"
+    "  --population N instead of the drivers' table, N players through the levels in turn (the\n"
+    "                human rule at reactions from 0.18 to 0.40 s, one revival a run, giving up\n"
+    "                after 3 to 8 lost runs in a row): per level the share still playing, the\n"
+    "                share winning on the first run and the share giving up (N up to 1000000)\n"
+    "  --chart FILE.png with --population, the curve as a chart\n";
 
 inline constexpr const char* kCsvHeader = "level,seed,driver,won,seconds,brakes,longest_wait,tightest_gap";
 
@@ -29,6 +35,8 @@ struct Args {
   uint32_t seeds = 0;
   std::string csv;  // empty: no file
   std::vector<Driver> drivers{Driver::planner, Driver::human, Driver::never};
+  uint32_t population = 0;  // 0: the drivers' table
+  std::string chart;        // empty: no chart
 };
 
 // Ascending, without repeats; none for a malformed list (empty parts, a range running
@@ -42,8 +50,9 @@ std::string CsvRow(const RaceResult& r);
 // mean and worst longest wait and its mean brakes.
 void PrintSummary(const std::vector<RaceResult>& results, std::ostream& out);
 
-// The whole check: data checked first, then every level, seed and driver. Exit code: 0 when
-// the planner won every race, 1 when it lost one or the data is broken, 2 for bad arguments.
+// The whole check: data checked first, then every level, seed and driver (or the population).
+// Exit code: 0 when the planner won every race, 1 when it lost one, the data is broken or a file
+// can't be written, 2 for bad arguments.
 int RunRoadCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace roadcheck

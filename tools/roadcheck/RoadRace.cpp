@@ -75,7 +75,8 @@ const char* DriverName(Driver driver) {
   return "?";
 }
 
-RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Driver driver, float reaction) {
+RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Driver driver, float reaction,
+                      bool revive) {
   engine::SetLogToStderr(false);
   engine::CapturingSink log;
   engine::HeadlessDisplay display{kWidth, kHeight};
@@ -141,33 +142,44 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
     result.seed = seed;
     result.driver = driver;
     result.tightestGap = std::numeric_limits<float>::infinity();
-    Planner planner;
-    HumanDriver human(reaction);
-    bool holding = false;
-    float held = 0.0f;
     float elapsed = 0.0f;
-    while (car->status == Car::kRacing && !car->win && elapsed < kRaceTimeLimit) {
-      const bool brake = driver == Driver::planner ? planner.Brake(*car, control)
-                         : driver == Driver::human ? human.Brake(*car, control, *camera)
-                                                   : false;
-      if (brake && !holding) {
-        engine.input().PointerDown(kFinger);
-        ++result.brakes;
-        held = 0.0f;
-      } else if (!brake && holding) {
-        engine.input().PointerUp(kFinger);
+    const auto drive = [&] {
+      Planner planner;
+      HumanDriver human(reaction);
+      bool holding = false;
+      float held = 0.0f;
+      while (car->status == Car::kRacing && !car->win && elapsed < kRaceTimeLimit) {
+        const bool brake = driver == Driver::planner ? planner.Brake(*car, control)
+                           : driver == Driver::human ? human.Brake(*car, control, *camera)
+                                                     : false;
+        if (brake && !holding) {
+          engine.input().PointerDown(kFinger);
+          ++result.brakes;
+          held = 0.0f;
+        } else if (!brake && holding) {
+          engine.input().PointerUp(kFinger);
+        }
+        holding = brake;
+        engine.Frame(kFrame);
+        elapsed += kFrame;
+        if (holding) {
+          held += kFrame;
+          result.longestWait = std::max(result.longestWait, held);
+        }
+        if (car->status == Car::kRacing && !car->power)
+          result.tightestGap = std::min(result.tightestGap, ClosestTraffic(*car, control));
       }
-      holding = brake;
-      engine.Frame(kFrame);
-      elapsed += kFrame;
-      if (holding) {
-        held += kFrame;
-        result.longestWait = std::max(result.longestWait, held);
-      }
-      if (car->status == Car::kRacing && !car->power)
-        result.tightestGap = std::min(result.tightestGap, ClosestTraffic(*car, control));
+      if (holding) engine.input().PointerUp(kFinger);
+    };
+    drive();
+    if (revive && car->status == Car::kCrashed && elapsed < kRaceTimeLimit) {
+      // The video watched: the road rebuilt around the crash, a look at it, start again.
+      result.revived = true;
+      panel->Relive();
+      for (int i = 0; i < kLookFrames; ++i) engine.Frame(kFrame);
+      panel->StartGame();
+      drive();
     }
-    if (holding) engine.input().PointerUp(kFinger);
     result.won = car->win;
     result.seconds = elapsed;
     outcome.result = result;

@@ -22,19 +22,21 @@ struct RaceResult {
   int brakes = 0;            // presses of the brake
   float longestWait = 0.0f;  // longest hold of the brake, in seconds
   float tightestGap = 0.0f;  // closest the car's body came to a moving traffic car's
+  bool revived = false;      // won or lost after its revival
 };
 
 // A race lost by time: the car neither wins nor crashes within this much game time.
 inline constexpr float kRaceTimeLimit = 120.0f;
 
 // Drives `level` of the data in assetRoot (holding Excel/ and layouts/) on the road of `seed`;
-// the human driver reacts after `reaction` seconds. Fails with the game's own error line when
-// the data or the layouts do not load.
+// the human driver reacts after `reaction` seconds. With `revive`, a crash is revived once (as
+// after the video) and the race driven on. Fails with the game's own error line when the data
+// or the layouts do not load.
 struct RaceOutcome {
   std::optional<RaceResult> result;
   std::string error;
 };
 RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Driver driver,
-                      float reaction = kHumanReaction);
+                      float reaction = kHumanReaction, bool revive = false);
 
 }  // namespace roadcheck

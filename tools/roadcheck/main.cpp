@@ -6,6 +6,10 @@
 
 #include "tools/roadcheck/RoadCheck.h"
 
+// The chart's PLplot keeps what fontconfig and ltdl gave it until the process ends; the leak
+// checker of the sanitizer build is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libltdl.so\n"; }
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   return roadcheck::RunRoadCheck(args, std::cout, std::cerr);
