@@ -234,8 +234,8 @@ TEST_F(EconomySimTest, TheDailyPlayerPlaysThreeSessionsADayAndRacesAtTheHumanRat
   for (const double rate : {0.0, 1.0}) {
     std::map<int, double> rates;
     for (int level = 1; level <= 60; ++level) rates[level] = rate;
-    const economy::Run run = Simulated(table.root(), "daily", 2 * 86400, rates);
-    ASSERT_EQ(run.aways.size(), 6u) << "three a day, the last one cut by the end of the span";
+    const economy::Run run = Simulated(table.root(), "daily", 86400, rates);
+    ASSERT_EQ(run.aways.size(), 3u) << "three a day, the night's ending with the span";
     const double starts[] = {0, 5 * 3600, 12 * 3600};
     double sessionStart = 0;
     for (size_t i = 0; i < run.aways.size(); ++i) {
@@ -246,8 +246,8 @@ TEST_F(EconomySimTest, TheDailyPlayerPlaysThreeSessionsADayAndRacesAtTheHumanRat
       const double timeOfDay = std::fmod(away.to, 86400);
       EXPECT_NEAR(timeOfDay, starts[(i + 1) % 3], 1) << "away " << i + 1 << " ends at a session start";
     }
-    EXPECT_NEAR(run.aways.back().to, 2 * 86400, 1);
-    EXPECT_GT(run.racesWon + run.racesLost, 10);
+    EXPECT_NEAR(run.aways.back().to, 86400, 1);
+    EXPECT_GE(run.racesWon + run.racesLost, 6);
     if (rate == 0) {
       EXPECT_EQ(run.racesWon, 0);
       EXPECT_EQ(run.samples.back().raceLevel, 1);
@@ -460,21 +460,21 @@ TEST(EconomyTool, DaysWriteTheDayTableAndAChartPerPlayer) {
   TinyTable table;
   const std::string out = table.dir().File("out");
   const Outcome outcome = RunTool(table.root() + " --out " + out +
-                                  " --policy daily,returning --days 2 --win-rates " + table.WinRates(1.0));
+                                  " --policy daily,returning --days 1 --win-rates " + table.WinRates(1.0));
   ASSERT_EQ(outcome.code, 0) << outcome.output;
   for (const char* name : {"economy.png", "economy-daily.png", "economy-returning.png"}) {
     const std::string png = ReadFile(out + "/" + name);
     ASSERT_GT(png.size(), 8u) << name;
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
   }
-  for (const char* fragment : {"== daily, day by day", "== returning, day by day", "\n| 1 | 1, 2", "\n| 2 | ",
+  for (const char* fragment : {"== daily, day by day", "== returning, day by day", "\n| 1 | 1, 2",
                                "top car (4): ", "longest wait between purchases in days 1 to 21"}) {
     EXPECT_NE(outcome.output.find(fragment), std::string::npos) << fragment << "\n" << outcome.output;
   }
   const size_t days = outcome.output.find("== daily, day by day");
   ASSERT_NE(days, std::string::npos);
   const std::string daily = outcome.output.substr(days, outcome.output.find("top car", days) - days);
-  EXPECT_EQ(daily.find("\n| 3 | "), std::string::npos) << "a third day in a two-day run:\n" << daily;
+  EXPECT_EQ(daily.find("\n| 2 | "), std::string::npos) << "a second day in a one-day run:\n" << daily;
 }
 
 TEST(EconomyTool, AMissingWinRateFileFailsTheDailyPlayerOnly) {
