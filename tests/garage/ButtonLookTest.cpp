@@ -74,9 +74,9 @@ TEST_F(ButtonLookTest, EverySideMenuEntryAndTheCarViewSayWhatTheyDo) {
     const char* english;
   };
   const Case cases[] = {
-      {"SliderBar/shop/Label", "商店", "Shop"},          {"SliderBar/gallery/Label", "车辆", "Cars"},
-      {"SliderBar/set/Label", "设置", "Settings"},       {"SliderBar/boost/Label", "加速", "Boost"},
-      {"SliderBar/wheel/Label", "转盘", "Spin"},         {"SliderBar/card/Label", "现金", "Cash"},
+      {"SliderBar/List/shop/Label", "商店", "Shop"},     {"SliderBar/List/gallery/Label", "车辆", "Cars"},
+      {"SliderBar/List/set/Label", "设置", "Settings"},  {"SliderBar/List/boost/Label", "加速", "Boost"},
+      {"SliderBar/List/wheel/Label", "转盘", "Spin"},    {"SliderBar/List/card/Label", "现金", "Cash"},
       {"CarView/Back/Hint", "点击返回", "Tap to return"}};
   // Shown in Chinese here; the English version is the one the label keeps beside it.
   GameControl::GetInstance()->languageid = LanguageCol::chinese;
