@@ -165,13 +165,24 @@ TEST(OptionsTest, HelpListsTheReadmesOptionsAndEachOneParses) {
   }
   EXPECT_EQ(listed, readme) << usage;
   // Each one is an option the parser knows (given a value where it takes one).
-  const std::map<std::string, std::string> values = {
-      {"--size", "300x600"},      {"--seconds", "2"},          {"--screenshot", "a.png"},
-      {"--script", "s.txt"},      {"--shots", "pictures"},     {"--dump-store", "s.json"},  {"--dump-scene", "x.json"},
-      {"--frame-stats", "f.csv"}, {"--save", "s.db"},          {"--data", "assets"},
-      {"--lang", "en"},           {"--ads", "never"},          {"--seed", "3"},
-      {"--monkey", "3"},          {"--export-save", "x.json"}, {"--import-save", "x.json"},
-      {"--record", "r.txt"},      {"--kill-after-write", "9"}};
+  const std::map<std::string, std::string> values = {{"--size", "300x600"},
+                                                     {"--seconds", "2"},
+                                                     {"--screenshot", "a.png"},
+                                                     {"--script", "s.txt"},
+                                                     {"--shots", "pictures"},
+                                                     {"--dump-store", "s.json"},
+                                                     {"--dump-scene", "x.json"},
+                                                     {"--frame-stats", "f.csv"},
+                                                     {"--save", "s.db"},
+                                                     {"--data", "assets"},
+                                                     {"--lang", "en"},
+                                                     {"--ads", "never"},
+                                                     {"--seed", "3"},
+                                                     {"--monkey", "3"},
+                                                     {"--export-save", "x.json"},
+                                                     {"--import-save", "x.json"},
+                                                     {"--record", "r.txt"},
+                                                     {"--kill-after-write", "9"}};
   for (const std::string& name : listed) {
     std::vector<std::string> args{name};
     if (const auto it = values.find(name); it != values.end()) args.push_back(it->second);

@@ -7,11 +7,13 @@
 
 #include "core/GameControl.h"
 #include "core/LocalText.h"
+#include "core/Panel.h"
 #include "core/TableColumns.h"
 #include "data/GameData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRoot.h"
 #include "garage/MainPanel.h"
 #include "rewards/NoticePanel.h"
 #include "support/GarageFixture.h"
@@ -74,9 +76,9 @@ TEST_F(ButtonLookTest, EverySideMenuEntryAndTheCarViewSayWhatTheyDo) {
     const char* english;
   };
   const Case cases[] = {
-      {"SliderBar/shop/Label", "商店", "Shop"},          {"SliderBar/gallery/Label", "车辆", "Cars"},
-      {"SliderBar/set/Label", "设置", "Settings"},       {"SliderBar/boost/Label", "加速", "Boost"},
-      {"SliderBar/wheel/Label", "转盘", "Spin"},         {"SliderBar/card/Label", "现金", "Cash"},
+      {"SliderBar/List/shop/Label", "商店", "Shop"},     {"SliderBar/List/gallery/Label", "车辆", "Cars"},
+      {"SliderBar/List/set/Label", "设置", "Settings"},  {"SliderBar/List/boost/Label", "加速", "Boost"},
+      {"SliderBar/List/wheel/Label", "转盘", "Spin"},    {"SliderBar/List/card/Label", "现金", "Cash"},
       {"CarView/Back/Hint", "点击返回", "Tap to return"}};
   // Shown in Chinese here; the English version is the one the label keeps beside it.
   GameControl::GetInstance()->languageid = LanguageCol::chinese;
@@ -95,6 +97,39 @@ TEST_F(ButtonLookTest, EverySideMenuEntryAndTheCarViewSayWhatTheyDo) {
   Tap("CarView/Back");
   RunSeconds(0.5f);
   EXPECT_FALSE(Object("CarView/Back/Hint").activeInHierarchy()) << "only while the yard is hidden";
+}
+
+// A pop-up's buttons sit inside its card, never across its edge or over the yard.
+TEST_F(ButtonLookTest, APopupsButtonsSitInsideItsCard) {
+  struct Case {
+    const char* opener;
+    const char* card;
+    std::vector<const char*> buttons;
+  };
+  const Case cases[] = {
+      {"Top/SecondGold", "/UI Root/TimeSpeedPanel/contents/Panel", {"VideoButton", "FreeButton"}},
+  };
+  Seed({1}, 0);
+  OpenGarage();
+  const engine::UiRoot& root = *engine::UiRoot::Current();
+  for (const Case& c : cases) {
+    Tap(c.opener);
+    RunSeconds(0.5f);
+    engine::GameObject& card = Object(c.card);
+    const auto box = root.ScreenRect(&card);
+    ASSERT_TRUE(box);
+    for (const char* name : c.buttons) {
+      SCOPED_TRACE(name);
+      const auto button = root.ScreenRect(card.parent()->FindChild(name));
+      ASSERT_TRUE(button);
+      EXPECT_GE(button->y, box->y);
+      EXPECT_LE(button->y + button->h, box->y + box->h);
+      EXPECT_GE(button->x, box->x);
+      EXPECT_LE(button->x + button->w, box->x + box->w);
+    }
+    PanelCore::Back();
+    RunSeconds(0.5f);
+  }
 }
 
 }  // namespace

@@ -184,89 +184,86 @@ TEST_P(OneCommitTest, IsExactlyOneTransactionHoldingAllItsWrites) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, OneCommitTest,
-    ::testing::Values(ActionCase{"Purchase",
-                                 {},
-                                 1,
-                                 nullptr,
-                                 [](GarageFixture& f) {
-                                   static_cast<OneCommitTest&>(f).Tap("Buttons/AddCar");
-                                 },
-                                 5},
-                      ActionCase{"Merge",
-                                 {3, 3},
-                                 5,
-                                 nullptr,
-                                 [](GarageFixture& f) {
-                                   auto& t = static_cast<OneCommitTest&>(f);
-                                   t.DragToSlot(0, 1);
-                                   t.RunSeconds(kMergeSeconds);
-                                 },
-                                 6},
-                      ActionCase{"MergeToANewHighestCar",
-                                 {5, 5},
-                                 5,
-                                 nullptr,
-                                 [](GarageFixture& f) {
-                                   auto& t = static_cast<OneCommitTest&>(f);
-                                   t.DragToSlot(0, 1);
-                                   t.RunSeconds(kMergeSeconds);
-                                 },
-                                 6},
-                      ActionCase{"MoveOntoAnEmptySlot",
-                                 {3},
-                                 3,
-                                 nullptr,
-                                 [](GarageFixture& f) { static_cast<OneCommitTest&>(f).DragToSlot(0, 1); },
-                                 2},
-                      ActionCase{"Swap",
-                                 {3, 4},
-                                 4,
-                                 nullptr,
-                                 [](GarageFixture& f) { static_cast<OneCommitTest&>(f).DragToSlot(0, 1); },
-                                 2},
-                      ActionCase{"Sale",
-                                 {4, 2},
-                                 4,
-                                 nullptr,
-                                 [](GarageFixture& f) {
-                                   static_cast<OneCommitTest&>(f).Drag("Buttons/MergeCar/Grid/1",
-                                                                       "Buttons/Delete");
-                                 },
-                                 2},
-                      ActionCase{"SaleOfTheBestCarOnceAsked",
-                                 {4},
-                                 4,
-                                 [](GarageFixture& f) {
-                                   auto& t = static_cast<OneCommitTest&>(f);
-                                   t.Drag("Buttons/MergeCar/Grid/0", "Buttons/Delete");
-                                   t.RunSeconds(0.5f);
-                                 },
-                                 [](GarageFixture& f) {
-                                   static_cast<OneCommitTest&>(f).Tap("/UI Root/SellPanel/contents/Sell");
-                                 },
-                                 2},
-                      ActionCase{"NewCarVideoReward",
-                                 {},
-                                 1,
-                                 [](GarageFixture& f) {
-                                   NewCarPanel::instance()->ButtonOpen(5);
-                                   static_cast<OneCommitTest&>(f).RunSeconds(0.5f);
-                                   NewCarPanel::instance()->ButtonVideoGet();
-                                 },
-                                 [](GarageFixture& f) { static_cast<OneCommitTest&>(f).FinishVideo(true); },
-                                 1},
-                      ActionCase{"UpgradeVideoReward",
-                                 {},
-                                 1,
-                                 [](GarageFixture& f) {
-                                   auto& t = static_cast<OneCommitTest&>(f);
-                                   t.garage().BuyCarAdLimit = 1;
-                                   ASSERT_TRUE(t.garage().BuyCar(2, 0, 0));
-                                   t.RunSeconds(0.5f);
-                                   CarUpdatePanel::instance()->ButtonGetUpLevelCar_Video();
-                                 },
-                                 [](GarageFixture& f) { static_cast<OneCommitTest&>(f).FinishVideo(true); },
-                                 1}),
+    ::testing::Values(
+        ActionCase{"Purchase",
+                   {},
+                   1,
+                   nullptr,
+                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).Tap("Buttons/AddCar"); },
+                   5},
+        ActionCase{"Merge",
+                   {3, 3},
+                   5,
+                   nullptr,
+                   [](GarageFixture& f) {
+                     auto& t = static_cast<OneCommitTest&>(f);
+                     t.DragToSlot(0, 1);
+                     t.RunSeconds(kMergeSeconds);
+                   },
+                   6},
+        ActionCase{"MergeToANewHighestCar",
+                   {5, 5},
+                   5,
+                   nullptr,
+                   [](GarageFixture& f) {
+                     auto& t = static_cast<OneCommitTest&>(f);
+                     t.DragToSlot(0, 1);
+                     t.RunSeconds(kMergeSeconds);
+                   },
+                   6},
+        ActionCase{"MoveOntoAnEmptySlot",
+                   {3},
+                   3,
+                   nullptr,
+                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).DragToSlot(0, 1); },
+                   2},
+        ActionCase{"Swap",
+                   {3, 4},
+                   4,
+                   nullptr,
+                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).DragToSlot(0, 1); },
+                   2},
+        ActionCase{"Sale",
+                   {4, 2},
+                   4,
+                   nullptr,
+                   [](GarageFixture& f) {
+                     static_cast<OneCommitTest&>(f).Drag("Buttons/MergeCar/Grid/1", "Buttons/Delete");
+                   },
+                   2},
+        ActionCase{
+            "SaleOfTheBestCarOnceAsked",
+            {4},
+            4,
+            [](GarageFixture& f) {
+              auto& t = static_cast<OneCommitTest&>(f);
+              t.Drag("Buttons/MergeCar/Grid/0", "Buttons/Delete");
+              t.RunSeconds(0.5f);
+            },
+            [](GarageFixture& f) { static_cast<OneCommitTest&>(f).Tap("/UI Root/SellPanel/contents/Sell"); },
+            2},
+        ActionCase{"NewCarVideoReward",
+                   {},
+                   1,
+                   [](GarageFixture& f) {
+                     NewCarPanel::instance()->ButtonOpen(5);
+                     static_cast<OneCommitTest&>(f).RunSeconds(0.5f);
+                     NewCarPanel::instance()->ButtonVideoGet();
+                   },
+                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).FinishVideo(true); },
+                   1},
+        ActionCase{"UpgradeVideoReward",
+                   {},
+                   1,
+                   [](GarageFixture& f) {
+                     auto& t = static_cast<OneCommitTest&>(f);
+                     t.garage().BuyCarAdLimit = 1;
+                     ASSERT_TRUE(t.garage().BuyCar(2, 0, 0));
+                     t.RunSeconds(0.5f);
+                     CarUpdatePanel::instance()->ButtonGetUpLevelCar_Video();
+                   },
+                   [](GarageFixture& f) { static_cast<OneCommitTest&>(f).FinishVideo(true); },
+                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
+#include "engine/ui/UiRoot.h"
 #include "engine/ui/UiSprite.h"
 #include "garage/MainPanel.h"
 #include "garage/NewCarPanel.h"
@@ -189,6 +190,37 @@ TEST_F(NewCarPanelTest, ClosingOrAFailedVideoPaysNothing) {
   panel->ButtonOpen(5);
   RunSeconds(0.5f);
   EXPECT_TRUE(panel->gameObject().activeSelf()) << "the closing callback is gone before the next opening";
+}
+
+// The rising "+N" of a payout and the level badge stay inside their own slot's cell, for a
+// one-digit and a two-digit car, so a neighbour's number never reads as this one's.
+TEST_F(GarageScreenTest, APayoutsRiseAndTheLevelBadgeStayInsideTheirCell) {
+  const int top = static_cast<int>(GameData::shopData.size());
+  ASSERT_GE(top, 10);
+  Seed({1, 0, 0, top}, 0, top);
+  OpenGarage();
+  const engine::UiRoot& root = *engine::UiRoot::Current();
+  for (const int slot : {0, 3}) {
+    SCOPED_TRACE(slot);
+    const auto cell = root.ScreenRect(&Object(SlotPath(slot)));
+    ASSERT_TRUE(cell);
+    const auto inside = [&](const engine::GameObject& part) {
+      const auto rect = root.ScreenRect(&part);
+      return rect && rect->x >= cell->x - 0.5f && rect->y >= cell->y - 0.5f &&
+             rect->x + rect->w <= cell->x + cell->w + 0.5f && rect->y + rect->h <= cell->y + cell->h + 0.5f;
+    };
+    EXPECT_TRUE(inside(Object(SlotPath(slot) + "/level/Badge")));
+    EXPECT_TRUE(inside(Object(SlotPath(slot) + "/level")));
+    engine::GameObject& rise = Object(SlotPath(slot) + "/show");
+    bool seen = false;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+      RunFrames(1);
+      if (!rise.activeSelf()) continue;
+      seen = true;
+      ASSERT_TRUE(inside(rise)) << "frame " << frame;
+    }
+    EXPECT_TRUE(seen) << "a payout rose";
+  }
 }
 
 }  // namespace
