@@ -24,7 +24,8 @@ TEST(ShippedArtTest, IsWhatTheGeneratorDrawsFromTheShippedTables) {
   ASSERT_GT(sources.carLevels, 0);
   PackedArt shipped;
   std::string why;
-  ASSERT_EQ(ReadArtCache(GEARYARD_SHIPPED_ART, GameArtKey(sources), shipped, &why), ArtCacheRead::Loaded) << why;
+  ASSERT_EQ(ReadArtCache(GEARYARD_SHIPPED_ART, GameArtKey(sources), shipped, &why), ArtCacheRead::Loaded)
+      << why;
   TempDir dir;
   const std::string fresh = dir.File("fresh.cache");
   std::string error;
