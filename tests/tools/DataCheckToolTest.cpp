@@ -29,7 +29,8 @@ Outcome RunDataCheck(const std::string& excelDir) {
     ADD_FAILURE() << "GEARYARD_TEST_BIN_DIR is not set";
     return outcome;
   }
-  const std::string command = std::string(bin) + "/tools/datacheck/gearyard-datacheck '" + excelDir + "' 2>&1";
+  const std::string command =
+      std::string(bin) + "/tools/datacheck/gearyard-datacheck '" + excelDir + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return outcome;
   char buffer[4096];
@@ -60,7 +61,8 @@ TEST(DataCheckTool, AMisspeltOperationInALayoutFails) {
 
   const Outcome outcome = RunDataCheck(root + "/Excel");
   EXPECT_EQ(outcome.code, 1) << outcome.output;
-  EXPECT_NE(outcome.output.find("calls OpenSetPanle on MainPanel, which has no such operation"), std::string::npos)
+  EXPECT_NE(outcome.output.find("calls OpenSetPanle on MainPanel, which has no such operation"),
+            std::string::npos)
       << outcome.output;
 }
 
