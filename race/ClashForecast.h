@@ -7,8 +7,9 @@
 class Car;
 class NPC;
 
-// A traffic car's pass across the player's car's path, in seconds from now; none once the
-// traffic car has crossed the path or its lane is behind the player's car.
+// A traffic car's pass across the player's car's path, in seconds from now (a waiting car's
+// counted from its start); none once the traffic car has crossed the path, is hit or removed,
+// or its lane is behind the player's car.
 struct PathCrossing {
   float inAt = 0.0f;       // the traffic car's body enters the path
   float outAt = 0.0f;      // and leaves it
@@ -22,9 +23,9 @@ struct PathCrossing {
 // drives at once released), speeding up to its top speed as the car does.
 float SecondsToDrive(const Car& car, float distance);
 
-// Seconds until the first touch, or none when the player's car clears the traffic car: driving,
-// it is out of the lane before the traffic car comes or reaches it after the traffic car has
-// gone; braking, a release at any moment before the traffic car is gone would meet it unless
-// the car could not reach the lane in time even released now. A touch while power mode still
-// runs smashes the traffic car and is no clash.
+// Seconds until the first touch, or none when the player's car clears the traffic car by more
+// than a near miss: driving, it is out of the lane before the traffic car comes or reaches it
+// after the traffic car has gone; braking, a release at any moment before the traffic car is gone would meet
+// it unless the car could not reach the lane in time even released now. A touch while power mode still runs
+// smashes the traffic car and is no clash.
 std::optional<float> ForecastContact(const NPC& npc, const Car& car);

@@ -157,3 +157,10 @@ void Cross::Recycle() {
   }
   ObjectPool::GetInstance().RecycleObj(&gameObject());
 }
+
+void Cross::Update() {
+  for (engine::GameObject* traffic : npcs) {
+    NPC* npc = traffic->GetComponent<NPC>();
+    if (npc && npc->status == NPC::kWaiting && npc->StartsIn() >= 0.0f) npc->Forewarn();
+  }
+}

@@ -36,6 +36,8 @@ class Cross : public engine::Component {
   bool GiveBack(engine::GameObject* obj);
 
   void LoadFields(const engine::LayoutFields& fields) override;
+  // Its traffic cars waiting for their start are hidden and get no frame: they warn from here.
+  void Update() override;
 
  private:
   void PlaceStones(const std::vector<int>& spots);

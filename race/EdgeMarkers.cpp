@@ -26,12 +26,6 @@ constexpr float kPulse = 0.08f;
 
 engine::Vec3 BubbleSpot(const NPC& npc) { return npc.transform().position() + npc.emojioffset; }
 
-// A traffic car that has warned and can still reach the player's car's path.
-bool StillComing(const NPC& npc, const Car& car) {
-  return npc.warned() && npc.status == NPC::kDriving && npc.gameObject().activeInHierarchy() &&
-         PathCrossing::Of(npc, car).has_value();
-}
-
 }  // namespace
 
 void EdgeMarkers::Awake() { marked_.assign(gameObject().childCount(), nullptr); }
@@ -40,9 +34,13 @@ bool EdgeMarkers::Marks(const NPC* npc) const {
   return npc && std::find(marked_.begin(), marked_.end(), npc) != marked_.end();
 }
 
+bool EdgeMarkers::StillComing(const NPC& npc, const Car& car) {
+  return npc.warned() && PathCrossing::Of(npc, car).has_value();
+}
+
 bool EdgeMarkers::InView(const NPC& npc) {
   const engine::Camera* camera = engine::Camera::main;
-  if (!camera) return false;
+  if (!camera || !npc.gameObject().activeInHierarchy()) return false;
   const engine::Vec3 view = camera->WorldToViewportPoint(BubbleSpot(npc));
   return view.z > 0 && view.x > 0 && view.x < 1 && view.y > 0 && view.y < 1;
 }

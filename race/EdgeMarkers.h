@@ -8,14 +8,18 @@
 
 #include "engine/scene/Component.h"
 
+class Car;
 class NPC;
 
 class EdgeMarkers : public engine::Component {
  public:
   // Whether a marker shows `npc` now.
   bool Marks(const NPC* npc) const;
-  // Whether the spot its bubble floats at is on the screen.
+  // Whether it is shown (not waiting for its start) with the spot its bubble floats at on the
+  // screen.
   static bool InView(const NPC& npc);
+  // It has warned and can still reach the path of `car` (driving, or waiting for its start).
+  static bool StillComing(const NPC& npc, const Car& car);
 
   void Awake() override;
   void LateUpdate() override;

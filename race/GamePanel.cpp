@@ -333,7 +333,7 @@ engine::GameObject* GamePanel::NewBubble(NPC* npc, const char* sprite) {
 
 bool GamePanel::ShowEmoji(NPC* npc) {
   if (dic_npc_emoji.count(npc) > 0 || npc->status == NPC::kHit || scatterFlwersModel) return false;
-  const std::string sprite = "sc_icon_" + std::to_string(engine::Random().Range(21, 24));
+  const std::string sprite = "sc_icon_" + std::to_string(faces.Range(21, 24));
   return NewBubble(npc, sprite.c_str()) != nullptr;
 }
 

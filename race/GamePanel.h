@@ -8,6 +8,7 @@
 
 #include "core/Panel.h"
 #include "engine/base/CallbackList.h"
+#include "engine/base/Random.h"
 
 class NPC;
 class ResumeCountdown;
@@ -95,6 +96,10 @@ class GamePanel : public Panel<GamePanel> {
 
   bool havegift = false;
   engine::GameObject* finger = nullptr;
+  // The bubbles' faces have their own draws: how many warnings a race gives never moves the
+  // road's (its crossroads are drawn as they come into sight).
+  engine::MersenneRandom faces{kFaceSeed};
+  static constexpr uint32_t kFaceSeed = 2027;
   bool win = false;
   int failCount = 0;
   int64_t rewardDiamond = 0;

@@ -73,12 +73,24 @@ float NPC::StartsIn() const {
 }
 
 void NPC::Run() {
-  if (const GamePanel* panel = GamePanel::instance(); panel && panel->scatterFlwersModel) ShowFlowerEmoji();
+  GamePanel* panel = GamePanel::instance();
+  if (panel && panel->scatterFlwersModel) ShowFlowerEmoji();
   status = kDriving;
   runAt = -1.0;
   gameObject().SetActive(true);
   FaceLane();
   if (engine::Rigidbody* rb = body()) rb->WakeUp();
+  // Warned while it waited: its bubble comes with it.
+  if (warnedPass) ShowWarningBubble();
+}
+
+void NPC::Forewarn() {
+  if (Car* car = Car::instance) WarnOfClash(*car);
+}
+
+void NPC::ShowWarningBubble() {
+  GamePanel* panel = GamePanel::instance();
+  if (panel && panel->ShowEmoji(this)) Invoke("DestroyEmoji", EmojiDestroyTime);
 }
 
 void NPC::ReRun() {
@@ -109,7 +121,7 @@ void NPC::WarnOfClash(const Car& car) {
   const std::optional<float> contact = ForecastContact(*this, car);
   if (!contact || *contact > kWarningLead) return;
   warnedPass = true;
-  if (panel && panel->ShowEmoji(this)) Invoke("DestroyEmoji", EmojiDestroyTime);
+  if (gameObject().activeSelf()) ShowWarningBubble();
   PlayEffect("Music/mingdi1", false);
 }
 

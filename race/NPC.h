@@ -46,6 +46,10 @@ class NPC : public engine::Component {
   void DestroyEmoji();
   void Recycle();
 
+  // The warning of a car still waiting for its start (hidden, so it gets no frame): the horn
+  // now, its bubble when it starts.
+  void Forewarn();
+
   // Seconds until its pending start; negative while none is pending (driving, hit or removed).
   float StartsIn() const;
   bool onLaneA() const { return right; }
@@ -64,6 +68,7 @@ class NPC : public engine::Component {
   void FaceLane();
   // Horn and bubble once per pass, once the forecast touch is kWarningLead away.
   void WarnOfClash(const Car& car);
+  void ShowWarningBubble();
 
   bool right = false;
   Cross* cross = nullptr;

@@ -106,12 +106,40 @@ TEST(RoadCheckCsv, TheFileHasTheColumnsAndOneRowPerLevelSeedAndDriver) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines[0], "level,seed,driver,won,seconds,brakes,longest_wait,tightest_gap");
+  EXPECT_EQ(lines[0], "level,seed,driver,won,seconds,brakes,longest_wait,tightest_gap,warning_lead,unmarked");
   EXPECT_EQ(lines[1].rfind("1,1,planner,1,", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2].rfind("1,1,human,", 0), 0u) << lines[2];
   EXPECT_EQ(lines[3].rfind("1,1,never,", 0), 0u) << lines[3];
   EXPECT_EQ(lines[12].rfind("2,2,never,", 0), 0u) << lines[12];
   EXPECT_NE(out.str().find("1-10"), std::string::npos) << "the band summary";
+}
+
+// The never-braking car crashes on the first levels: each crash was warned in time to brake,
+// and no warned car off the screen went without its edge marker.
+TEST(RoadCheckWarnings, EveryCrashOfTheNeverBrakingCarWasWarnedInTimeAndMarked) {
+  TempDir dir;
+  const std::string csv = (std::filesystem::path(dir.path()) / "out.csv").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(roadcheck::RunRoadCheck(
+                {GEARYARD_ASSET_DIR, "--levels", "1-3", "--seeds", "3", "--drivers", "never", "--csv", csv},
+                out, err),
+            0)
+      << err.str();
+  std::ifstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  int crashes = 0;
+  for (; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 10u) << line;
+    EXPECT_EQ(fields[9], "0") << "a warned car off the screen had no marker: " << line;
+    if (fields[3] == "1") continue;
+    ++crashes;
+    EXPECT_GE(std::stof(fields[8]), 0.75f) << "warned too late: " << line;
+  }
+  EXPECT_GT(crashes, 0) << "the never-braking car crashes on the first levels";
 }
 
 TEST(RoadCheckCsv, OnlyTheChosenDriversRace) {

@@ -40,11 +40,15 @@ struct Tally {
   double brakes = 0.0;
   double seconds = 0.0;
   double tightest = 1e9;
+  double shortestLead[3] = {1e9, 1e9, 1e9};  // before a crash, by Driver
+  int unmarked = 0;
 
   void Add(const RaceResult& r) {
     const int d = static_cast<int>(r.driver);
     ++races[d];
     wins[d] += r.won;
+    if (r.warningLead >= 0) shortestLead[d] = std::min(shortestLead[d], static_cast<double>(r.warningLead));
+    if (r.driver != Driver::planner) unmarked += r.unmarked;
     if (r.driver != Driver::planner) return;
     waits += r.longestWait;
     worstWait = std::max(worstWait, static_cast<double>(r.longestWait));
@@ -55,16 +59,23 @@ struct Tally {
   std::string Line(const std::string& name) const {
     const int planner = static_cast<int>(Driver::planner);
     const int n = std::max(races[planner], 1);
+    // The shortest warning before a crash of the human and the never-braking driver ("-": none).
+    auto lead = [this](Driver driver) {
+      const double s = shortestLead[static_cast<int>(driver)];
+      return s < 1e8 ? Format("%.2f", s) : std::string("-");
+    };
     char text[240];
-    std::snprintf(text, sizeof text, "%-7s %4d/%-4d %4d/%-4d %4d/%-4d %7.1f %6.1f %6.2f %6.2f %7.2f",
-                  name.c_str(), wins[0], races[0], wins[1], races[1], wins[2], races[2], seconds / n,
-                  brakes / n, waits / n, worstWait, tightest < 1e8 ? tightest : 0.0);
+    std::snprintf(text, sizeof text,
+                  "%-7s %4d/%-4d %4d/%-4d %4d/%-4d %7.1f %6.1f %6.2f %6.2f %7.2f %6s %6s %5d", name.c_str(),
+                  wins[0], races[0], wins[1], races[1], wins[2], races[2], seconds / n, brakes / n, waits / n,
+                  worstWait, tightest < 1e8 ? tightest : 0.0, lead(Driver::human).c_str(),
+                  lead(Driver::never).c_str(), unmarked);
     return text;
   }
 };
 
 constexpr const char* kTableHeader =
-    "level   planner   human     never     seconds brakes  wait   worst  tightest\n";
+    "level   planner   human     never     seconds brakes  wait   worst  tightest lead-h lead-n unmarked\n";
 
 std::optional<std::vector<Driver>> ParseDrivers(std::string_view list) {
   std::vector<Driver> drivers;
@@ -190,7 +201,8 @@ std::optional<Args> ParseArgs(const std::vector<std::string>& args, std::string&
 std::string CsvRow(const RaceResult& r) {
   return std::to_string(r.level) + "," + std::to_string(r.seed) + "," + DriverName(r.driver) + "," +
          (r.won ? "1" : "0") + "," + Format("%.2f", r.seconds) + "," + std::to_string(r.brakes) + "," +
-         Format("%.2f", r.longestWait) + "," + Format("%.3f", r.tightestGap);
+         Format("%.2f", r.longestWait) + "," + Format("%.3f", r.tightestGap) + "," +
+         Format("%.2f", r.warningLead) + "," + std::to_string(r.unmarked);
 }
 
 void PrintSummary(const std::vector<RaceResult>& results, std::ostream& out) {

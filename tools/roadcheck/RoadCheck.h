@@ -27,7 +27,8 @@ inline constexpr const char* kUsage =
     "                share winning on the first run and the share giving up (N up to 1000000)\n"
     "  --chart FILE.png with --population, the curve as a chart\n";
 
-inline constexpr const char* kCsvHeader = "level,seed,driver,won,seconds,brakes,longest_wait,tightest_gap";
+inline constexpr const char* kCsvHeader =
+    "level,seed,driver,won,seconds,brakes,longest_wait,tightest_gap,warning_lead,unmarked";
 
 struct Args {
   std::string dataDir;

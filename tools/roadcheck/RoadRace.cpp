@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "app/GameBoot.h"
 #include "art/GameArt.h"
@@ -23,6 +24,7 @@
 #include "race/Car.h"
 #include "race/Cross.h"
 #include "race/CrossData.h"
+#include "race/EdgeMarkers.h"
 #include "race/Footprint.h"
 #include "race/GamePanel.h"
 #include "race/NPC.h"
@@ -56,6 +58,47 @@ float ClosestTraffic(const Car& car, const GameControl& control) {
   }
   return closest;
 }
+
+// Each traffic car's warning of its pass across the road: when it came, and whether the car was
+// ever off the screen then without an edge marker.
+class WarningWatch {
+ public:
+  void Observe(const Car& car, const GameControl& control, const EdgeMarkers* markers, float now) {
+    for (const CrossData& record : control.crossPoints) {
+      const Cross* cross = record.crossTrans ? record.crossTrans->GetComponent<Cross>() : nullptr;
+      if (!cross) continue;
+      for (engine::GameObject* object : cross->npcs) {
+        const NPC* npc = object->GetComponent<NPC>();
+        if (!npc) continue;
+        if (!npc->warned()) {
+          passes_.erase(npc);
+          continue;
+        }
+        Pass& pass = passes_.try_emplace(npc, Pass{now, false}).first->second;
+        if (EdgeMarkers::StillComing(*npc, car) && !pass.unmarked && !EdgeMarkers::InView(*npc) &&
+            !(markers && markers->Marks(npc))) {
+          pass.unmarked = true;
+          ++unmarked;
+        }
+      }
+    }
+  }
+  // From the warning of the car the player's car hit to `now`; 0 when it never warned.
+  float LeadOf(const engine::GameObject* hit, float now) const {
+    const NPC* npc = hit ? hit->GetComponent<NPC>() : nullptr;
+    const auto it = passes_.find(npc);
+    return it == passes_.end() ? 0.0f : now - it->second.warnedAt;
+  }
+
+  int unmarked = 0;
+
+ private:
+  struct Pass {
+    float warnedAt;
+    bool unmarked;
+  };
+  std::unordered_map<const NPC*, Pass> passes_;
+};
 
 std::string FirstError(const engine::CapturingSink& log, const std::string& fallback) {
   return log.errorLines().empty() ? fallback : log.errorLines().front();
@@ -143,7 +186,11 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
     result.driver = driver;
     result.tightestGap = std::numeric_limits<float>::infinity();
     float elapsed = 0.0f;
+    WarningWatch warnings;
+    engine::GameObject* markerObject = panel->gameObject().FindChild("EdgeMarkers");
+    const EdgeMarkers* markers = markerObject ? markerObject->GetComponent<EdgeMarkers>() : nullptr;
     const auto drive = [&] {
+      const size_t knockedBefore = NPC::collistionNPCs.size();
       Planner planner;
       HumanDriver human(reaction);
       bool holding = false;
@@ -168,6 +215,15 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
         }
         if (car->status == Car::kRacing && !car->power)
           result.tightestGap = std::min(result.tightestGap, ClosestTraffic(*car, control));
+        if (car->status == Car::kCrashed) {
+          // The car it ran into is the first the crash knocked; the shortest lead of the run counts.
+          const auto& knocked = NPC::collistionNPCs;
+          const float lead =
+              warnings.LeadOf(knocked.size() > knockedBefore ? knocked[knockedBefore] : nullptr, elapsed);
+          result.warningLead = result.warningLead < 0 ? lead : std::min(result.warningLead, lead);
+        }
+        if (car->status == Car::kRacing && !car->win && !panel->scatterFlwersModel)
+          warnings.Observe(*car, control, markers, elapsed);
       }
       if (holding) engine.input().PointerUp(kFinger);
     };
@@ -180,6 +236,7 @@ RaceOutcome DriveRace(const std::string& assetRoot, int level, uint32_t seed, Dr
       panel->StartGame();
       drive();
     }
+    result.unmarked = warnings.unmarked;
     result.won = car->win;
     result.seconds = elapsed;
     outcome.result = result;

@@ -23,6 +23,10 @@ struct RaceResult {
   float longestWait = 0.0f;  // longest hold of the brake, in seconds
   float tightestGap = 0.0f;  // closest the car's body came to a moving traffic car's
   bool revived = false;      // won or lost after its revival
+  // A crash: seconds from the first warning of the car that hit to the touch (0 unwarned);
+  // otherwise -1.
+  float warningLead = -1.0f;
+  int unmarked = 0;  // warnings of cars off the screen that had no edge marker at some frame
 };
 
 // A race lost by time: the car neither wins nor crashes within this much game time.
