@@ -1082,6 +1082,32 @@ INSTANTIATE_TEST_SUITE_P(Lanes, EdgeMarkerTest,
                          ::testing::Values(MarkerCase{"LaneA", false}, MarkerCase{"LaneB", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A traffic car still waiting at its lane start (hidden, so it gets no frame) that would hit the
+// car soon after it sets off honks while it waits, in time to brake; its bubble comes with it.
+TEST_F(OneCrossingTest, ACarWaitingForItsStartWarnsInTimeAndShowsItsBubbleAsItSetsOff) {
+  npc->Init(cross->Apoints[0], cross, true, 0.6f, 0);
+  Stage(0.6f, car->maxSpeed * 60.0f * 1.2f);  // it enters the path 1.2 s from now, as the car does
+  car->currentSpeed = car->maxSpeed;
+  const int hornsBefore = Horns();
+  float hornAt = -1;
+  float touchAt = -1;
+  for (int frame = 1; frame <= 180 && touchAt < 0; ++frame) {
+    RunFrames(1);
+    const float t = static_cast<float>(frame) / 60.0f;
+    if (hornAt < 0 && Horns() > hornsBefore) {
+      hornAt = t;
+      EXPECT_EQ(npc->status, 0) << "warned while it waits";
+      EXPECT_EQ(panel->dic_npc_emoji.count(npc), 0u) << "no bubble over a hidden car";
+    }
+    if (npc->status == 1 && touchAt < 0 && hornAt > 0 && panel->dic_npc_emoji.count(npc) == 0)
+      ADD_FAILURE() << "no bubble once it drives, at " << t;
+    if (car->status == 2 || Touching()) touchAt = t;
+  }
+  ASSERT_GT(hornAt, 0.0f);
+  ASSERT_GT(touchAt, 0.0f) << "the case stages a clash";
+  EXPECT_GE(touchAt - hornAt, 0.75f);
+}
+
 // A real clash on the road: the crash stays in sight for half a second and more, then the fail
 // panel comes and leaves both cars in view.
 TEST_F(OneCrossingTest, TheCrashStaysInSightThenTheFailPanelLeavesBothCarsInView) {
