@@ -525,6 +525,17 @@ TEST_F(GamePanelTest, ResumeCountsDownWhileTheRoadStandsThenDrives) {
   EXPECT_GT(car->transform().position().z, z) << "and then it drives";
 }
 
+TEST_F(GamePanelTest, TheRaceScreenClosedMidCountLeavesNoGameStandingStill) {
+  StartRun();
+  control->Pause();
+  panel->GameRunning();
+  RunSeconds(0.3f);
+  panel->ButtonClose();
+  RunFrames(1);
+  EXPECT_EQ(control->gameState, GameState::Running);
+  EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
 TEST_F(GamePanelTest, PausedAgainMidCountTheGameStaysPausedUntilTheNextResume) {
   StartRun();
   control->Pause();
