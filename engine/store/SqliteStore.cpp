@@ -609,6 +609,8 @@ void SqliteStore::BeginTransaction() { impl_->Begin(); }
 
 void SqliteStore::EndTransaction() { impl_->End(); }
 
+void SqliteStore::NoteOutsideWriteFailure(const std::string& reason) { impl_->NoteFailure("", reason); }
+
 void SqliteStore::SetWriteFailureListener(std::function<void()> listener) {
   impl_->onWriteFailure = std::move(listener);
 }
