@@ -303,9 +303,9 @@ ArtCacheRead ReadPages(const std::string& path, uint64_t key, std::vector<Packed
                 fileBytes < kHeaderBytes + metaBytes + packedBytes ? "cut short in its pictures"
                                                                    : "longer than it says");
 
-  // Every packed page in one read, straight into memory nobody clears first.
-  const auto packed = std::unique_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(
-      packedBytes)]);  // left unset: the web's libc++ lacks make_unique_for_overwrite
+  // Every packed page in one read, straight into memory nobody clears first (the web's libc++
+  // has no make_unique_for_overwrite).
+  const auto packed = std::unique_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(packedBytes)]);
   if (std::fread(packed.get(), 1, static_cast<size_t>(packedBytes), file.get()) != packedBytes)
     return Fail(ArtCacheRead::Damaged, why, "cut short in its pictures");
   const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);

@@ -549,12 +549,14 @@ async function main() {
         'document.getElementById("turn").classList.contains("shown")')),
       'a sideways tablet shows the portrait game centred, no turn notice: ' + JSON.stringify(box));
     await sleep(300);
-    const tabletDumps = await page.dumps();
-    await page.touchTap(await page.centreOf(tabletDumps.scene, 'Buttons/AddCar'));
-    const tabletBought = await waitForStore(page, 'the car bought on the tablet', (store) =>
-      storedInt(store, 'totalBuyNum') > storedInt(tabletDumps.store, 'totalBuyNum'));
-    log('ok: a tap on the tablet layout bought a car: yard ' + JSON.stringify(yard(tabletBought.store)));
     await page.screenshot('9-sideways-tablet.png');
+    const tabletDumps = await page.dumps();
+    // The car moved from the first slot to the second by the mouse, where the tablet shows them.
+    await page.mouseDrag(await page.centreOf(tabletDumps.scene, 'Buttons/MergeCar/Grid/0'),
+      await page.centreOf(tabletDumps.scene, 'Buttons/MergeCar/Grid/1'));
+    const tabletBought = await waitForStore(page, 'the car moved on the tablet', (store) =>
+      yard(store)[1] === 2 && !yard(store)[0]);
+    log('ok: a drag on the tablet layout moved the car: yard ' + JSON.stringify(yard(tabletBought.store)));
     await page.hold(kPhone);
     await page.waitFor('the save synced', '!Module.saveBusy()');
     const kept = yard(tabletBought.store);
@@ -587,9 +589,10 @@ async function main() {
     await page.evaluate(`(() => { window.realSyncfs = FS.syncfs;
       FS.syncfs = function (populate, done) { setTimeout(() => done(new Error('QuotaExceededError (test)')), 5); }; })()`);
     let beforeFail = await page.dumps();
-    await page.touchTap(await page.centreOf(beforeFail.scene, 'Buttons/AddCar'));
-    const failed = await waitForStore(page, 'the car bought while IndexedDB fails', (store) =>
-      storedInt(store, 'totalBuyNum') > storedInt(beforeFail.store, 'totalBuyNum'));
+    await page.mouseDrag(await page.centreOf(beforeFail.scene, 'Buttons/MergeCar/Grid/1'),
+      await page.centreOf(beforeFail.scene, 'Buttons/MergeCar/Grid/0'));
+    const failed = await waitForStore(page, 'the car moved while IndexedDB fails', (store) =>
+      yard(store)[0] === 2 && !yard(store)[1]);
     await page.waitFor('the failed sync', 'Module.saveFailing()', 10);
     let noticeDumps = null;
     for (let i = 0; i < 20 && !noticeDumps; ++i) {
@@ -605,12 +608,14 @@ async function main() {
     await page.send('Page.reload', { ignoreCache: true });
     const afterFailure = await openGarage(page, url, 'reload after the failed writes');
     expect(JSON.stringify(yard(afterFailure.dumps.store)) === JSON.stringify(yard(failed.store)),
-      'the car bought while IndexedDB failed was kept: ' + JSON.stringify(yard(afterFailure.dumps.store)));
+      'the move made while IndexedDB failed was kept: ' + JSON.stringify(yard(afterFailure.dumps.store)));
 
     // A sync that never answers is a failure too, told the same way.
     await page.evaluate(`(() => { window.realSyncfs = FS.syncfs; FS.syncfs = function () {}; })()`);
     beforeFail = await page.dumps();
-    await page.touchTap(await page.centreOf(beforeFail.scene, 'Buttons/AddCar'));
+    await page.mouseDrag(await page.centreOf(beforeFail.scene, 'Buttons/MergeCar/Grid/0'),
+      await page.centreOf(beforeFail.scene, 'Buttons/MergeCar/Grid/1'));
+    await waitForStore(page, 'the car moved back', (store) => yard(store)[1] === 2);
     await page.waitFor('the timed-out sync', 'Module.saveFailing()', 20);
     log('ok: a sync with no answer in 10 s counts as failed');
     await page.evaluate('FS.syncfs = window.realSyncfs');
