@@ -333,6 +333,14 @@ function expect(condition, text) {
   log('ok: ' + text);
 }
 
+// A tab just closed lets go of the game's lock a moment later: a page of the same site waits
+// for that before the game is opened, so the new tab is not told the game is open elsewhere.
+async function waitForFreeLock(page, url) {
+  await page.send('Page.navigate', { url: new URL('page.css', url).href });
+  await page.waitFor('the lock of the closed tab to go',
+    'navigator.locks.query().then((s) => s.held.length === 0)', 10);
+}
+
 async function openGarage(page, url, name) {
   const started = Date.now();
   await page.send('Page.navigate', { url });
@@ -502,6 +510,7 @@ async function main() {
     page.send('Page.crash').catch(() => {});  // no answer comes from a dead renderer
     await crashed;
     page = await openTab(tools);
+    await waitForFreeLock(page, url);
     const reopened = await openGarage(page, url, 'new tab after the crash');
     await page.screenshot('4-after-crash.png');
     expect(JSON.stringify(yard(reopened.dumps.store)) === JSON.stringify(after),
@@ -625,6 +634,7 @@ async function main() {
     // No IndexedDB at all: the game plays on a save in memory and says once that it can't save.
     await tools.send('Target.closeTarget', { targetId: page.targetId });
     page = await openTab(tools, 'Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });');
+    await waitForFreeLock(page, url);
     const bare = await openGarage(page, url, 'no IndexedDB');
     let told = null;
     for (let i = 0; i < 25 && !told; ++i) {
@@ -640,6 +650,7 @@ async function main() {
     log('ok: the in-memory save plays');
     await tools.send('Target.closeTarget', { targetId: page.targetId });
     page = await openTab(tools);
+    await waitForFreeLock(page, url);
     const back = await openGarage(page, url, 'IndexedDB back');
     expect(JSON.stringify(yard(back.dumps.store)) === JSON.stringify(yard(timedOut.store)),
       'the IndexedDB save is as the last tab with it left it: ' + JSON.stringify(yard(back.dumps.store)));
