@@ -496,6 +496,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE int gearyard_write_dumps(const char* storePath, 
   return browserApp && browserApp->WriteDumps(storePath ? storePath : "", scenePath ? scenePath : "") ? 1 : 0;
 }
 
+// The page lays the game out again after a resize or a turn of the phone.
+extern "C" EMSCRIPTEN_KEEPALIVE int gearyard_set_display_size(int width, int height) {
+  return browserApp && browserApp->ResizeForPage(width, height) ? 1 : 0;
+}
+
+// A notice of the page ("turn your phone", "open in another tab") pauses the game under it.
+extern "C" EMSCRIPTEN_KEEPALIVE void gearyard_set_covered(int turned) {
+  if (browserApp) browserApp->SetPageCovered(turned != 0);
+}
+
+// IndexedDB failed to keep what the game wrote (or is not there at all): a write failure of the
+// store, told as on the desktop; the page keeps the save in memory and tries again.
+extern "C" EMSCRIPTEN_KEEPALIVE void gearyard_save_sync_failed(const char* reason) {
+  if (browserApp) browserApp->SaveSyncFailed(reason ? reason : "");
+}
+
+void GameApp::SaveSyncFailed(const std::string& reason) {
+  if (store_) store_->NoteOutsideWriteFailure(reason);
+}
+
+bool GameApp::ResizeForPage(int width, int height) {
+  if (!window_ || width < 64 || height < 64 || width > kMaxWindowSide || height > kMaxWindowSide)
+    return false;
+  window_->SetSize(width, height);
+  return true;
+}
+
+void GameApp::SetPagePause(bool hidden, bool turned) {
+  const bool before = pageHidden_ || pageCovered_;
+  pageHidden_ = hidden;
+  pageCovered_ = turned;
+  if (before != (hidden || turned)) SetAppPaused(hidden || turned);
+}
+
 void GameApp::RunInBrowser() {
   browserApp = this;
   // Each animation frame steps once with the time since the last one; the page must get control
@@ -521,11 +555,7 @@ void GameApp::RunInBrowser() {
   // its offline time while the page can still sync it.
   static constexpr auto kVisibility = [](int, const EmscriptenVisibilityChangeEvent* event, void* self) {
     auto& app = *static_cast<GameApp*>(self);
-    const bool hidden = event->hidden != 0;
-    if (hidden != app.pageHidden_) {
-      app.pageHidden_ = hidden;
-      app.SetAppPaused(hidden);
-    }
+    app.SetPagePause(event->hidden != 0, app.pageCovered_);
     return EM_FALSE;
   };
   emscripten_set_visibilitychange_callback(this, EM_FALSE, kVisibility);

@@ -48,6 +48,14 @@ class GameApp {
   // Writes the store and the scene as --dump-store and --dump-scene do (an empty path: not that
   // one); false when a file could not be written.
   bool WriteDumps(const std::string& storePath, const std::string& scenePath) const;
+#ifdef __EMSCRIPTEN__
+  // The page's new layout: the window takes the size, as a desktop window resized by the player.
+  bool ResizeForPage(int width, int height);
+  // What the store wrote did not reach the browser's storage.
+  void SaveSyncFailed(const std::string& reason);
+  // A notice of the page covers the game ("turn your phone", "open in another tab"): paused.
+  void SetPageCovered(bool turned) { SetPagePause(pageHidden_, turned); }
+#endif
 
  private:
   bool OutputsAllowed() const;
@@ -82,6 +90,8 @@ class GameApp {
   void RunWindow();
 #ifdef __EMSCRIPTEN__
   void RunInBrowser();
+  // Hidden or covered by a notice of the page, the game is paused.
+  void SetPagePause(bool hidden, bool turned);
 #endif
   void RunHeadless();
   bool Finish();
@@ -123,4 +133,5 @@ class GameApp {
   bool windowMinimised_ = false;
   double lastFrameSeconds_ = 0;  // the browser's clock at the last frame
   bool pageHidden_ = false;      // the page is in the background: the app is paused
+  bool pageCovered_ = false;     // a notice of the page covers the game: the app is paused
 };

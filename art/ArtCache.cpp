@@ -303,8 +303,9 @@ ArtCacheRead ReadPages(const std::string& path, uint64_t key, std::vector<Packed
                 fileBytes < kHeaderBytes + metaBytes + packedBytes ? "cut short in its pictures"
                                                                    : "longer than it says");
 
-  // Every packed page in one read, straight into memory nobody clears first.
-  const auto packed = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(packedBytes));
+  // Every packed page in one read, straight into memory nobody clears first (the web's libc++
+  // has no make_unique_for_overwrite).
+  const auto packed = std::unique_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(packedBytes)]);
   if (std::fread(packed.get(), 1, static_cast<size_t>(packedBytes), file.get()) != packedBytes)
     return Fail(ArtCacheRead::Damaged, why, "cut short in its pictures");
   const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
@@ -369,7 +370,8 @@ bool WriteArtCache(const std::string& path, uint64_t key, const PackedArt& art, 
   size_t largest = 0;
   for (const engine::Image& page : art.pages) largest = std::max(largest, PixelBytes(page));
   const size_t bound = ZSTD_compressBound(largest);
-  const auto scratch = std::make_unique_for_overwrite<uint8_t[]>(bound);
+  const auto scratch = std::unique_ptr<uint8_t[]>(
+      new uint8_t[bound]);  // left unset: the web's libc++ lacks make_unique_for_overwrite
   for (const engine::Image& page : art.pages) {
     const size_t bytes = ZSTD_compress2(context.get(), scratch.get(), bound, page.data(), PixelBytes(page));
     if (ZSTD_isError(bytes)) {

@@ -13,9 +13,13 @@ const WebSocket = require('ws');
 
 const site = path.resolve(process.argv[2] || 'build/web');
 const out = path.resolve(process.argv[3] || 'build/web-test');
-const kPhone = { width: 390, height: 844 };
+const kPhone = { width: 390, height: 844, ratio: 3 };
+const kSidewaysPhone = { width: 844, height: 390, ratio: 3, angle: 90 };
+const kSidewaysTablet = { width: 1180, height: 820, ratio: 2, angle: 90 };
+const kMaxWireBytes = 2.5e6;      // what a first visit may cost
+const kMaxThrottledFirstFrame = 4000;  // ms at 9 Mbit/s and 60 ms latency
 const kStepSeconds = 60;  // the longest any one wait may take
-const kAllSeconds = 300;  // the whole test
+const kAllSeconds = 480;  // the whole test
 
 fs.mkdirSync(out, { recursive: true });
 const logFile = fs.createWriteStream(path.join(out, 'browser.log'));
@@ -24,28 +28,112 @@ function log(line) {
   logFile.write(line + '\n');
 }
 
-// A small static server: the page's files only, nothing outside the site folder.
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+// The page's own server (web/serve.py), as scripts/web runs it: compressed twins and all.
 function serve() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': body.length, 'Cache-Control': 'no-store' });
-      response.end(body);
+  const server = spawn('/usr/bin/python3', [path.join(__dirname, 'serve.py'), site, '--port', '0'],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  server.stderr.on('data', (chunk) => logFile.write('server: ' + chunk));
+  return new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const match = /^(\d+)\n/.exec(text);
+      if (match) resolve({ port: Number(match[1]), close: () => server.kill() });
     });
+    server.on('exit', (code) => reject(new Error('web/serve.py exited with code ' + code)));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The pixels of a PNG that Chromium wrote (8-bit RGB or RGBA, not interlaced), as RGBA.
+function decodePng(buffer) {
+  const zlib = require('zlib');
+  let at = 8;
+  let width = 0, height = 0, channels = 4;
+  const parts = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString('latin1', at + 4, at + 8);
+    const data = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0 || (data[9] !== 2 && data[9] !== 6)) throw new Error('unexpected PNG kind');
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      parts.push(data);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(parts));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(width * height * 4);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? line[i - channels] : 0;
+      const up = previous[i];
+      const corner = i >= channels ? previous[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = left;
+      else if (filter === 2) add = up;
+      else if (filter === 3) add = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - corner);
+        add = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let c = 0; c < 4; ++c) pixels[(y * width + x) * 4 + c] = c < channels ? line[x * channels + c] : 255;
+    }
+    previous = line;
+  }
+  return { width, height, pixels };
+}
+
+// How sharp the edges in a crop are: the steepest step between neighbouring pixels' brightness,
+// as a share of the crop's whole range. The same crop shrunk by `blur` and stretched back, as a
+// game drawn at CSS pixels would show, gives the figure a soft picture would have.
+function edgeSharpness(image, x0, y0, w, h, blur = 1) {
+  const light = (x, y) => {
+    const i = (y * image.width + x) * 4;
+    return 0.299 * image.pixels[i] + 0.587 * image.pixels[i + 1] + 0.114 * image.pixels[i + 2];
+  };
+  let sample = light;
+  if (blur > 1) {
+    // Box-averaged to blur-sized cells, then stretched back linearly.
+    const cw = Math.floor(w / blur), ch = Math.floor(h / blur);
+    const cells = new Float64Array(cw * ch);
+    for (let cy = 0; cy < ch; ++cy) {
+      for (let cx = 0; cx < cw; ++cx) {
+        let sum = 0;
+        for (let dy = 0; dy < blur; ++dy) for (let dx = 0; dx < blur; ++dx) sum += light(x0 + cx * blur + dx, y0 + cy * blur + dy);
+        cells[cy * cw + cx] = sum / (blur * blur);
+      }
+    }
+    const cell = (cx, cy) => cells[Math.min(ch - 1, Math.max(0, cy)) * cw + Math.min(cw - 1, Math.max(0, cx))];
+    sample = (x, y) => {
+      const fx = (x - x0 + 0.5) / blur - 0.5, fy = (y - y0 + 0.5) / blur - 0.5;
+      const ix = Math.floor(fx), iy = Math.floor(fy), tx = fx - ix, ty = fy - iy;
+      return (cell(ix, iy) * (1 - tx) + cell(ix + 1, iy) * tx) * (1 - ty) +
+        (cell(ix, iy + 1) * (1 - tx) + cell(ix + 1, iy + 1) * tx) * ty;
+    };
+    w = cw * blur;
+    h = ch * blur;
+  }
+  let low = 255, high = 0, step = 0;
+  for (let y = y0; y < y0 + h; ++y) {
+    for (let x = x0; x < x0 + w; ++x) {
+      const v = sample(x, y);
+      low = Math.min(low, v);
+      high = Math.max(high, v);
+      if (x > x0) step = Math.max(step, Math.abs(v - sample(x - 1, y)));
+    }
+  }
+  return high > low ? step / (high - low) : 0;
 }
 
 function sleep(ms) {
@@ -155,8 +243,20 @@ class Page {
   async screenshot(name) {
     const shot = await this.send('Page.captureScreenshot', { format: 'png' });
     const file = path.join(out, name);
-    fs.writeFileSync(file, Buffer.from(shot.data, 'base64'));
+    const bytes = Buffer.from(shot.data, 'base64');
+    fs.writeFileSync(file, bytes);
     log('screenshot ' + file);
+    return bytes;
+  }
+  async hold(device) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width: device.width, height: device.height,
+      deviceScaleFactor: device.ratio, mobile: true, screenOrientation: device.angle
+        ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 } });
+  }
+  async canvasBox() {
+    return this.evaluate(`(() => { const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height,
+      pw: c.width, ph: c.height }; })()`);
   }
   // The store and the scene as the game writes them for --dump-store and --dump-scene.
   async dumps() {
@@ -233,6 +333,14 @@ function expect(condition, text) {
   log('ok: ' + text);
 }
 
+// A tab just closed lets go of the game's lock a moment later: a page of the same site waits
+// for that before the game is opened, so the new tab is not told the game is open elsewhere.
+async function waitForFreeLock(page, url) {
+  await page.send('Page.navigate', { url: new URL('page.css', url).href });
+  await page.waitFor('the lock of the closed tab to go',
+    'navigator.locks.query().then((s) => s.held.length === 0)', 10);
+}
+
 async function openGarage(page, url, name) {
   const started = Date.now();
   await page.send('Page.navigate', { url });
@@ -264,15 +372,35 @@ async function waitForStore(page, what, test) {
   }
 }
 
-// A new tab held like a phone: 390x844 CSS pixels, touch on.
-async function openTab(tools) {
+// A shown object whose text holds `text`.
+function findText(nodes, text) {
+  for (const node of nodes) {
+    if (!node.active) continue;
+    if (node.content && node.content.indexOf(text) >= 0) return node;
+    const inside = node.children ? findText(node.children, text) : null;
+    if (inside) return inside;
+  }
+  return null;
+}
+const kCantSave = "Can't save your progress";
+
+// A new tab held like a phone: 390x844 CSS pixels at 3 device pixels each, touch on.
+async function openTab(tools, beforeScripts = '') {
   const { targetId } = await tools.send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await tools.send('Target.attachToTarget', { targetId, flatten: true });
   const page = new Page(tools, sessionId);
   await page.send('Page.enable');
   await page.send('Runtime.enable');
-  await page.send('Emulation.setDeviceMetricsOverride',
-    { width: kPhone.width, height: kPhone.height, deviceScaleFactor: 1, mobile: true });
+  await page.send('Network.enable');
+  page.wireBytes = 0;
+  tools.listeners.push((message) => {
+    if (message.sessionId === sessionId && message.method === 'Network.loadingFinished') {
+      page.wireBytes += message.params.encodedDataLength;
+    }
+  });
+  if (beforeScripts) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: beforeScripts });
+  page.targetId = targetId;
+  await page.hold(kPhone);
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   return page;
 }
@@ -282,15 +410,44 @@ async function main() {
     if (!fs.existsSync(path.join(site, file))) throw new Error('no ' + file + ' in ' + site + ': run scripts/web --no-serve');
   }
   const server = await serve();
-  const url = 'http://127.0.0.1:' + server.address().port + '/?lang=en&seed=1&ads=always';
+  const url = 'http://127.0.0.1:' + server.port + '/?lang=en&seed=1&ads=always';
   log('page ' + url);
   const { browser, profile, url: socketUrl } = await launch();
   let tools = null;
   try {
     tools = await DevTools.open(socketUrl);
     let page = await openTab(tools);
-    const first = await openGarage(page, url, 'first load');
-    await page.screenshot('1-garage.png');
+    // The first visit over a phone's network: 9 Mbit/s down, 60 ms latency.
+    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 60,
+      downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
+    const first = await openGarage(page, url, 'first load at 9 Mbit/s');
+    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0,
+      downloadThroughput: -1, uploadThroughput: -1 });
+    const firstWire = page.wireBytes;
+    log('first load: ' + firstWire + ' bytes crossed the wire');
+    expect(firstWire > 0 && firstWire <= kMaxWireBytes, 'the first visit costs at most ' + kMaxWireBytes +
+      ' bytes on the wire: ' + firstWire);
+    expect(first.firstFrame <= kMaxThrottledFirstFrame, 'the first frame at 9 Mbit/s within ' +
+      kMaxThrottledFirstFrame + ' ms: ' + Math.round(first.firstFrame) + ' ms');
+    const persisted = await page.waitFor('the storage persistence asked', 'typeof window.gearyardPersisted === "boolean"')
+      .then(() => page.evaluate('window.gearyardPersisted'), () => undefined);
+    expect(persisted !== undefined, 'the page asked to keep its storage (granted: ' + persisted + ')');
+
+    // Crisp: the canvas has the screen's own pixels, and a label's edges are sharp in the
+    // screenshot (sharper than the same crop drawn at CSS pixels and stretched three times).
+    let box = await page.canvasBox();
+    expect(box.pw === kPhone.width * kPhone.ratio && box.ph === kPhone.height * kPhone.ratio &&
+      Math.round(box.w) === kPhone.width && Math.round(box.h) === kPhone.height,
+      'the canvas fills the phone at its device pixels: ' + JSON.stringify(box));
+    const shot = decodePng(await page.screenshot('1-garage.png'));
+    expect(shot.width === kPhone.width * kPhone.ratio, 'the screenshot is at ratio 3: ' + shot.width + 'x' + shot.height);
+    const label = findShown(first.dumps.scene, 'Buttons/AddCar');
+    const crop = label.map((v) => Math.round(v * shot.width / box.pw));
+    const sharp = edgeSharpness(shot, crop[0], crop[1], crop[2], crop[3]);
+    const soft = edgeSharpness(shot, crop[0], crop[1], crop[2], crop[3], kPhone.ratio);
+    log('edge sharpness of the quick-buy button: ' + sharp.toFixed(2) + ' (stretched from CSS pixels: ' +
+      soft.toFixed(2) + ')');
+    expect(sharp >= 0.35 && sharp >= soft * 1.4, 'the quick-buy button\'s edges are drawn at device pixels');
     const before = yard(first.dumps.store);
     log('yard at the start ' + JSON.stringify(before));
     expect(Object.keys(before).length === 1 && before[0] === 1, 'a new save starts with one level-1 car in slot 0');
@@ -353,6 +510,7 @@ async function main() {
     page.send('Page.crash').catch(() => {});  // no answer comes from a dead renderer
     await crashed;
     page = await openTab(tools);
+    await waitForFreeLock(page, url);
     const reopened = await openGarage(page, url, 'new tab after the crash');
     await page.screenshot('4-after-crash.png');
     expect(JSON.stringify(yard(reopened.dumps.store)) === JSON.stringify(after),
@@ -368,6 +526,135 @@ async function main() {
     expect(storedInt(again.dumps.store, 'totalMergerNum') === storedInt(merged.store, 'totalMergerNum'),
       'the merge count survived the reload');
 
+    // Sideways, a phone shows the "turn your phone" notice with the game paused under it (a
+    // pause stores the offline time); upright again, the game fills the screen at once.
+    const beforeTurn = storedInt(again.dumps.store, '_lastOnlineTime');
+    await page.hold(kSidewaysPhone);
+    await page.waitFor('the turn notice', 'document.getElementById("turn").classList.contains("shown")', 5);
+    expect(/Turn your phone/.test(await page.evaluate('document.getElementById("turn").textContent')),
+      'a sideways phone says to turn it');
+    await page.waitFor('the pause under the notice', '(() => { Module.ccall("gearyard_write_dumps", "number", ' +
+      '["string", "string"], ["/tmp/store.json", ""]); return JSON.parse(FS.readFile("/tmp/store.json", ' +
+      '{ encoding: "utf8" })).find((e) => e.key === "_lastOnlineTime").value > ' + beforeTurn + '; })()', 5);
+    log('ok: the game paused under the turn notice');
+    await page.screenshot('7-sideways-phone.png');
+    await page.hold(kPhone);
+    await page.waitFor('the upright layout', `(() => { const c = document.getElementById('canvas');
+      return c.width === ${kPhone.width * kPhone.ratio} && c.height === ${kPhone.height * kPhone.ratio} &&
+        !document.getElementById('turn').classList.contains('shown'); })()`, 5);
+    box = await page.canvasBox();
+    expect(Math.round(box.x) === 0 && Math.round(box.y) === 0 && Math.round(box.h) === kPhone.height,
+      'upright again, the game fills the phone: ' + JSON.stringify(box));
+    await sleep(300);
+    await page.screenshot('8-upright-again.png');
+
+    // A tablet on its side: the portrait game in the middle at the tablet's pixels, and it plays.
+    await page.hold(kSidewaysTablet);
+    const tabletWidth = Math.round(kSidewaysTablet.height * 9 / 16);
+    await page.waitFor('the tablet layout', `document.getElementById('canvas').height === ${kSidewaysTablet.height * kSidewaysTablet.ratio}`, 5);
+    box = await page.canvasBox();
+    expect(Math.round(box.w) === tabletWidth && box.pw === tabletWidth * kSidewaysTablet.ratio &&
+      Math.abs(box.x - (kSidewaysTablet.width - tabletWidth) / 2) <= 1 && !(await page.evaluate(
+        'document.getElementById("turn").classList.contains("shown")')),
+      'a sideways tablet shows the portrait game centred, no turn notice: ' + JSON.stringify(box));
+    await sleep(300);
+    await page.screenshot('9-sideways-tablet.png');
+    const tabletDumps = await page.dumps();
+    // The car moved from the first slot to the second by the mouse, where the tablet shows them.
+    await page.mouseDrag(await page.centreOf(tabletDumps.scene, 'Buttons/MergeCar/Grid/0'),
+      await page.centreOf(tabletDumps.scene, 'Buttons/MergeCar/Grid/1'));
+    const tabletBought = await waitForStore(page, 'the car moved on the tablet', (store) =>
+      yard(store)[1] === 2 && !yard(store)[0]);
+    log('ok: a drag on the tablet layout moved the car: yard ' + JSON.stringify(yard(tabletBought.store)));
+    await page.hold(kPhone);
+    await page.waitFor('the save synced', '!Module.saveBusy()');
+    const kept = yard(tabletBought.store);
+
+    // A second tab finds the game open in the first and offers to take it over; taken over, the
+    // first stops writing and says so, and the second plays on the same yard.
+    const second = await openTab(tools);
+    await second.send('Page.navigate', { url });
+    await second.waitFor('the open-elsewhere notice', 'document.getElementById("elsewhere").classList.contains("shown") && ' +
+      '!document.getElementById("take-over").hidden', 10);
+    expect(!(await second.evaluate('!!window.Module.calledRun')) && !(await page.evaluate('!!window.gearyardTakenOver')),
+      'the second tab waits while the first plays');
+    await second.screenshot('10-open-elsewhere.png');
+    await second.evaluate('document.getElementById("take-over").click()');
+    await second.waitFor('the first frame', 'window.gearyardFirstFrame');
+    await page.waitFor('the first tab to step aside', 'window.gearyardTakenOver', 5);
+    expect(await page.evaluate('document.getElementById("elsewhere").classList.contains("shown")'),
+      'the first tab says the game went on elsewhere');
+    await page.screenshot('11-taken-over.png');
+    let secondDumps = await waitForStore(second, 'the taken-over garage', () => true);
+    expect(JSON.stringify(yard(secondDumps.store)) === JSON.stringify(kept),
+      'the second tab plays on the same yard: ' + JSON.stringify(yard(secondDumps.store)));
+    await tools.send('Target.closeTarget', { targetId: page.targetId });
+    page = second;
+    await waitForStore(page, 'the garage', (store) => true);
+    await sleep(500);
+
+    // IndexedDB refusing the writes: the store's "can't save" notice, the save kept in memory and
+    // written once IndexedDB works again; a reload finds it.
+    await page.evaluate(`(() => { window.realSyncfs = FS.syncfs;
+      FS.syncfs = function (populate, done) { setTimeout(() => done(new Error('QuotaExceededError (test)')), 5); }; })()`);
+    let beforeFail = await page.dumps();
+    await page.mouseDrag(await page.centreOf(beforeFail.scene, 'Buttons/MergeCar/Grid/1'),
+      await page.centreOf(beforeFail.scene, 'Buttons/MergeCar/Grid/0'));
+    const failed = await waitForStore(page, 'the car moved while IndexedDB fails', (store) =>
+      yard(store)[0] === 2 && !yard(store)[1]);
+    await page.waitFor('the failed sync', 'Module.saveFailing()', 10);
+    let noticeDumps = null;
+    for (let i = 0; i < 20 && !noticeDumps; ++i) {
+      const d = await page.dumps();
+      if (findText(d.scene, kCantSave)) noticeDumps = d;
+      else await sleep(200);
+    }
+    expect(noticeDumps, 'a failed IndexedDB write shows "' + kCantSave + '"');
+    await page.screenshot('12-cant-save.png');
+    await page.evaluate('FS.syncfs = window.realSyncfs');
+    await page.waitFor('the retried sync', '!Module.saveFailing() && !Module.saveBusy()', 40);
+    log('ok: the retried sync reached IndexedDB');
+    await page.send('Page.reload', { ignoreCache: true });
+    const afterFailure = await openGarage(page, url, 'reload after the failed writes');
+    expect(JSON.stringify(yard(afterFailure.dumps.store)) === JSON.stringify(yard(failed.store)),
+      'the move made while IndexedDB failed was kept: ' + JSON.stringify(yard(afterFailure.dumps.store)));
+
+    // A sync that never answers is a failure too, told the same way.
+    await page.evaluate(`(() => { window.realSyncfs = FS.syncfs; FS.syncfs = function () {}; })()`);
+    beforeFail = await page.dumps();
+    await page.mouseDrag(await page.centreOf(beforeFail.scene, 'Buttons/MergeCar/Grid/0'),
+      await page.centreOf(beforeFail.scene, 'Buttons/MergeCar/Grid/1'));
+    await waitForStore(page, 'the car moved back', (store) => yard(store)[1] === 2);
+    await page.waitFor('the timed-out sync', 'Module.saveFailing()', 20);
+    log('ok: a sync with no answer in 10 s counts as failed');
+    await page.evaluate('FS.syncfs = window.realSyncfs');
+    await page.waitFor('the retried sync', '!Module.saveFailing() && !Module.saveBusy()', 40);
+    const timedOut = await page.dumps();
+
+    // No IndexedDB at all: the game plays on a save in memory and says once that it can't save.
+    await tools.send('Target.closeTarget', { targetId: page.targetId });
+    page = await openTab(tools, 'Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });');
+    await waitForFreeLock(page, url);
+    const bare = await openGarage(page, url, 'no IndexedDB');
+    let told = null;
+    for (let i = 0; i < 25 && !told; ++i) {
+      const d = await page.dumps();
+      if (findText(d.scene, kCantSave)) told = d;
+      else await sleep(200);
+    }
+    expect(told && JSON.stringify(yard(bare.dumps.store)) === JSON.stringify({ 0: 1 }),
+      'without IndexedDB the game plays a new save in memory and says "' + kCantSave + '"');
+    await page.screenshot('13-no-indexeddb.png');
+    await page.touchTap(await page.centreOf(told.scene, 'Buttons/AddCar'));
+    await waitForStore(page, 'a car bought on the in-memory save', (store) => yard(store)[1] === 1);
+    log('ok: the in-memory save plays');
+    await tools.send('Target.closeTarget', { targetId: page.targetId });
+    page = await openTab(tools);
+    await waitForFreeLock(page, url);
+    const back = await openGarage(page, url, 'IndexedDB back');
+    expect(JSON.stringify(yard(back.dumps.store)) === JSON.stringify(yard(timedOut.store)),
+      'the IndexedDB save is as the last tab with it left it: ' + JSON.stringify(yard(back.dumps.store)));
+
     // A bad option in the address stops the game with its message on the page, not a stuck bar.
     await page.send('Page.navigate', { url: url.replace('seed=1', 'seed=abc') });
     let said = '';
@@ -380,8 +667,9 @@ async function main() {
 
     const sizes = ['gearyard.wasm', 'gearyard.js', 'gearyard.data'].map((f) => f + ' ' + fs.statSync(path.join(site, f)).size);
     log('sizes: ' + sizes.join(', '));
-    log('first frame: ' + Math.round(first.firstFrame) + ' ms (first load), ' + Math.round(again.firstFrame) +
-      ' ms (reload)');
+    log('figures: ' + firstWire + ' bytes on the wire at the first visit; first frame ' +
+      Math.round(first.firstFrame) + ' ms at 9 Mbit/s, ' + Math.round(reopened.firstFrame) +
+      ' ms unthrottled, ' + Math.round(again.firstFrame) + ' ms at a reload');
   } finally {
     // Chromium closed through its own protocol first, so its helpers end before the profile goes.
     const exited = new Promise((resolve) => {

@@ -67,6 +67,8 @@ void Window::SetFullscreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
 void Window::PumpEvents(Engine& engine) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, engine);

@@ -25,6 +25,8 @@ class Window {
   int height() const;
   bool minimised() const { return minimised_; }
   void SetFullscreen(bool on);
+  // As the player's resize of the window does: drawing follows the new size.
+  void SetSize(int width, int height);
 
   // Handles every pending event.
   void PumpEvents(Engine& engine);

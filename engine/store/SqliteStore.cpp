@@ -609,6 +609,13 @@ void SqliteStore::BeginTransaction() { impl_->Begin(); }
 
 void SqliteStore::EndTransaction() { impl_->End(); }
 
+void SqliteStore::NoteOutsideWriteFailure(const std::string& reason) {
+  // The caller knows when its storage works again: each call is a new spell of failures.
+  LogError("save store: what was written to " + impl_->path + " did not reach the storage under it: " +
+           reason + "; the save is kept in memory and written again");
+  if (impl_->onWriteFailure) impl_->onWriteFailure();
+}
+
 void SqliteStore::SetWriteFailureListener(std::function<void()> listener) {
   impl_->onWriteFailure = std::move(listener);
 }

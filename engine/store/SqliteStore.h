@@ -47,6 +47,9 @@ class SqliteStore : public KeyValueStore {
   void BeginTransaction() override;
   void EndTransaction() override;
   void SetWriteFailureListener(std::function<void()> listener) override;
+  // What was written to the file did not reach the storage under it (the browser's): told as a
+  // write failure; the caller calls once per spell of failures.
+  void NoteOutsideWriteFailure(const std::string& reason);
   size_t UnsavedCount() const override;
   bool RetryUnsaved() override;
   void DropUnsaved() override;

@@ -346,6 +346,26 @@ TEST_F(SqliteStoreTest, FailedWritesStayReadableAndAreStoredOnceWritingWorks) {
   EXPECT_EQ(told, 2);
 }
 
+// The storage under the file lost a write (the browser's IndexedDB): told as a write failure
+// with the reason, each spell once; the store's values stay as written.
+TEST_F(SqliteStoreTest, AWriteLostUnderTheFileIsToldAsAWriteFailure) {
+  auto store = Reopen();
+  ASSERT_NE(store, nullptr);
+  int told = 0;
+  store->SetWriteFailureListener([&] { ++told; });
+  store->SetInt("stays", 7);
+  store->NoteOutsideWriteFailure("QuotaExceededError");
+  EXPECT_EQ(told, 1);
+  ASSERT_EQ(log_.errorLines().size(), 1u);
+  EXPECT_NE(log_.errorLines()[0].find("QuotaExceededError"), std::string::npos) << log_.errorLines()[0];
+  EXPECT_TRUE(NamesFile(log_.errorLines()[0], path_)) << log_.errorLines()[0];
+  store->SetInt("stays", 8);
+  store->NoteOutsideWriteFailure("no answer");
+  EXPECT_EQ(told, 2);
+  ExpectHolds(*store, IntEntry("stays", 8));
+  EXPECT_EQ(store->UnsavedCount(), 0u);
+}
+
 // The commit of an action fails (the file may not grow at all): the whole action stays in
 // memory, the file keeps none of it, and a retry once writing works stores all of it.
 TEST_F(SqliteStoreTest, AnActionWhoseCommitFailsIsKeptWholeAndStoredWhole) {
