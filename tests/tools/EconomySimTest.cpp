@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,8 @@ class TinyTable {
   static constexpr int64_t kIncome1 = 1;
   static constexpr int64_t kIncome2 = 2;
 
-  TinyTable() {
+  // `offer[L - 1]`: the level the quick-buy sells while the highest car is L.
+  explicit TinyTable(std::array<int, 4> offer = {1, 1, 1, 1}, int64_t upperPrice = 1000000000) {
     fs::copy(GEARYARD_ASSET_DIR, dir_.File("assets"), fs::copy_options::recursive);
     const std::string excel = dir_.File("assets/Excel/");
     std::istringstream shipped(ReadFile(excel + "Shop.txt"));
@@ -57,9 +59,9 @@ class TinyTable {
       const int64_t income = perSecond[level - 1];
       row[ShopCol::payout] = std::to_string(2 * income);  // a payout every 2 s
       row[ShopCol::goldPerSecond] = std::to_string(income);
-      row[ShopCol::goldPrice] = level == 1 ? std::to_string(kPrice) : "1000000000";
+      row[ShopCol::goldPrice] = level == 1 ? std::to_string(kPrice) : std::to_string(upperPrice);
       row[ShopCol::goldPriceGrowth] = "1";
-      row[ShopCol::topBuyableLevel] = "1";
+      row[ShopCol::topBuyableLevel] = std::to_string(offer[static_cast<size_t>(level - 1)]);
       for (size_t i = 0; i < row.size(); ++i) shop << (i ? "\t" : "") << row[i];
       shop << "\r\n";
     }
@@ -136,6 +138,19 @@ TEST_F(EconomySimTest, TheIdlePlayerReachesEachLevelWhenTheTableSaysItCanPayForI
   EXPECT_GE(run.samples.back().seconds, 240);
   EXPECT_EQ(run.samples.back().topCar, 3);
   EXPECT_EQ(run.samples.back().perSecond, 6) << "a level-3 and a level-2 car";
+}
+
+// The shop jumps past level 2, whose car is left alone below the top cars (level 4, which
+// never merge): once they fill the yard the player sells it to buy one more, though the
+// quick-buy button greys on a full yard.
+TEST_F(EconomySimTest, AFullYardWithoutAPairSellsItsLowestCarToBuyOnceMore) {
+  TinyTable table({1, 3, 3, 4}, TinyTable::kPrice);
+  const economy::Run run = Simulated(table.root(), "idle", 1200);
+  ASSERT_FALSE(run.purchases.empty());
+  int tops = 0;
+  for (const economy::Purchase& p : run.purchases) tops += p.level == 4;
+  EXPECT_EQ(run.purchases.back().level, 4);
+  EXPECT_EQ(tops, 11) << "with the merged one, every slot of the yard ends with a top car, the level 2 sold";
 }
 
 // On the tiny table a merge only frees a slot: two level-1 cars earn what one level-2 car does.

@@ -290,10 +290,12 @@ class Player {
     MainPanel& panel = garage();
     while (!Covered()) {
       panel.RefreshAddCarButton();
-      const int64_t price = panel.getCarNeedGold;
-      if (GameData::instance().gold() < price || !panel.addCarButton || !panel.addCarButton->isEnabled())
-        return;
+      if (GameData::instance().gold() < panel.getCarNeedGold || !panel.addCarButton) return;
+      // The button greys on a full yard: make room first, or the yard stays full for good.
       if (!FreeSlot() && !SellLowest(panel.firstcarId)) return;
+      panel.RefreshAddCarButton();
+      const int64_t price = panel.getCarNeedGold;
+      if (GameData::instance().gold() < price || !panel.addCarButton->isEnabled()) return;
       const int level = panel.firstcarId;
       const int64_t gold = GameData::instance().gold();
       panel.Button_GetCar();
