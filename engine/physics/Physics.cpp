@@ -65,13 +65,24 @@ bool Near(Quat a, Quat b) {
   return dot >= 1.0f - kPoseTolerance;
 }
 
+// Bullet's pools of contact manifolds and pair algorithms default to 4096 each, 3.6 MB held from
+// the start. A race's touching pairs fit in far fewer, and past the pool Bullet takes from the
+// heap, so a smaller pool is only ever slower, never wrong.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 }  // namespace
 
 bool Physics::Live(const Collider* c) { return c->body_ != nullptr && c->body_->inWorld; }
 
 struct Physics::World {
   World()
-      : dispatcher(&configuration),
+      : configuration(PoolSizes()),
+        dispatcher(&configuration),
         broadphase(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
                    btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxHandles, nullptr,
                    /*disableRaycastAccelerator=*/true),

@@ -8,6 +8,8 @@
 #include "engine/platform/Display.h"
 #include "engine/scene/Engine.h"
 
+#include <vector>
+
 namespace {
 
 // Counts the hooks the physics world calls on its object.
@@ -99,6 +101,22 @@ TEST_F(PhysicsTest, KinematicBodyMeetsDynamicOneOnce) {
   EXPECT_EQ(npcProbe.collisions, 1);
   EXPECT_EQ(npcProbe.lastOther, &car);
   EXPECT_GT(npc.transform().position().z, 3.0f) << "the kinematic body pushes the dynamic one";
+}
+
+// More touching pairs at once than Bullet's contact pools hold: every pair still meets.
+TEST_F(PhysicsTest, EveryPairMeetsWhenMorePairsTouchThanThePoolsHold) {
+  constexpr int kBodies = 48;  // 1128 pairs
+  std::vector<Probe*> probes;
+  for (int i = 0; i < kBodies; ++i) {
+    engine::GameObject& o = Box("Crowd", {0.01f * static_cast<float>(i), 0, 0}, {1, 1, 1});
+    Body(o).SetUseGravity(false);
+    probes.push_back(&o.AddComponent<Probe>());
+  }
+  Steps(1);
+  for (int i = 0; i < kBodies; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(probes[static_cast<size_t>(i)]->collisions, kBodies - 1);
+  }
 }
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsObject) {
