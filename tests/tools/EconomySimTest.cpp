@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "core/TableColumns.h"
 #include "engine/base/Log.h"
 #include "tests/engine/TempDir.h"
+#include "tests/tools/RunTool.h"
 
 namespace {
 
@@ -398,33 +397,15 @@ TEST(EconomyReport, TimesReadAsAPlayerSaysThem) {
   EXPECT_EQ(economy::ShowTime(2 * 86400 + 5 * 3600 + 100), "2 d 5 h");
 }
 
-// The program itself: exit code and what it printed (stdout and stderr together).
-struct Outcome {
-  int code = -1;
-  std::string output;
-};
-
-Outcome RunTool(const std::string& arguments) {
-  const char* bin = std::getenv("GEARYARD_TEST_BIN_DIR");
-  Outcome outcome;
-  if (!bin) {
-    ADD_FAILURE() << "GEARYARD_TEST_BIN_DIR is not set";
-    return outcome;
-  }
-  const std::string command = std::string(bin) + "/tools/economy/gearyard-economy " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.output.append(buffer, n);
-  const int status = pclose(pipe);
-  outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+// The program itself.
+ToolOutcome RunEconomy(const std::string& arguments) {
+  return RunTool("tools/economy/gearyard-economy", arguments);
 }
 
 class EconomyToolUsageTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EconomyToolUsageTest, BadArgumentsExitTwoWithTheUsage) {
-  const Outcome outcome = RunTool(GetParam());
+  const ToolOutcome outcome = RunEconomy(GetParam());
   EXPECT_EQ(outcome.code, 2) << outcome.output;
   EXPECT_NE(outcome.output.find("usage: gearyard-economy"), std::string::npos) << outcome.output;
 }
@@ -434,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, EconomyToolUsageTest,
                                            "--out /tmp/x --span 0", "--out /tmp/x --frobnicate 1"));
 
 TEST(EconomyTool, HelpPrintsTheUsageAndSucceeds) {
-  const Outcome outcome = RunTool("--help");
+  const ToolOutcome outcome = RunEconomy("--help");
   EXPECT_EQ(outcome.code, 0);
   EXPECT_NE(outcome.output.find("--span"), std::string::npos);
 }
@@ -442,8 +423,8 @@ TEST(EconomyTool, HelpPrintsTheUsageAndSucceeds) {
 TEST(EconomyTool, WritesACsvPerRunAndTheChart) {
   TinyTable table;
   const std::string out = table.dir().File("out");
-  const Outcome outcome =
-      RunTool(table.root() + " --out " + out + " --policy idle,returning --span 5m --sample 60");
+  const ToolOutcome outcome =
+      RunEconomy(table.root() + " --out " + out + " --policy idle,returning --span 5m --sample 60");
   ASSERT_EQ(outcome.code, 0) << outcome.output;
   for (const char* name : {"idle", "returning"}) {
     const std::string csv = ReadFile(out + "/economy-" + name + ".csv");
@@ -474,8 +455,9 @@ TEST(EconomyTool, WritesACsvPerRunAndTheChart) {
 TEST(EconomyTool, DaysWriteTheDayTableAndAChartPerPlayer) {
   TinyTable table;
   const std::string out = table.dir().File("out");
-  const Outcome outcome = RunTool(table.root() + " --out " + out +
-                                  " --policy daily,returning --days 1 --win-rates " + table.WinRates(1.0));
+  const ToolOutcome outcome =
+      RunEconomy(table.root() + " --out " + out + " --policy daily,returning --days 1 --win-rates " +
+                 table.WinRates(1.0));
   ASSERT_EQ(outcome.code, 0) << outcome.output;
   for (const char* name : {"economy.png", "economy-daily.png", "economy-returning.png"}) {
     const std::string png = ReadFile(out + "/" + name);
@@ -495,19 +477,19 @@ TEST(EconomyTool, DaysWriteTheDayTableAndAChartPerPlayer) {
 TEST(EconomyTool, AMissingWinRateFileFailsTheDailyPlayerOnly) {
   TinyTable table;
   const std::string missing = table.dir().File("none.csv");
-  const Outcome daily = RunTool(table.root() + " --out " + table.dir().File("o1") +
-                                " --policy daily --days 1 --win-rates " + missing);
+  const ToolOutcome daily = RunEconomy(table.root() + " --out " + table.dir().File("o1") +
+                                       " --policy daily --days 1 --win-rates " + missing);
   EXPECT_EQ(daily.code, 1) << daily.output;
   EXPECT_NE(daily.output.find("can't read " + missing), std::string::npos) << daily.output;
-  const Outcome idle = RunTool(table.root() + " --out " + table.dir().File("o2") +
-                               " --policy idle --span 1m --win-rates " + missing);
+  const ToolOutcome idle = RunEconomy(table.root() + " --out " + table.dir().File("o2") +
+                                      " --policy idle --span 1m --win-rates " + missing);
   EXPECT_EQ(idle.code, 0) << idle.output;
 }
 
 TEST(EconomyTool, ADataFolderThatDoesNotLoadFailsWithItsFault) {
   TinyTable table;
   std::ofstream(table.root() + "/Excel/Shop.txt", std::ios::binary) << "level\tname\r\nx1\tBroken\r\n";
-  const Outcome outcome = RunTool(table.root() + " --out " + table.dir().File("out") + " --span 1m");
+  const ToolOutcome outcome = RunEconomy(table.root() + " --out " + table.dir().File("out") + " --span 1m");
   EXPECT_EQ(outcome.code, 1) << outcome.output;
   EXPECT_NE(outcome.output.find("did not load"), std::string::npos) << outcome.output;
   EXPECT_NE(outcome.output.find("Shop.txt"), std::string::npos) << outcome.output;
@@ -517,7 +499,7 @@ TEST(EconomyTool, AnOutputThatCannotBeMadeFailsCleanly) {
   TinyTable table;
   const std::string file = table.dir().File("plain-file");
   std::ofstream(file) << "x";
-  const Outcome outcome = RunTool(table.root() + " --out " + file + " --span 1m");
+  const ToolOutcome outcome = RunEconomy(table.root() + " --out " + file + " --span 1m");
   EXPECT_EQ(outcome.code, 1) << outcome.output;
   EXPECT_NE(outcome.output.find("can't make the folder"), std::string::npos) << outcome.output;
 }
