@@ -182,6 +182,13 @@ TEST_P(OneCommitTest, IsExactlyOneTransactionHoldingAllItsWrites) {
   EXPECT_GE(counting.inside, c.writes);
 }
 
+// The car of slot 0 dropped on slot 1, and the merge played out.
+void MergeSlot0Into1(GarageFixture& f) {
+  auto& t = static_cast<OneCommitTest&>(f);
+  t.DragToSlot(0, 1);
+  t.RunSeconds(kMergeSeconds);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Actions, OneCommitTest,
     ::testing::Values(
@@ -191,26 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr,
                    [](GarageFixture& f) { static_cast<OneCommitTest&>(f).Tap("Buttons/AddCar"); },
                    5},
-        ActionCase{"Merge",
-                   {3, 3},
-                   5,
-                   nullptr,
-                   [](GarageFixture& f) {
-                     auto& t = static_cast<OneCommitTest&>(f);
-                     t.DragToSlot(0, 1);
-                     t.RunSeconds(kMergeSeconds);
-                   },
-                   6},
-        ActionCase{"MergeToANewHighestCar",
-                   {5, 5},
-                   5,
-                   nullptr,
-                   [](GarageFixture& f) {
-                     auto& t = static_cast<OneCommitTest&>(f);
-                     t.DragToSlot(0, 1);
-                     t.RunSeconds(kMergeSeconds);
-                   },
-                   6},
+        ActionCase{"Merge", {3, 3}, 5, nullptr, MergeSlot0Into1, 6},
+        ActionCase{"MergeToANewHighestCar", {5, 5}, 5, nullptr, MergeSlot0Into1, 6},
         ActionCase{"MoveOntoAnEmptySlot",
                    {3},
                    3,
