@@ -41,7 +41,8 @@ gearyard_web_library(nlohmann_json::nlohmann_json "" )
 set(GEARYARD_ASSET_DIR "/assets")
 
 # The page: gearyard.js/.wasm/.data beside index.html in GEARYARD_WEB_SITE, with the font cut
-# to the characters of the game's texts.
+# to the characters of the game's texts, the manifest and its icons, and the service worker
+# (target web_site: all of it).
 function(gearyard_web_page target)
   set(site "${GEARYARD_WEB_SITE}")
   set(font "${CMAKE_BINARY_DIR}/web-font/GearyardCJK.otf")
@@ -78,7 +79,31 @@ function(gearyard_web_page target)
     -sMINIFY_HTML=0
     "@${rsp}"
     "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]")
-  foreach(file index.html page.js page.css)
+  set(pageFiles index.html page.js page.css manifest.webmanifest)
+  foreach(file ${pageFiles})
     configure_file("${CMAKE_SOURCE_DIR}/web/${file}" "${site}/${file}" COPYONLY)
   endforeach()
+  list(TRANSFORM pageFiles PREPEND "${site}/")
+
+  # The home-screen icons, drawn by the game's own art (tools/appicon, a wasm program run by
+  # node; emscripten 3.1.6's output reads its wasm only without Node 20's own fetch).
+  find_program(GEARYARD_NODE node REQUIRED)
+  set(node "${GEARYARD_NODE}")
+  execute_process(COMMAND ${node} --no-experimental-fetch -e 0 RESULT_VARIABLE noFetchFlag OUTPUT_QUIET ERROR_QUIET)
+  if(noFetchFlag EQUAL 0)
+    list(APPEND node --no-experimental-fetch)
+  endif()
+  set(icons "${site}/icon-192.png" "${site}/icon-512.png")
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${node} $<TARGET_FILE:gearyard-appicon> "${site}/icon-192.png" 192
+    COMMAND ${node} $<TARGET_FILE:gearyard-appicon> "${site}/icon-512.png" 512
+    DEPENDS gearyard-appicon
+    COMMENT "Drawing the home-screen icons")
+
+  # The service worker, stamped with a hash of every file it keeps: a new build, a new cache.
+  add_custom_command(OUTPUT "${site}/sw.js"
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/stamp-worker.py" "${site}" "${CMAKE_SOURCE_DIR}/web/sw.js"
+    DEPENDS ${target} ${icons} ${pageFiles} "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/stamp-worker.py"
+    COMMENT "Stamping the service worker with the build's hash")
+  add_custom_target(web_site ALL DEPENDS "${site}/sw.js")
 endfunction()

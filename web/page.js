@@ -170,6 +170,7 @@
       relayout();
       setCovered();
       window.Module.tellSaveProblems();
+      keepForOffline();
     },
     onStopped: function (code) {
       window.gearyardStopped = code;
@@ -265,7 +266,38 @@
         fail('Loading failed: ' + error.message);
       });
   }
-  holdTheSave(false).then(function (mine) {
+  // Offline play: a service worker (web/sw.js) keeps the game's files once the game runs, after
+  // the page's own downloads, so its copies come from the HTTP cache. A newer build's worker,
+  // found at an earlier visit and waiting with its files, takes over before this page asks for
+  // any game file, and the page starts again from its files: never half one build, half another.
+  var workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
+  function newerBuildFirst() {
+    if (!workers) return Promise.resolve();
+    return workers.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting || !workers.controller) return undefined;
+      console.log('gearyard: a newer build is ready; it takes over');
+      return new Promise(function (resolve) {
+        var timer = setTimeout(resolve, 3000);  // a worker that never takes over: play this build
+        workers.addEventListener('controllerchange', function () {
+          clearTimeout(timer);
+          location.reload();
+        });
+        registration.waiting.postMessage('take-over');
+      });
+    }, function () {});
+  }
+  function keepForOffline() {
+    if (!workers) return;
+    workers.register('sw.js').then(function (registration) {
+      window.gearyardWorker = registration;
+    }, function (error) {
+      console.warn('gearyard: no offline play: ' + error);
+    });
+  }
+
+  newerBuildFirst().then(function () {
+    return holdTheSave(false);
+  }).then(function (mine) {
     if (mine) {
       start();
       return;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Serves the built page on 127.0.0.1: a file's .br or .gz twin made at build time goes out when
-the browser accepts it, with the file's own type and an X-Decoded-Length for the loading bar.
+the browser accepts it, with the file's own type and an X-Decoded-Length for the loading bar;
+an ETag lets a browser that has the file already revalidate it for a "not modified".
   serve.py SITE_DIR [--port N]   (port 0: any free one; the chosen port is printed first)
 """
 import argparse
@@ -39,9 +40,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     os.path.getmtime(path + suffix) >= os.path.getmtime(path):
                 sent, encoding = path + suffix, coding
                 break
+        # A browser that has this very file (the service worker's revalidation right after a
+        # first visit) is told so instead of sent it again.
+        status = os.stat(sent)
+        tag = '"%x-%x-%s"' % (status.st_mtime_ns, status.st_size, encoding or 'identity')
+        if tag in [part.strip() for part in self.headers.get('If-None-Match', '').split(',')]:
+            self.send_response(304)
+            self.send_header('ETag', tag)
+            self.send_header('Vary', 'Accept-Encoding')
+            self.send_header('Cache-Control', 'no-cache')
+            self.end_headers()
+            return
         with open(sent, 'rb') as f:
             data = f.read()
         self.send_response(200)
+        self.send_header('ETag', tag)
         self.send_header('Content-Type', TYPES.get(os.path.splitext(path)[1], 'application/octet-stream'))
         self.send_header('Content-Length', str(len(data)))
         self.send_header('X-Decoded-Length', str(os.path.getsize(path)))
