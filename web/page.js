@@ -290,6 +290,11 @@
     if (!workers) return;
     workers.register('sw.js').then(function (registration) {
       window.gearyardWorker = registration;
+      // Whether the server has a newer build, asked at every visit (a registration already made
+      // is not checked again by register()): its worker then waits for the next visit.
+      return registration.update().catch(function (error) {
+        console.log('gearyard: no newer build asked for: ' + error);
+      });
     }, function (error) {
       console.warn('gearyard: no offline play: ' + error);
     });

@@ -8,7 +8,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { spawn } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const WebSocket = require('ws');
 
 const site = path.resolve(process.argv[2] || 'build/web');
@@ -29,8 +29,8 @@ function log(line) {
 }
 
 // The page's own server (web/serve.py), as scripts/web runs it: compressed twins and all.
-function serve() {
-  const server = spawn('/usr/bin/python3', [path.join(__dirname, 'serve.py'), site, '--port', '0'],
+function serve(root, port = 0) {
+  const server = spawn('/usr/bin/python3', [path.join(__dirname, 'serve.py'), root, '--port', String(port)],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   server.stderr.on('data', (chunk) => logFile.write('server: ' + chunk));
   return new Promise((resolve, reject) => {
@@ -38,7 +38,14 @@ function serve() {
     server.stdout.on('data', (chunk) => {
       text += chunk;
       const match = /^(\d+)\n/.exec(text);
-      if (match) resolve({ port: Number(match[1]), close: () => server.kill() });
+      // Closed, it is gone before the promise settles: a new server may take the same port.
+      if (match) resolve({ port: Number(match[1]), close: () => new Promise((done) => {
+        if (server.exitCode !== null || server.signalCode !== null) done();
+        else {
+          server.on('exit', done);
+          server.kill();
+        }
+      }) });
     });
     server.on('exit', (code) => reject(new Error('web/serve.py exited with code ' + code)));
   });
@@ -232,7 +239,8 @@ class Page {
   async waitFor(what, expression, seconds = kStepSeconds) {
     const until = Date.now() + seconds * 1000;
     for (;;) {
-      const failed = await this.evaluate('window.gearyardFailed || ""');
+      // A page starting again (a newer build taking over) has no context for a moment.
+      const failed = await this.evaluate('window.gearyardFailed || ""').catch(() => '');
       if (failed) throw new Error('the page says: ' + failed);
       const value = await this.evaluate(expression).catch(() => undefined);
       if (value) return value;
@@ -341,9 +349,16 @@ async function waitForFreeLock(page, url) {
     'navigator.locks.query().then((s) => s.held.length === 0)', 10);
 }
 
-async function openGarage(page, url, name) {
+// Opens the garage at `url`, or reloads the page as it stands when `reload` (which, unlike a
+// reload ignoring the cache, goes through the service worker).
+async function openGarage(page, url, name, reload = false) {
   const started = Date.now();
-  await page.send('Page.navigate', { url });
+  if (reload) {
+    await page.evaluate('window.gearyardFirstFrame = 0');
+    await page.send('Page.reload', { ignoreCache: false });
+  } else {
+    await page.send('Page.navigate', { url });
+  }
   await page.waitFor('the first frame', 'window.gearyardFirstFrame');
   const firstFrame = await page.evaluate('window.gearyardFirstFrame');
   log(name + ': first frame ' + Math.round(firstFrame) + ' ms after navigation started');
@@ -384,6 +399,57 @@ function findText(nodes, text) {
 }
 const kCantSave = "Can't save your progress";
 
+// Installed before the game's script: every audio context's destination becomes a tap that
+// passes the sound on to the real output and notes what went through it, so the test hears
+// what the player would (SDL connects its mixer to `destination`).
+const kSilence = 1e-3;  // -60 dB: below, a block counts as silent
+const kSoundTap = `(() => {
+  const output = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, 'destination').get;
+  const heard = window.gearyardHeard = { blocks: 0, loudBlocks: 0, peak: 0, firstLoud: 0 };
+  Object.defineProperty(BaseAudioContext.prototype, 'destination', { configurable: true, get() {
+    if (!this.gearyardTap) {
+      const tap = this.createScriptProcessor(4096, 2, 2);
+      tap.onaudioprocess = (event) => {
+        let peak = 0;
+        for (let c = 0; c < event.outputBuffer.numberOfChannels; ++c) {
+          const samples = event.inputBuffer.getChannelData(Math.min(c, event.inputBuffer.numberOfChannels - 1));
+          event.outputBuffer.getChannelData(c).set(samples);
+          for (let i = 0; i < samples.length; ++i) peak = Math.max(peak, Math.abs(samples[i]));
+        }
+        ++heard.blocks;
+        heard.peak = Math.max(heard.peak, peak);
+        if (peak > ${kSilence}) {
+          ++heard.loudBlocks;
+          if (!heard.firstLoud) heard.firstLoud = performance.now();
+        }
+      };
+      tap.connect(output.call(this));
+      this.gearyardTap = tap;
+    }
+    return this.gearyardTap;
+  } });
+})();`;
+const kHeard = 'JSON.stringify(window.gearyardHeard)';
+
+// What the test's copy of the site becomes when the game is built again with a change: one page
+// file changed and the worker stamped again by the build's own step.
+function rebuild(root) {
+  fs.appendFileSync(path.join(root, 'page.css'), '\n/* rebuilt */\n');
+  const stamp = spawnSync('/usr/bin/python3', [path.join(__dirname, 'stamp-worker.py'), root,
+    path.join(__dirname, 'sw.js')], { encoding: 'utf8' });
+  if (stamp.status !== 0) throw new Error('stamp-worker.py failed: ' + stamp.stderr);
+  return /const kBuild = "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(root, 'sw.js'), 'utf8'))[1];
+}
+
+// The caches the service worker holds: their names and the files in each.
+async function cachedFiles(page) {
+  return JSON.parse(await page.evaluate(`(async () => { const all = {};
+    for (const name of await caches.keys()) {
+      all[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname);
+    }
+    return JSON.stringify(all); })()`));
+}
+
 // A new tab held like a phone: 390x844 CSS pixels at 3 device pixels each, touch on.
 async function openTab(tools, beforeScripts = '') {
   const { targetId } = await tools.send('Target.createTarget', { url: 'about:blank' });
@@ -409,14 +475,17 @@ async function main() {
   for (const file of ['index.html', 'gearyard.js', 'gearyard.wasm', 'gearyard.data']) {
     if (!fs.existsSync(path.join(site, file))) throw new Error('no ' + file + ' in ' + site + ': run scripts/web --no-serve');
   }
-  const server = await serve();
+  // Served from a copy, which the test builds again later: build/web stays as the build left it.
+  const served = path.join(out, 'site');
+  fs.cpSync(site, served, { recursive: true, preserveTimestamps: true });
+  let server = await serve(served);
   const url = 'http://127.0.0.1:' + server.port + '/?lang=en&seed=1&ads=always';
   log('page ' + url);
   const { browser, profile, url: socketUrl } = await launch();
   let tools = null;
   try {
     tools = await DevTools.open(socketUrl);
-    let page = await openTab(tools);
+    let page = await openTab(tools, kSoundTap);
     // The first visit over a phone's network: 9 Mbit/s down, 60 ms latency.
     await page.send('Network.emulateNetworkConditions', { offline: false, latency: 60,
       downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
@@ -432,6 +501,27 @@ async function main() {
     const persisted = await page.waitFor('the storage persistence asked', 'typeof window.gearyardPersisted === "boolean"')
       .then(() => page.evaluate('window.gearyardPersisted'), () => undefined);
     expect(persisted !== undefined, 'the page asked to keep its storage (granted: ' + persisted + ')');
+
+    // Installable: the manifest as Chromium reads it, and the icons the build drew.
+    const manifest = await page.send('Page.getAppManifest');
+    const app = JSON.parse(manifest.data || '{}');
+    expect(manifest.errors.length === 0 && app.name === 'Gearyard' && app.display === 'fullscreen' &&
+      app.orientation === 'portrait', 'the page links a sound manifest: ' +
+      JSON.stringify({ errors: manifest.errors, name: app.name, display: app.display, orientation: app.orientation }));
+    for (const side of [192, 512]) {
+      const entry = app.icons.find((icon) => icon.sizes === side + 'x' + side);
+      const icon = decodePng(fs.readFileSync(path.join(served, entry.src)));
+      let gold = 0, clear = 0;
+      for (let i = 0; i < icon.pixels.length; i += 4) {
+        const [r, g, b, a] = icon.pixels.subarray(i, i + 4);
+        if (r > 180 && g > 110 && r - b > 90) ++gold;  // the emblem's gear, light to rim
+        if (a < 255) ++clear;
+      }
+      const share = gold / (icon.width * icon.height);
+      expect(icon.width === side && icon.height === side && share > 0.05 && clear === 0,
+        'the ' + side + ' px icon is the emblem on the garage, edge to edge (' + (share * 100).toFixed(0) +
+        ' % gold, ' + clear + ' clear pixels)');
+    }
 
     // Crisp: the canvas has the screen's own pixels, and a label's edges are sharp in the
     // screenshot (sharper than the same crop drawn at CSS pixels and stretched three times).
@@ -455,8 +545,15 @@ async function main() {
     // The quick-buy button, tapped with a finger where the game shows it; the tap is also the
     // gesture that lets the sound start.
     const soundState = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
-    log('sound before the first touch: ' + (await page.evaluate(soundState)));
+    // Nothing reaches the output before the first gesture, however long the garage has been up.
+    await sleep(1000);
+    const quiet = JSON.parse(await page.evaluate(kHeard));
+    const stateBefore = await page.evaluate(soundState);
+    log('sound before the first touch: ' + stateBefore + ', heard ' + JSON.stringify(quiet));
+    expect(quiet.loudBlocks === 0 && stateBefore !== 'running',
+      'no sound reaches the output before the first gesture (' + stateBefore + ', peak ' + quiet.peak + ')');
     const buy = await page.centreOf(first.dumps.scene, 'Buttons/AddCar');
+    const gestureAt = await page.evaluate('performance.now()');
     await page.touchTap(buy);
     // Headless Chromium counts an emulated tap as a gesture only now and then (never on an idle
     // page), a mouse press always: the sound must run after the tap or, at the latest, after the
@@ -478,6 +575,14 @@ async function main() {
     if (!soundAfterTap) await page.waitFor('the sound to start', soundState + ' === "running"', 5).catch(() => {});
     expect((await page.evaluate(soundState)) === 'running',
       'the sound runs after the first gestures (' + (soundAfterTap ? 'the tap' : 'the drag') + ' started it)');
+    // And is heard: samples above silence reach the output, only after the gesture.
+    const heard = JSON.parse(await page.waitFor('sound above silence at the output',
+      `window.gearyardHeard.loudBlocks > 0 && ${kHeard}`, 10).catch(() => page.evaluate(kHeard)));
+    log('sound at the output after the gestures: ' + JSON.stringify(heard));
+    expect(heard.loudBlocks > 0 && heard.firstLoud >= gestureAt,
+      'samples above silence reach the output after the first gesture (peak ' + heard.peak.toFixed(3) + ', ' +
+      heard.loudBlocks + ' of ' + heard.blocks + ' blocks, the first ' + Math.round(heard.firstLoud - gestureAt) +
+      ' ms after the tap)');
     const after = yard(merged.store);
     log('the drag merged the two cars: yard ' + JSON.stringify(after));
     await sleep(800);
@@ -655,6 +760,52 @@ async function main() {
     expect(JSON.stringify(yard(back.dumps.store)) === JSON.stringify(yard(timedOut.store)),
       'the IndexedDB save is as the last tab with it left it: ' + JSON.stringify(yard(back.dumps.store)));
 
+    // Offline: the service worker has kept this build's files since the first visit; with the
+    // server gone and the network off, a reload still opens the garage on the save, which plays.
+    const build = /const kBuild = "([0-9a-f]+)"/.exec(fs.readFileSync(path.join(served, 'sw.js'), 'utf8'))[1];
+    await page.waitFor('the service worker', 'navigator.serviceWorker.controller !== null', 20);
+    const keptFiles = await cachedFiles(page);
+    expect(Object.keys(keptFiles).join() === 'gearyard-' + build && keptFiles['gearyard-' + build].length === 10,
+      'the service worker keeps the build\'s ten files in cache gearyard-' + build + ': ' + JSON.stringify(keptFiles));
+    const installErrors = await page.send('Page.getInstallabilityErrors').then((r) => r.installabilityErrors
+      .map((e) => e.errorId), (error) => [error.message]);
+    log('installability errors: ' + JSON.stringify(installErrors));
+    expect(installErrors.length === 0, 'Chromium finds the game installable');
+    const port = server.port;
+    await server.close();
+    await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
+      uploadThroughput: -1 });
+    const offline = await openGarage(page, url, 'reload with no network', true);
+    await page.screenshot('14-offline.png');
+    expect(JSON.stringify(yard(offline.dumps.store)) === JSON.stringify(yard(back.dumps.store)) &&
+      !(await page.evaluate('navigator.onLine')), 'offline, the reload opens the garage on the same save: ' +
+      JSON.stringify(yard(offline.dumps.store)));
+    const boughtBefore = storedInt(offline.dumps.store, 'totalBuyNum');
+    await page.touchTap(await page.centreOf(offline.dumps.scene, 'Buttons/AddCar'));
+    const playedOffline = await waitForStore(page, 'a car bought offline', (store) =>
+      storedInt(store, 'totalBuyNum') === boughtBefore + 1);
+    await page.waitFor('the save synced', '!Module.saveBusy() && !Module.saveFailing()');
+    log('ok: offline, a tap bought a car: yard ' + JSON.stringify(yard(playedOffline.store)));
+
+    // A new build on the server: the next visit finds it and its worker fills a cache of its
+    // own while this build plays on; the visit after starts on the new build, the old cache gone.
+    server = await serve(served, port);
+    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1,
+      uploadThroughput: -1 });
+    const newBuild = rebuild(served);
+    expect(newBuild !== build, 'the rebuilt files have a new build hash: ' + newBuild);
+    await openGarage(page, url, 'the visit that finds the new build');
+    await page.waitFor('the new build\'s worker to wait', 'navigator.serviceWorker.getRegistration()' +
+      '.then((r) => !!(r && r.waiting))', 30);
+    log('ok: the new build\'s worker waits with its files: ' + JSON.stringify(Object.keys(await cachedFiles(page))));
+    const nextVisit = await openGarage(page, url, 'the visit after the new build', true);
+    const afterUpdate = await cachedFiles(page);
+    const css = await page.evaluate('fetch("page.css").then((r) => r.text())');
+    expect(Object.keys(afterUpdate).join() === 'gearyard-' + newBuild && /rebuilt/.test(css),
+      'the next visit runs the new build from its own cache, the old one deleted: ' + JSON.stringify(Object.keys(afterUpdate)));
+    expect(JSON.stringify(yard(nextVisit.dumps.store)) === JSON.stringify(yard(playedOffline.store)),
+      'the new build opens the same save: ' + JSON.stringify(yard(nextVisit.dumps.store)));
+
     // A bad option in the address stops the game with its message on the page, not a stuck bar.
     await page.send('Page.navigate', { url: url.replace('seed=1', 'seed=abc') });
     let said = '';
@@ -685,7 +836,7 @@ async function main() {
       browser.kill('SIGKILL');
       await Promise.race([exited, sleep(5000)]);
     }
-    server.close();
+    await server.close();
     for (let attempt = 0; ; ++attempt) {
       try {
         fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
