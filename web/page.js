@@ -237,7 +237,9 @@
     }, function () {});
   }
 
+  var starting = false;
   function start() {
+    starting = true;
     window.Module.instantiateWasm = function (imports, done) {
       wasmModule.then(function (module) {
         return WebAssembly.instantiate(module, imports);
@@ -268,21 +270,25 @@
   }
   // Offline play: a service worker (web/sw.js) keeps the game's files once the game runs, after
   // the page's own downloads, so its copies come from the HTTP cache. A newer build's worker,
-  // found at an earlier visit and waiting with its files, takes over before this page asks for
-  // any game file, and the page starts again from its files: never half one build, half another.
+  // found at an earlier visit and waiting with its files, takes over as this page opens, and the
+  // page starts again from its files. Never half one build, half another: a page whose worker
+  // changes before the game starts (this one, or a tab waiting to take the game over while
+  // another tab lets a new build in) starts again too.
   var workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
+  if (workers) {
+    workers.addEventListener('controllerchange', function () {
+      if (!starting) location.reload();
+    });
+  }
   function newerBuildFirst() {
     if (!workers) return Promise.resolve();
     return workers.getRegistration().then(function (registration) {
       if (!registration || !registration.waiting || !workers.controller) return undefined;
       console.log('gearyard: a newer build is ready; it takes over');
+      registration.waiting.postMessage('take-over');
+      // A worker that never takes over: this build plays.
       return new Promise(function (resolve) {
-        var timer = setTimeout(resolve, 3000);  // a worker that never takes over: play this build
-        workers.addEventListener('controllerchange', function () {
-          clearTimeout(timer);
-          location.reload();
-        });
-        registration.waiting.postMessage('take-over');
+        setTimeout(resolve, 3000);
       });
     }, function () {});
   }

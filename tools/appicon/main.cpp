@@ -34,7 +34,8 @@ Image Emblem() {
 Image ShrunkTo(Image image, int side) {
   while (image.width() / 2 >= side) {
     Image half(image.width() / 2, image.height() / 2);
-    ImageDraw(half).BlitScaled(image, {0, 0, static_cast<float>(half.width()), static_cast<float>(half.height())});
+    ImageDraw(half).BlitScaled(image,
+                               {0, 0, static_cast<float>(half.width()), static_cast<float>(half.height())});
     image = std::move(half);
   }
   return image;
@@ -45,10 +46,12 @@ Image AppIcon(int size) {
   ImageDraw draw(icon);
   const auto side = static_cast<float>(size);
   const RectF all{0, 0, side, side};
-  draw.Fill(engine::Shape2D::RoundedRect(all, 0), ArtBrush::Vertical(all, ArtPalette::kSkyTop, ArtPalette::kSkyBottom));
-  draw.Fill(engine::Shape2D::Circle({side / 2, side / 2}, side / 2),
-            engine::Paint::Radial({side / 2, side / 2}, side / 2, ArtBrush::WithAlpha(ArtPalette::kViolet, 0.55f),
-                                  ArtBrush::WithAlpha(ArtPalette::kViolet, 0)));
+  draw.Fill(engine::Shape2D::RoundedRect(all, 0),
+            ArtBrush::Vertical(all, ArtPalette::kSkyTop, ArtPalette::kSkyBottom));
+  draw.Fill(
+      engine::Shape2D::Circle({side / 2, side / 2}, side / 2),
+      engine::Paint::Radial({side / 2, side / 2}, side / 2, ArtBrush::WithAlpha(ArtPalette::kViolet, 0.55f),
+                            ArtBrush::WithAlpha(ArtPalette::kViolet, 0)));
   const float emblem = side * kEmblemShare;
   const Image logo = ShrunkTo(Emblem(), static_cast<int>(emblem));
   draw.BlitScaled(logo, {(side - emblem) / 2, (side - emblem) / 2, emblem, emblem});
