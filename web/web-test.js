@@ -1,7 +1,9 @@
 // The browser test: serves build/web on 127.0.0.1, drives headless Chromium over the DevTools
 // protocol (Debian's node-ws) like a player on a phone: waits for the garage, taps the
-// quick-buy button where it shows, drags the new car onto the first one with the mouse,
-// reloads and checks that the yard is still as it was. Screenshots go to the output folder.
+// quick-buy button where it shows, drags the new car onto the first one with the mouse, hears
+// the sound at the output, reloads and checks that the yard is still as it was, then plays with
+// no network and lets a rebuilt copy of the site replace the cached build. Screenshots go to the
+// output folder.
 //   node web/web-test.js SITE_DIR OUT_DIR
 'use strict';
 const fs = require('fs');
