@@ -794,12 +794,36 @@ async function main() {
     server = await serve(served, port);
     await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1,
       uploadThroughput: -1 });
+    // A second tab, waiting to take the game over, on this build: its game has not started.
+    const elsewhereShown = 'document.getElementById("elsewhere").classList.contains("shown")';
+    const openedAgain = '(performance.getEntriesByType("navigation")[0] || {}).type === "reload"';
+    const waitingTab = await openTab(tools);
+    await waitingTab.send('Page.navigate', { url });
+    await waitingTab.waitFor('the open-elsewhere notice', elsewhereShown, 10);
+    await waitingTab.evaluate('window.gearyardOldPage = true');
+    await page.send('Page.bringToFront');  // a tab behind others draws no frames
     const newBuild = rebuild(served);
     expect(newBuild !== build, 'the rebuilt files have a new build hash: ' + newBuild);
     await openGarage(page, url, 'the visit that finds the new build');
     await page.waitFor('the new build\'s worker to wait', 'navigator.serviceWorker.getRegistration()' +
       '.then((r) => !!(r && r.waiting))', 30);
     log('ok: the new build\'s worker waits with its files: ' + JSON.stringify(Object.keys(await cachedFiles(page))));
+    // While this tab plays the old build, a new tab lets the new build in and opens again on it;
+    // the tab waiting since before to take the game over opens again too rather than start with
+    // half of each build; this one plays on.
+    const newTab = await openTab(tools);
+    await newTab.send('Page.navigate', { url });
+    await newTab.waitFor('the new tab on the new build', `${openedAgain} && ${elsewhereShown}`, 20);
+    await waitingTab.waitFor('the waiting tab on the new build', `!window.gearyardOldPage && ${openedAgain} && ${elsewhereShown}`, 20);
+    for (const tab of [newTab, waitingTab]) {
+      expect(/rebuilt/.test(await tab.evaluate('fetch("page.css").then((r) => r.text())')),
+        (tab === newTab ? 'the new tab' : 'the waiting tab') + ' opened again on the new build');
+    }
+    expect(Object.keys(await cachedFiles(page)).join() === 'gearyard-' + newBuild && (await page.dumps()).store.length > 0,
+      'the old cache is gone and the tab on the old build plays on');
+    await tools.send('Target.closeTarget', { targetId: newTab.targetId });
+    await tools.send('Target.closeTarget', { targetId: waitingTab.targetId });
+    await page.send('Page.bringToFront');
     const nextVisit = await openGarage(page, url, 'the visit after the new build', true);
     const afterUpdate = await cachedFiles(page);
     const css = await page.evaluate('fetch("page.css").then((r) => r.text())');
