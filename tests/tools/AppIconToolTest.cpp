@@ -62,7 +62,8 @@ TEST(AppIconTool, RefusesASizeItCannotDraw) {
 TEST(AppIconTool, AnUnwritablePathFailsAndSaysSo) {
   const ToolOutcome outcome = RunAppIcon("/nonexistent-dir/icon.png 192");
   EXPECT_EQ(outcome.code, 1) << outcome.output;
-  EXPECT_NE(outcome.output.find("cannot write /nonexistent-dir/icon.png"), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find("cannot write /nonexistent-dir/icon.png"), std::string::npos)
+      << outcome.output;
 }
 
 }  // namespace
