@@ -24,8 +24,10 @@ struct PathCrossing {
 float SecondsToDrive(const Car& car, float distance);
 
 // Seconds until the first touch, or none when the player's car clears the traffic car by more
-// than a near miss: driving, it is out of the lane before the traffic car comes or reaches it
-// after the traffic car has gone; braking, a release at any moment before the traffic car is gone would meet
-// it unless the car could not reach the lane in time even released now. A touch while power mode still runs
-// smashes the traffic car and is no clash.
+// than a near miss: driving, it is out of the lane before the traffic car comes (unless another
+// car of the row would meet it, which stops it before the row) or reaches it after the traffic
+// car has gone; braking, a release at any moment before the traffic car is gone would meet it
+// unless the car could not reach the lane in time even released now. A touch while power mode
+// still runs smashes the traffic car and is no clash; power mode ends on leaving the last
+// crossroad's finish trigger.
 std::optional<float> ForecastContact(const NPC& npc, const Car& car);

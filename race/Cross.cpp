@@ -145,6 +145,11 @@ bool Cross::GiveBack(engine::GameObject* obj) {
   return true;
 }
 
+std::optional<Footprint> Cross::FinishTrigger() const {
+  if (!box) return std::nullopt;
+  return BoxFootprint(gameObject());
+}
+
 void Cross::Recycle() {
   for (engine::GameObject* npc : npcs) npc->GetComponent<NPC>()->Recycle();
   npcs.clear();

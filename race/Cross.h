@@ -1,9 +1,11 @@
 #pragma once
 // A materialised crossroad: starts its traffic on the two lanes, places its decorations and,
 // on the last one, the diamonds and the finish trigger; gives it all back when recycled.
+#include <optional>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "race/Footprint.h"
 
 namespace engine {
 class BoxCollider;
@@ -34,6 +36,9 @@ class Cross : public engine::Component {
   // Gives one of its decorations or diamonds back to the pool ahead of the rest; false when
   // obj is not (or no longer) one of them.
   bool GiveBack(engine::GameObject* obj);
+  // Where its finish trigger stands; none on every crossroad but the last, and once the car has
+  // left it.
+  std::optional<Footprint> FinishTrigger() const;
 
   void LoadFields(const engine::LayoutFields& fields) override;
   // Its traffic cars waiting for their start are hidden and get no frame: they warn from here.

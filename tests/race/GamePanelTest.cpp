@@ -39,6 +39,7 @@
 #include "garage/MainPanel.h"
 #include "race/CameraControl.h"
 #include "race/Car.h"
+#include "race/ClashForecast.h"
 #include "race/Cross.h"
 #include "race/CrossData.h"
 #include "race/CrossWin.h"
@@ -931,15 +932,22 @@ class OneCrossingTest : public GamePanelTest {
     npc = cross->npcs[0]->GetComponent<NPC>();
     ASSERT_EQ(npc->status, 1);
   }
+  // Puts a traffic car `lead` seconds from entering the car's path, on its lane.
+  void Approach(NPC& traffic, float lead) {
+    const Footprint body = CarFootprint(*car).value();
+    const Footprint box = BoxFootprint(traffic.gameObject()).value();
+    const engine::Vec3 at = traffic.transform().position();
+    const float side = traffic.laneEnd().x > at.x ? -1.0f : 1.0f;
+    const float inPath = body.half.x + box.half.x;
+    traffic.transform().SetPosition({body.centre.x + side * (inPath + traffic.speed * lead), at.y, at.z});
+  }
   // Puts the traffic car `lead` seconds from the path and the car's front `gap` from the lane.
   void Stage(float lead, float gap) {
     const Footprint body = CarFootprint(*car).value();
     const Footprint box = BoxFootprint(npc->gameObject()).value();
     across = body.half.x + box.half.x;
     reach = body.half.z + box.half.z;
-    const engine::Vec3 at = npc->transform().position();
-    const float side = npc->laneEnd().x > at.x ? -1.0f : 1.0f;
-    npc->transform().SetPosition({body.centre.x + side * (across + npc->speed * lead), at.y, at.z});
+    Approach(*npc, lead);
     PlaceCar(car->transform().position().z + (box.centre.z - reach - gap) - body.centre.z);
     // The camera rig where it trails a car at top speed: the car as far ahead as it pulls.
     CameraControl::instance->transform().SetPosition(car->transform().position() - engine::Vec3{0, 0, 2.25f});
@@ -1117,6 +1125,97 @@ TEST_F(OneCrossingTest, ACarWaitingForItsStartWarnsInTimeAndShowsItsBubbleAsItSe
   ASSERT_GT(hornAt, 0.0f);
   ASSERT_GT(touchAt, 0.0f) << "the case stages a clash";
   EXPECT_GE(touchAt - hornAt, 0.75f);
+}
+
+// A pass the car clears by a fifth of a second driving on warns as it drives: a player who
+// brakes for it at the last moment stops at the lane and, letting go a quarter second later,
+// meets the traffic car there. The horn came before the brake, not with it.
+TEST_F(OneCrossingTest, ANearPassBrakedForAtTheLastMomentWasWarnedBeforeTheBrake) {
+  const float top = car->maxSpeed * 60.0f;
+  const float gap = 6.0f;
+  Stage(1.0f, gap);  // sizes the bodies
+  Stage((gap + 2 * reach) / top + 0.2f, gap);
+  car->currentSpeed = car->maxSpeed;
+  const float brakeAt = (gap - 0.2f) / top;  // the front a fifth of a unit short of the lane
+  const float releaseAt = brakeAt + 0.25f;
+  float warnedAt = -1;
+  float touchAt = -1;
+  for (int frame = 1; frame <= 180 && touchAt < 0; ++frame) {
+    const float t = static_cast<float>(frame) / 60.0f;
+    if (t >= brakeAt && t < releaseAt && !engine().input().pointerHeld())
+      engine().input().PointerDown({10, 10});
+    if (t >= releaseAt && engine().input().pointerHeld()) engine().input().PointerUp({10, 10});
+    RunFrames(1);
+    if (warnedAt < 0 && npc->warned()) warnedAt = t;
+    if (car->status == 2 || Touching()) touchAt = t;
+  }
+  ASSERT_GT(touchAt, 0.0f) << "the case stages a late brake that stops the car in the traffic car's way";
+  ASSERT_GT(warnedAt, 0.0f);
+  EXPECT_LT(warnedAt, brakeAt) << "warned while it drove";
+  EXPECT_GE(touchAt - warnedAt, 0.75f);
+}
+
+// Two lanes of one row are crossed in one go. The car would clear the near lane's traffic car
+// driving on, but the far lane's car stops it before the row; let go as that one has passed, it
+// meets the near lane's car. That car warned in time too, not only once the brake was down.
+TEST_F(OneCrossingTest, ACarClearedDrivingOnWarnsInTimeWhenAnotherOfItsRowStopsTheCar) {
+  NPC& far = *cross->npcs[1]->GetComponent<NPC>();
+  far.Init(cross->Bpoints[0], cross, false, 0, 0);
+  far.speed = 6.0f;
+  RunFrames(1);
+  ASSERT_EQ(far.status, 1);
+  const float top = car->maxSpeed * 60.0f;
+  const float gap = 6.0f;
+  Stage(1.0f, gap);  // sizes the bodies
+  const float farther = BoxFootprint(far.gameObject())->centre.z - BoxFootprint(npc->gameObject())->centre.z;
+  ASSERT_GT(farther, 0.0f) << "lane B lies beyond lane A";
+  Stage((gap + 2 * reach) / top + 0.3f, gap);   // cleared by 0.3 s driving on
+  Approach(far, (gap + farther) / top + 0.1f);  // met driving on
+  car->currentSpeed = car->maxSpeed;
+  const float brakeAt = (gap - 0.2f) / top;
+  float warnedAt = -1;
+  float touchAt = -1;
+  for (int frame = 1; frame <= 180 && touchAt < 0; ++frame) {
+    const float t = static_cast<float>(frame) / 60.0f;
+    const bool farPassed = !PathCrossing::Of(far, *car);
+    if (t >= brakeAt && !farPassed && !engine().input().pointerHeld()) engine().input().PointerDown({10, 10});
+    if (farPassed && engine().input().pointerHeld()) engine().input().PointerUp({10, 10});
+    RunFrames(1);
+    if (warnedAt < 0 && npc->warned()) warnedAt = t;
+    if (car->status == 2 || Touching()) touchAt = t;
+  }
+  if (engine().input().pointerHeld()) engine().input().PointerUp({10, 10});
+  ASSERT_GT(touchAt, 0.0f) << "the case stages the release that meets the near lane's car";
+  ASSERT_TRUE(Touching()) << "the near lane's car, not the far one";
+  ASSERT_GT(warnedAt, 0.0f);
+  EXPECT_LT(warnedAt, brakeAt) << "warned while the car drove";
+  EXPECT_GE(touchAt - warnedAt, 0.75f);
+}
+
+// Leaving the last crossroad's finish trigger ends power mode while the car is still on that
+// crossroad's far lane: a traffic car there is a clash however much power is left. Once the
+// trigger is gone, power mode smashes through the same pass.
+TEST_F(OneCrossingTest, PowerModeShieldsNoPassOnTheLastCrossroadsFarLane) {
+  npc->Init(cross->Bpoints[0], cross, false, 0, 0);
+  RunFrames(1);
+  ASSERT_TRUE(cross->FinishTrigger()) << "the level's one crossroad is its last";
+  const float top = car->maxSpeed * 60.0f;
+  const auto stageInPower = [&] {
+    Stage(1.0f, 1.0f);  // sizes the bodies
+    // It enters the path as the car's rear is about to leave its lane.
+    Stage((1.0f + 2 * reach) / top - 0.05f, 1.0f);
+    car->currentSpeed = car->maxSpeed;
+    car->power = true;
+    car->sprintTimer = 5.0f;
+    car->nuqiValue = 500.0f;
+  };
+  stageInPower();
+  EXPECT_TRUE(ForecastContact(*npc, *car)) << "five seconds of power, but the trigger ends them";
+  scene().Destroy(cross->gameObject().GetComponent<engine::BoxCollider>());
+  RunFrames(1);
+  ASSERT_FALSE(cross->FinishTrigger());
+  stageInPower();
+  EXPECT_FALSE(ForecastContact(*npc, *car)) << "no trigger ahead: power mode lasts the pass";
 }
 
 // A real clash on the road: the crash stays in sight for half a second and more, then the fail
