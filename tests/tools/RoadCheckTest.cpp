@@ -116,6 +116,34 @@ TEST(RoadCheckCsv, TheFileHasTheColumnsAndOneRowPerLevelSeedAndDriver) {
 
 // The never-braking car crashes on the first levels: each crash was warned in time to brake,
 // and no warned car off the screen went without its edge marker.
+struct LateWarningRoad {
+  const char* cause;
+  int level;
+  uint32_t seed;
+};
+
+// Shipped roads on which the human driver was once warned less than 0.75 s before its crash,
+// one for each cause. It still crashes there (it does not listen to the horn), but a second after
+// the warning.
+class HumanWarningTest : public ::testing::TestWithParam<LateWarningRoad> {};
+
+TEST_P(HumanWarningTest, TheCrashComesASecondAfterTheWarning) {
+  const LateWarningRoad& road = GetParam();
+  const roadcheck::RaceOutcome outcome =
+      roadcheck::DriveRace(GEARYARD_ASSET_DIR, road.level, road.seed, roadcheck::Driver::human);
+  ASSERT_TRUE(outcome.result) << outcome.error;
+  ASSERT_FALSE(outcome.result->won) << "the shipped road of level " << road.level << " stages " << road.cause;
+  EXPECT_GE(outcome.result->warningLead, 0.75f);
+  EXPECT_EQ(outcome.result->unmarked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, HumanWarningTest,
+    ::testing::Values(LateWarningRoad{"a near pass braked for at the last moment", 53, 3},
+                      LateWarningRoad{"a car of a row another car stopped it before", 33, 2},
+                      LateWarningRoad{"a far-lane car met as power mode ended at the finish", 29, 8}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
 TEST(RoadCheckWarnings, EveryCrashOfTheNeverBrakingCarWasWarnedInTimeAndMarked) {
   TempDir dir;
   const std::string csv = (std::filesystem::path(dir.path()) / "out.csv").string();
