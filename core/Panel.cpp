@@ -9,6 +9,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiEventTrigger.h"
 #include "engine/ui/UiRoot.h"
+#include "engine/ui/UiScreen.h"
 #include "engine/ui/UiWidget.h"
 #include "services/SDKManager.h"
 
@@ -50,6 +51,9 @@ void PanelCore::Back() {
   for (size_t i = screens.childCount(); i-- > 0;) {
     const engine::GameObject& screen = *screens.child(i);
     if (!screen.activeSelf()) continue;
+    // A pop-up closing or laid out out of view passes the key on, as it passes taps.
+    if (const auto* placed = screen.GetComponent<engine::UiScreen>(); placed && !placed->takesPointer)
+      continue;
     if (auto* panel = screen.GetComponent<PanelCore>()) {
       panel->OnBack();
       return;

@@ -29,7 +29,8 @@ class PanelCore : public engine::Component {
   static bool VideoEarned(const EventArgs& objs);
 
   // Hands the back key (Escape, Android back) to the topmost screen shown under the UI root
-  // that is a panel; the toast and the loading screen are passed over.
+  // that is a panel and takes the pointer; the toast, the loading screen and a pop-up closing
+  // are passed over.
   static void Back();
   // The back key while this is the topmost panel: by default what its topmost close button
   // "Close" does, nothing without one. True when it was used.

@@ -4,6 +4,7 @@
 #include "core/SaveManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenScale.h"
+#include "engine/ui/UiScreen.h"
 
 namespace {
 
@@ -20,7 +21,17 @@ PopupCore::PopupCore() : closeCallback_([this] { TweenClose(); }) {
 
 void PopupCore::Awake() {
   if (!contents) contents = gameObject().FindChild("contents");
+  TakePointer(false);
   gameObject().SetActive(false);
+}
+
+bool PopupCore::IsOpen() const {
+  const auto* screen = gameObject().GetComponent<engine::UiScreen>();
+  return gameObject().activeSelf() && !closing_ && (!screen || screen->takesPointer);
+}
+
+void PopupCore::TakePointer(bool takes) {
+  if (auto* screen = gameObject().GetComponent<engine::UiScreen>()) screen->takesPointer = takes;
 }
 
 engine::TweenScale* PopupCore::openTween() const {
@@ -33,6 +44,8 @@ engine::TweenScale* PopupCore::Open() {
     transform().localScale = {kWideScreenScale, kWideScreenScale, kWideScreenScale};
   }
   RaiseOverOtherPopups();
+  closing_ = false;
+  TakePointer(true);
   gameObject().SetActive(true);
   ShareDimmer(gameObject().parent());
   engine::TweenScale* open = openTween();
@@ -70,6 +83,10 @@ void PopupCore::Close() {
     TweenClose();
     return;
   }
+  // From the first frame of its closing, taps and the back key go to what lies below.
+  closing_ = true;
+  TakePointer(false);
+  ShareDimmer(gameObject().parent());
   if (!open->onFinished.Contains(theButtonClickEvent))
     theButtonClickEvent = open->onFinished.Add(closeCallback_);
   open->PlayReverse();
@@ -78,6 +95,8 @@ void PopupCore::Close() {
 void PopupCore::TweenClose() {
   if (engine::TweenScale* open = openTween()) open->onFinished.Remove(theButtonClickEvent);
   theButtonClickEvent = 0;
+  closing_ = false;
+  TakePointer(false);
   gameObject().SetActive(false);
   ShareDimmer(gameObject().parent());
 }
@@ -95,13 +114,18 @@ void PopupCore::RaiseOverOtherPopups() {
 
 void PopupCore::ShareDimmer(const engine::GameObject* screens) {
   if (!screens) return;
-  bool covered = false;
-  for (size_t i = screens->childCount(); i-- > 0;) {
-    engine::GameObject& screen = *screens->child(i);
-    if (!screen.GetComponent<PopupCore>()) continue;
-    engine::GameObject* dimmer = screen.FindChild("Dimmer");
-    if (!dimmer) continue;
-    dimmer->SetActive(!covered);
-    if (screen.activeSelf()) covered = true;
+  const PopupCore* keeper = nullptr;
+  for (const bool open : {true, false}) {
+    for (size_t i = screens->childCount(); i-- > 0 && !keeper;) {
+      const auto* popup = screens->child(i)->GetComponent<PopupCore>();
+      if (popup && (open ? popup->IsOpen() : popup->closing_ && popup->gameObject().activeSelf()))
+        keeper = popup;
+    }
+  }
+  for (size_t i = 0; i < screens->childCount(); ++i) {
+    const engine::GameObject& screen = *screens->child(i);
+    const auto* popup = screen.GetComponent<PopupCore>();
+    engine::GameObject* dimmer = popup ? screen.FindChild("Dimmer") : nullptr;
+    if (dimmer) dimmer->SetActive(popup == keeper);
   }
 }

@@ -43,6 +43,10 @@ class PopupCore : public PanelCore {
   // Subclasses that override this must call it.
   void Awake() override;
 
+  // Shown and not closing: it takes the pointer and the back key. A pop-up shrinking shut, or
+  // shown out of view before it was ever opened, lets both through to what lies below.
+  bool IsOpen() const;
+
  protected:
   // The scale tween of `contents`, or nullptr.
   engine::TweenScale* openTween() const;
@@ -60,11 +64,16 @@ class PopupCore : public PanelCore {
  private:
   // Puts the panel over every other pop-up beside it, so one opened from another shows on top.
   void RaiseOverOtherPopups();
-  // Only the topmost pop-up shown beside `object` keeps its dimmer: one darkening at a time.
+  // Only one pop-up among `screens` keeps its dimmer, the topmost open one, or with none open
+  // the topmost one closing: one darkening at a time.
   static void ShareDimmer(const engine::GameObject* screens);
+  // Whether the pointer can hit the panel's widgets.
+  void TakePointer(bool takes);
 
   // Made once, added again at every close.
   std::function<void()> closeCallback_;
+  // Between Close and the end of its tween.
+  bool closing_ = false;
 };
 
 template <class Derived>

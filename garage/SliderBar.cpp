@@ -64,7 +64,7 @@ void SliderBar::Start() {
     tp->to = tp->from + engine::Vec3{kSlide, 0, 0};
   }
   if (ta) {
-    // The backdrop catches taps only while the menu is out, or its fade back is running.
+    // The backdrop stays shown while it fades back, but takes taps only while the menu is out.
     ta->onFinished.Add([this] {
       if (!open && black) black->gameObject().SetActive(false);
     });
@@ -102,9 +102,11 @@ void SliderBar::Click() {
       ta->PlayReverse();
     }
     if (black) black->onClick.RemoveFirst();
+    SetBackdropTakesTaps(false);
   } else {
     open = true;
     if (black) black->gameObject().SetActive(true);
+    SetBackdropTakesTaps(true);
     if (tp) {
       tp->SetTweenFactor(0.0f);
       tp->PlayForward();
@@ -120,6 +122,11 @@ void SliderBar::Click() {
 }
 
 void SliderBar::ReverseClick() { canclick = true; }
+
+void SliderBar::SetBackdropTakesTaps(bool takes) {
+  if (auto* backdrop = black ? black->gameObject().GetComponent<engine::UiWidget>() : nullptr)
+    backdrop->raycastTarget = takes;
+}
 
 void SliderBar::OpenRed() {
   if (red) red->SetActive(true);

@@ -57,6 +57,8 @@ class SliderBar : public engine::Component {
  private:
   // Sizes the panel to the shown entries and puts the list on it.
   void FitList();
+  // Whether the backdrop catches taps (it stays drawn while it fades back).
+  void SetBackdropTakesTaps(bool takes);
 
   bool wired_ = false;
   // Where the panel's bottom edge stands, as the layout placed it.

@@ -71,7 +71,7 @@ UiWidget* UiCamera::HitWidget(Vec2 screenPixels) {
   const Vec2 ui = r->ScreenToUi(screenPixels);
   r->Collect(entries_);
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    if (!it->widget->raycastTarget) continue;
+    if (!it->widget->raycastTarget || !it->hittable) continue;
     if (it->clip && !it->clip->Contains(ui)) continue;
     const std::optional<UiAffine> toLocal = it->toUi.Inverse();
     if (toLocal && it->widget->LocalRect().Contains(toLocal->Apply(ui))) return it->widget;

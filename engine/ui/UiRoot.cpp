@@ -109,7 +109,7 @@ std::optional<RectF> UiRoot::ScreenRect(const GameObject* object) const {
 void UiRoot::Collect(std::vector<Entry>& out) const {
   out.clear();
   int order = 0;
-  Visit(gameObject(), {}, 1.0f, std::nullopt, order, 0, out);
+  Visit(gameObject(), {}, 1.0f, std::nullopt, order, 0, true, out);
   std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
     if (a.screen != b.screen) return a.screen < b.screen;
     return a.widget->depth != b.widget->depth ? a.widget->depth < b.widget->depth : a.order < b.order;
@@ -117,23 +117,28 @@ void UiRoot::Collect(std::vector<Entry>& out) const {
 }
 
 void UiRoot::Visit(const GameObject& parent, const UiAffine& parentToUi, float alpha,
-                   const std::optional<RectF>& clip, int& order, int screen, std::vector<Entry>& out) const {
+                   const std::optional<RectF>& clip, int& order, int screen, bool hittable,
+                   std::vector<Entry>& out) const {
   const bool top = &parent == &gameObject();
   int screens = 0;
   for (size_t i = 0; i < parent.childCount(); ++i) {
     const GameObject& child = *parent.child(i);
     // Hidden screens still count, so a screen's place never depends on the others shown.
-    if (top) screen = child.GetComponent<UiScreen>() ? ++screens : 0;
+    if (top) {
+      const UiScreen* placed = child.GetComponent<UiScreen>();
+      screen = placed ? ++screens : 0;
+      hittable = !placed || placed->takesPointer;
+    }
     if (!child.activeInHierarchy()) continue;
     const UiAffine toUi = parentToUi * UiAffine::Local(child.transform());
     float childAlpha = alpha;
     std::optional<RectF> childClip = clip;
     if (UiWidget* w = child.GetComponent<UiWidget>(); w && w->enabled()) {
       childAlpha *= w->color.a * w->alpha;
-      out.push_back({w, toUi, childAlpha, order++, screen, clip});
+      out.push_back({w, toUi, childAlpha, order++, screen, clip, hittable});
       if (w->clipChildren) childClip = Intersect(clip, BoxOf(toUi, w->LocalRect()));
     }
-    Visit(child, toUi, childAlpha, childClip, order, screen, out);
+    Visit(child, toUi, childAlpha, childClip, order, screen, hittable, out);
   }
 }
 

@@ -30,6 +30,7 @@ class UiRoot : public Component, public DrawLayer {
     int order = 0;              // position in the tree walk
     int screen = 0;             // the widget's screen in stacking order; 0 outside every screen
     std::optional<RectF> clip;  // UI units; only this part of the widget shows
+    bool hittable = true;       // false inside a screen that takes no pointer
   };
 
   // The root created first and still alive, or nullptr.
@@ -73,7 +74,8 @@ class UiRoot : public Component, public DrawLayer {
 
  private:
   void Visit(const GameObject& parent, const UiAffine& parentToUi, float alpha,
-             const std::optional<RectF>& clip, int& order, int screen, std::vector<Entry>& out) const;
+             const std::optional<RectF>& clip, int& order, int screen, bool hittable,
+             std::vector<Entry>& out) const;
 
   const SpriteAtlas* atlas_ = nullptr;
   std::vector<Entry> drawEntries_;

@@ -5,6 +5,11 @@
 
 namespace engine {
 
-class UiScreen : public Component {};
+class UiScreen : public Component {
+ public:
+  // False while the screen is drawn but out of play (a pop-up shrinking shut): the pointer
+  // passes through it to the screens below.
+  bool takesPointer = true;
+};
 
 }  // namespace engine

@@ -166,4 +166,55 @@ TEST_F(PanelStackTest, BackClosesOnlyThePanelOnTop) {
   EXPECT_EQ(Yard(), yard);
 }
 
+// A panel closing, or a backdrop fading back, still shows for a moment: the next tap goes
+// through it to the garage, at once.
+TEST_F(PanelStackTest, ATapRightAfterAPanelIsClosedReachesTheGarage) {
+  struct Case {
+    const char* opener;  // tapped in the garage
+    const char* closer;  // tapped to close what it opened
+    const char* next;    // tapped on the frame after the close
+    const char* opens;   // what that tap opens
+  };
+  const Case cases[] = {
+      {"Buttons/shop", "/UI Root/ShopPanel/contents/Close", "Buttons/Set", "SetPanel"},
+      {"Top/SecondGold", "/UI Root/TimeSpeedPanel/contents/Close", "Buttons/shop", "/UI Root/ShopPanel"},
+      {"SliderBar/Handle", "SliderBlack", "Buttons/shop", "/UI Root/ShopPanel"}};
+  Seed({1}, 1'000'000);
+  OpenGarage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opener);
+    Tap(c.opener);
+    RunSeconds(0.5f);
+    Tap(c.closer);
+    Tap(c.next);
+    RunSeconds(0.5f);
+    EXPECT_TRUE(Shown(Object(c.opens))) << "the tap was swallowed";
+    EXPECT_EQ(Dimming().size(), Shown(Object("SetPanel")) ? 0u : 1u) << "one dimmer, the new panel's";
+    PressBack();
+    ASSERT_FALSE(Shown(Object(c.opens)));
+  }
+}
+
+TEST_F(PanelStackTest, BackWhileTheTopPanelClosesClosesTheOneBelow) {
+  Seed({}, 1'000'000'000);
+  OpenGarage();
+  garage().BuyCarAdLimit = 3;
+  Tap("Buttons/shop");
+  RunSeconds(0.5f);
+  for (int i = 0; i < garage().BuyCarAdLimit && !Shown(CarUpdatePanel::instance()->gameObject()); ++i) {
+    Tap("/UI Root/ShopPanel/contents/Scroll/Grid/0/ButtonGold");
+  }
+  RunSeconds(0.5f);
+  ASSERT_TRUE(Shown(CarUpdatePanel::instance()->gameObject()));
+  Tap("/UI Root/CarUpdatePanel/contents/Keep");
+  EXPECT_EQ(Dimming(), std::vector<std::string>{"ShopPanel"}) << "the shop darkens as the offer shrinks";
+  engine().input().PressKey(engine::Key::Escape);
+  RunFrames(1);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Shown(CarUpdatePanel::instance()->gameObject()));
+  EXPECT_FALSE(Shown(ShopPanel::instance()->gameObject()))
+      << "the key went to the shop, not to the offer closing";
+  EXPECT_EQ(Dimming(), std::vector<std::string>{});
+}
+
 }  // namespace
