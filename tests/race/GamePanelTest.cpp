@@ -703,8 +703,8 @@ TEST_F(GamePanelTest, TheVideoBadgeOnReviveAndDoubleIsWholeAndRound) {
   }
 }
 
-// The win card holds the level, a caption that reads on the white panel, and the reward,
-// without large empty bands.
+// The win card holds the level, a caption that reads on the white panel, the reward and its
+// buttons, without large empty bands.
 TEST_F(GamePanelTest, TheWinCardIsFilledAndItsCaptionReads) {
   engine::GameObject* winPart = Part("EndPanel/Win");
   ASSERT_NE(winPart, nullptr);
@@ -719,8 +719,9 @@ TEST_F(GamePanelTest, TheWinCardIsFilledAndItsCaptionReads) {
     return std::pair{y - h / 2, y + h / 2};
   };
   const auto [panelBottom, panelTop] = span("Center/Panel");
-  std::vector<std::pair<float, float>> parts = {span("Center/level"), span("Center/Caption"),
-                                                span("Bottom/Reward/Sprite"), span("Bottom/Reward/reward")};
+  std::vector<std::pair<float, float>> parts = {span("Center/level"),         span("Center/Caption"),
+                                                span("Bottom/Reward/Sprite"), span("Bottom/Reward/reward"),
+                                                span("Bottom/VideoButton"),   span("Bottom/GetButton")};
   std::sort(parts.begin(), parts.end(), [](auto a, auto b) { return a.second > b.second; });
   float edge = panelTop;
   float widestGap = 0;
@@ -1241,8 +1242,8 @@ TEST_F(OneCrossingTest, TheCrashStaysInSightThenTheFailPanelLeavesBothCarsInView
     // Its middle and its top and bottom on the screen.
     for (const float y : {0.0f, -body.half.y, body.half.y}) {
       const engine::Vec3 at = UiPointOver(body.centre + engine::Vec3{0, y, 0});
-      for (const char* part :
-           {"EndPanel/Fail/top/Panel", "EndPanel/Fail/ReliveButton", "EndPanel/Fail/ReturnButton"})
+      for (const char* part : {"EndPanel/Fail/Card", "EndPanel/Fail/top/Title", "EndPanel/Fail/ReliveButton",
+                               "EndPanel/Fail/ReturnButton"})
         EXPECT_FALSE(Covers(*Part(part), at)) << part;
     }
   }
