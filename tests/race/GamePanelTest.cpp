@@ -52,6 +52,7 @@
 #include "services/JavaCallRecorder.h"
 #include "services/SDKManager.h"
 #include "services/publisher/TallyhopAPI.h"
+#include "support/PopupLook.h"
 
 namespace {
 
@@ -701,6 +702,79 @@ TEST_F(GamePanelTest, TheVideoBadgeOnReviveAndDoubleIsWholeAndRound) {
       EXPECT_GE(left, badgeRight) << child->name() << " covers the badge";
     }
   }
+}
+
+// The win, fail and pause panels have the pop-ups' one look (the fail panel the win panel's
+// card, ribbon and buttons), every button inside its card at every size the game is shown at.
+TEST_F(GamePanelTest, TheEndAndPausePanelsHaveTheSharedLookWithTheirButtonsInTheirCard) {
+  const PopupLook look(engine().resources(), scene());
+  struct Case {
+    const char* part;
+    std::function<void()> show;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {{"EndPanel/Win", [&] { Win(); }, [&] { panel->ButtonGetRewardDiamond(); }},
+                        {"EndPanel/Fail", [&] { Lose(); }, [&] { panel->ButtonFailReturn(); }},
+                        {"Pause", [&] { panel->GamePause(); }, [&] { panel->GameRunning(); }}};
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{540, 1170}, Size{1080, 2400}, Size{1536, 2048}}) {
+    display.Resize(size.width, size.height);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " " + c.part);
+      StartRun();
+      c.show();
+      RunSeconds(0.6f);  // its entrance settles
+      ASSERT_TRUE(Shown(c.part));
+      for (const std::string& fault : look.StyleFaults(*Part(c.part)))
+        ADD_FAILURE() << "not of the shared look: " << fault;
+      for (const std::string& control : look.OutsideCard(*Part(c.part)))
+        ADD_FAILURE() << "outside the card: " << control;
+      c.leave();
+      RunFrames(1);
+    }
+  }
+}
+
+// The fail panel is the win panel's card: the same width and top edge, the ribbon in the same
+// place, and its two buttons as far above its bottom edge as the win panel's.
+TEST_F(GamePanelTest, TheFailPanelHasTheWinPanelsCardRibbonAndButtonPlaces) {
+  struct Layout {
+    engine::RectF card, ribbon;
+    float videoAbove = 0, lastAbove = 0;  // button centres above the card's bottom edge, in pixels
+  };
+  auto measure = [&](const char* card, const char* ribbon, const char* video, const char* last) {
+    const engine::UiRoot& root = *engine::UiRoot::Current();
+    Layout out;
+    out.card = root.ScreenRect(Part(card)).value();
+    out.ribbon = root.ScreenRect(Part(ribbon)).value();
+    const float bottom = out.card.y + out.card.h;
+    for (auto [path, above] : {std::pair{video, &out.videoAbove}, std::pair{last, &out.lastAbove}}) {
+      const engine::RectF button = root.ScreenRect(Part(path)).value();
+      *above = bottom - (button.y + button.h / 2);
+    }
+    return out;
+  };
+  StartRun();
+  Win();
+  RunSeconds(0.6f);
+  const Layout win = measure("EndPanel/Win/Center/Panel", "EndPanel/Win/Title",
+                             "EndPanel/Win/Bottom/VideoButton", "EndPanel/Win/Bottom/GetButton");
+  panel->ButtonGetRewardDiamond();
+  RunFrames(1);
+  StartRun();
+  Lose();
+  RunSeconds(0.6f);
+  const Layout fail = measure("EndPanel/Fail/Card", "EndPanel/Fail/top/Title", "EndPanel/Fail/ReliveButton",
+                              "EndPanel/Fail/ReturnButton");
+  EXPECT_NEAR(fail.card.x, win.card.x, 0.5f);
+  EXPECT_NEAR(fail.card.w, win.card.w, 0.5f);
+  EXPECT_NEAR(fail.card.y, win.card.y, 0.5f) << "the same top edge";
+  EXPECT_NEAR(fail.ribbon.x, win.ribbon.x, 0.5f);
+  EXPECT_NEAR(fail.ribbon.y, win.ribbon.y, 0.5f) << "the title in the same place";
+  EXPECT_NEAR(fail.videoAbove, win.videoAbove, 0.5f);
+  EXPECT_NEAR(fail.lastAbove, win.lastAbove, 0.5f);
 }
 
 // The win card holds the level, a caption that reads on the white panel, the reward and its
