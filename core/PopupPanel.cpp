@@ -83,7 +83,8 @@ void PopupCore::Close() {
     TweenClose();
     return;
   }
-  // From the first frame of its closing, taps and the back key go to what lies below.
+  // From the first frame of its closing, its buttons are done with, and taps beside the card
+  // and the back key go to what lies below.
   closing_ = true;
   TakePointer(false);
   ShareDimmer(gameObject().parent());

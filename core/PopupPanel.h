@@ -44,7 +44,8 @@ class PopupCore : public PanelCore {
   void Awake() override;
 
   // Shown and not closing: it takes the pointer and the back key. A pop-up shrinking shut, or
-  // shown out of view before it was ever opened, lets both through to what lies below.
+  // shown out of view before it was ever opened, passes the back key and a tap beside its card
+  // to what lies below; a tap on what is left of its card does nothing.
   bool IsOpen() const;
 
  protected:

@@ -71,10 +71,14 @@ UiWidget* UiCamera::HitWidget(Vec2 screenPixels) {
   const Vec2 ui = r->ScreenToUi(screenPixels);
   r->Collect(entries_);
   for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    if (!it->widget->raycastTarget || !it->hittable) continue;
+    if (!it->widget->raycastTarget) continue;
     if (it->clip && !it->clip->Contains(ui)) continue;
     const std::optional<UiAffine> toLocal = it->toUi.Inverse();
-    if (toLocal && it->widget->LocalRect().Contains(toLocal->Apply(ui))) return it->widget;
+    if (!toLocal || !it->widget->LocalRect().Contains(toLocal->Apply(ui))) continue;
+    if (it->hittable) return it->widget;
+    // A screen out of play: its dimmer lets the tap through, the rest of it still shown takes
+    // the tap and does nothing with it.
+    if (!it->widget->fillScreen) return nullptr;
   }
   return nullptr;
 }

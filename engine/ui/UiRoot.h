@@ -30,7 +30,7 @@ class UiRoot : public Component, public DrawLayer {
     int order = 0;              // position in the tree walk
     int screen = 0;             // the widget's screen in stacking order; 0 outside every screen
     std::optional<RectF> clip;  // UI units; only this part of the widget shows
-    bool hittable = true;       // false inside a screen that takes no pointer
+    bool hittable = true;       // false inside a screen that takes no pointer (UiScreen)
   };
 
   // The root created first and still alive, or nullptr.

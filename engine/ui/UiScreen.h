@@ -8,7 +8,8 @@ namespace engine {
 class UiScreen : public Component {
  public:
   // False while the screen is drawn but out of play (a pop-up shrinking shut): the pointer
-  // passes through it to the screens below.
+  // passes through its full-screen widgets (dimmers) to the screens below, and a tap on its
+  // other widgets lands on nothing.
   bool takesPointer = true;
 };
 

@@ -166,19 +166,16 @@ TEST_F(PanelStackTest, BackClosesOnlyThePanelOnTop) {
   EXPECT_EQ(Yard(), yard);
 }
 
-// A panel closing, or a backdrop fading back, still shows for a moment: the next tap goes
-// through it to the garage, at once.
+// A panel closing, or a backdrop fading back, still shows for a moment: the next tap beside
+// what is left of it goes through to the garage, at once.
 TEST_F(PanelStackTest, ATapRightAfterAPanelIsClosedReachesTheGarage) {
   struct Case {
     const char* opener;  // tapped in the garage
     const char* closer;  // tapped to close what it opened
-    const char* next;    // tapped on the frame after the close
-    const char* opens;   // what that tap opens
   };
-  const Case cases[] = {
-      {"Buttons/shop", "/UI Root/ShopPanel/contents/Close", "Buttons/Set", "SetPanel"},
-      {"Top/SecondGold", "/UI Root/TimeSpeedPanel/contents/Close", "Buttons/shop", "/UI Root/ShopPanel"},
-      {"SliderBar/Handle", "SliderBlack", "Buttons/shop", "/UI Root/ShopPanel"}};
+  const Case cases[] = {{"Top/SecondGold", "/UI Root/TimeSpeedPanel/contents/Close"},
+                        {"Top/Car", "/UI Root/TurntableRewardPanel/contents/GetButton"},
+                        {"SliderBar/Handle", "SliderBlack"}};
   Seed({1}, 1'000'000);
   OpenGarage();
   for (const Case& c : cases) {
@@ -186,13 +183,35 @@ TEST_F(PanelStackTest, ATapRightAfterAPanelIsClosedReachesTheGarage) {
     Tap(c.opener);
     RunSeconds(0.5f);
     Tap(c.closer);
-    Tap(c.next);
+    Tap("Buttons/shop");
     RunSeconds(0.5f);
-    EXPECT_TRUE(Shown(Object(c.opens))) << "the tap was swallowed";
-    EXPECT_EQ(Dimming().size(), Shown(Object("SetPanel")) ? 0u : 1u) << "one dimmer, the new panel's";
+    EXPECT_TRUE(Shown(ShopPanel::instance()->gameObject())) << "the tap was swallowed";
+    EXPECT_EQ(Dimming(), std::vector<std::string>{"ShopPanel"}) << "one dimmer, the new panel's";
     PressBack();
-    ASSERT_FALSE(Shown(Object(c.opens)));
+    ASSERT_FALSE(Shown(ShopPanel::instance()->gameObject()));
   }
+}
+
+// A second tap on a panel as it shrinks shut does nothing: not its buttons again, nor the
+// garage's under them.
+TEST_F(PanelStackTest, ASecondTapOnAClosingPanelDoesNothing) {
+  Seed({1}, 1'000'000);
+  OpenGarage();
+  Tap("Buttons/shop");
+  RunSeconds(0.5f);
+  const int64_t gold = Gold();
+  const std::vector<int> yard = Yard();
+  Tap("/UI Root/ShopPanel/contents/Close");
+  // The garage's settings button lies under the shop's card, still nearly whole.
+  Tap("Buttons/Set");
+  Tap("/UI Root/ShopPanel/contents/Close");
+  Tap("/UI Root/ShopPanel/contents/Scroll/Grid/0/ButtonGold");
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Shown(ShopPanel::instance()->gameObject()));
+  EXPECT_EQ(Gold(), gold) << "a purchase from a closing shop";
+  EXPECT_EQ(Yard(), yard);
+  EXPECT_FALSE(Shown(Object("SetPanel"))) << "a tap on the closing shop's card reached the garage under it";
+  EXPECT_EQ(Dimming(), std::vector<std::string>{});
 }
 
 TEST_F(PanelStackTest, BackWhileTheTopPanelClosesClosesTheOneBelow) {

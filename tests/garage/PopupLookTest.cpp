@@ -88,7 +88,8 @@ class PopupLookTest : public GarageFixture {
 
 TEST_F(PopupLookTest, EveryPopupHasTheSharedRibbonAndButtons) {
   EachPopupAt(540, 1170, [&](const engine::GameObject& popup) {
-    for (const std::string& fault : look.StyleFaults(popup)) ADD_FAILURE() << "not of the shared look: " << fault;
+    for (const std::string& fault : look.StyleFaults(popup))
+      ADD_FAILURE() << "not of the shared look: " << fault;
   });
 }
 
@@ -98,7 +99,8 @@ TEST_F(PopupLookTest, EveryButtonOfEveryPopupLiesInsideItsCardAtEverySize) {
   };
   for (const Size size : {Size{540, 1170}, Size{1080, 2400}, Size{1536, 2048}}) {
     EachPopupAt(size.width, size.height, [&](const engine::GameObject& popup) {
-      for (const std::string& control : look.OutsideCard(popup)) ADD_FAILURE() << "outside the card: " << control;
+      for (const std::string& control : look.OutsideCard(popup))
+        ADD_FAILURE() << "outside the card: " << control;
     });
   }
 }

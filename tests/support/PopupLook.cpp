@@ -29,7 +29,8 @@ std::optional<PopupLook::Look> LookOf(const engine::GameObject& object) {
   look.sprite = sprite->spriteName();
   look.size = sprite->size;
   look.tint = sprite->color;
-  if (const auto* button = object.GetComponent<engine::UiButton>()) look.disabledSprite = button->disabledSprite;
+  if (const auto* button = object.GetComponent<engine::UiButton>())
+    look.disabledSprite = button->disabledSprite;
   const engine::GameObject* text = object.FindChild("Label");
   if (const auto* label = text ? text->GetComponent<engine::UiLabel>() : nullptr) {
     look.labelled = true;
@@ -44,9 +45,11 @@ std::optional<PopupLook::Look> LookOf(const engine::GameObject& object) {
 bool Matches(const PopupLook::Look& shown, const PopupLook::Look& shared, bool disabled) {
   const bool picture = shown.sprite == shared.sprite || (disabled && shown.sprite == shared.disabledSprite);
   return picture && shown.disabledSprite == shared.disabledSprite && shown.size.x == shared.size.x &&
-         shown.size.y == shared.size.y && Same(shown.tint, shared.tint) && shown.labelled == shared.labelled &&
-         (!shown.labelled || (Same(shown.labelColor, shared.labelColor) && shown.labelOutline == shared.labelOutline &&
-                              Same(shown.labelOutlineColor, shared.labelOutlineColor)));
+         shown.size.y == shared.size.y && Same(shown.tint, shared.tint) &&
+         shown.labelled == shared.labelled &&
+         (!shown.labelled ||
+          (Same(shown.labelColor, shared.labelColor) && shown.labelOutline == shared.labelOutline &&
+           Same(shown.labelOutlineColor, shared.labelOutlineColor)));
 }
 
 std::string Describe(const engine::GameObject& object, const PopupLook::Look& look) {
@@ -55,8 +58,8 @@ std::string Describe(const engine::GameObject& object, const PopupLook::Look& lo
 }
 
 // Every shown object under `root`, with whether it lies in a clipped list (rows scroll there).
-void EachShown(const engine::GameObject& root, const std::function<void(const engine::GameObject&, bool)>& visit,
-               bool inList = false) {
+void EachShown(const engine::GameObject& root,
+               const std::function<void(const engine::GameObject&, bool)>& visit, bool inList = false) {
   for (size_t i = 0; i < root.childCount(); ++i) {
     const engine::GameObject& child = *root.child(i);
     if (!child.activeSelf()) continue;
