@@ -3,6 +3,7 @@
 #include "UiTestScene.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiEventTrigger.h"
+#include "engine/ui/UiScreen.h"
 #include "engine/ui/UiScrollList.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,25 @@ TEST_F(UiCameraTest, ChildrenOfAClippingWidgetCannotBeHitOutsideIt) {
 
   EXPECT_EQ(camera.Raycast(Screen({0, 80})), &row.gameObject());
   EXPECT_EQ(camera.Raycast(Screen({0, 200})), nullptr) << "the part of the row outside the view";
+}
+
+// A screen out of play (a pop-up shrinking shut) lets a tap through its dimmer to the screen
+// below; a tap on the rest of it lands on nothing.
+TEST_F(UiCameraTest, AScreenThatTakesNoPointerPassesTapsOnlyThroughItsDimmer) {
+  GameObject& below = scene.CreateObject("below", &uiObject);
+  below.AddComponent<engine::UiScreen>();
+  UiWidget& button = Add("button", {0, 0}, {400, 400}, &below);
+  GameObject& popup = scene.CreateObject("popup", &uiObject);
+  auto& screen = popup.AddComponent<engine::UiScreen>();
+  UiWidget& dimmer = Add("dimmer", {0, 0}, {1, 1}, &popup);
+  dimmer.fillScreen = true;
+  UiWidget& card = Add("card", {0, 0}, {100, 100}, &popup, 1);
+
+  EXPECT_EQ(camera.Raycast(Screen({150, 0})), &dimmer.gameObject()) << "in play, the dimmer takes the tap";
+  EXPECT_EQ(camera.Raycast(Screen({0, 0})), &card.gameObject());
+  screen.takesPointer = false;
+  EXPECT_EQ(camera.Raycast(Screen({150, 0})), &button.gameObject()) << "through the dimmer";
+  EXPECT_EQ(camera.Raycast(Screen({0, 0})), nullptr) << "the card left takes the tap and does nothing";
 }
 
 TEST_F(UiCameraTest, ClickNeedsPressAndReleaseOnTheSameWidgetWithoutADrag) {
