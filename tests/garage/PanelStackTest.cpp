@@ -214,6 +214,29 @@ TEST_F(PanelStackTest, ASecondTapOnAClosingPanelDoesNothing) {
   EXPECT_EQ(Dimming(), std::vector<std::string>{});
 }
 
+// The back key while a pop-up still scales open closes it from where it is, and a pop-up
+// opened again while it closes stays open with its dimmer.
+TEST_F(PanelStackTest, BackWhileAPanelOpensClosesItAndItOpensAgainWhileClosing) {
+  Seed({1}, 1'000'000);
+  OpenGarage();
+  engine::GameObject& boost = Object("/UI Root/TimeSpeedPanel");
+  Tap("Top/SecondGold");
+  engine().input().PressKey(engine::Key::Escape);
+  RunFrames(1);
+  RunSeconds(0.5f);
+  EXPECT_FALSE(Shown(boost)) << "closed during its opening";
+
+  Tap("Top/SecondGold");
+  RunSeconds(0.5f);
+  Tap("/UI Root/TimeSpeedPanel/contents/Close");
+  Tap("Top/SecondGold");  // beside the shrinking card
+  RunSeconds(0.6f);
+  EXPECT_TRUE(Shown(boost)) << "the closing's end hid it again";
+  EXPECT_EQ(Dimming(), std::vector<std::string>{"TimeSpeedPanel"});
+  PressBack();
+  EXPECT_FALSE(Shown(boost));
+}
+
 TEST_F(PanelStackTest, BackWhileTheTopPanelClosesClosesTheOneBelow) {
   Seed({}, 1'000'000'000);
   OpenGarage();
