@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,33 @@ uint32_t Pack(Color c) {
 SDL_Color Unpack(uint32_t rgba) {
   return {static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 8),
           static_cast<uint8_t>(rgba)};
+}
+
+// SDL clears every new picture, so each 4 KB page of an art page faults on its first touch:
+// some 7,500 faults for the art, the largest single cost of a start. SDL's allocations of
+// several megabytes are backed by 2 MB pages instead, where the system offers them on request.
+// The memory is the C library's either way.
+void* AllocatePicture(void* memory, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(memory) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~(kLargePage - 1);
+  if (memory && end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)bytes;
+#endif
+  return memory;
+}
+
+void UseLargePagesForPictures() {
+  static const bool set =
+      SDL_SetMemoryFunctions([](size_t bytes) { return AllocatePicture(std::malloc(bytes), bytes); },
+                             [](size_t count, size_t bytes) {
+                               return AllocatePicture(std::calloc(count, bytes), count * bytes);
+                             },
+                             [](void* memory, size_t bytes) { return std::realloc(memory, bytes); },
+                             [](void* memory) { std::free(memory); }) == 0;
+  (void)set;
 }
 
 }  // namespace
@@ -178,6 +206,25 @@ struct Renderer::Impl {
     return true;
   }
 
+  // A small patch of one colour stretched (a screen's dimming from a speck) is a plain fill,
+  // offscreen: no stretched copy of screen size for it. False when it is not one.
+  bool FillOneColour(const Slot& slot, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
+    if (!surface || src.w * src.h > 64) return false;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(slot.texture, nullptr, &texels, &pitch) != 0) return false;
+    const FillSource source{static_cast<const Pixel*>(texels), pitch / 4, slot.width, slot.height};
+    const std::optional<Pixel> one = OneColour(source, src.x, src.y, src.x + src.w, src.y + src.h);
+    SDL_UnlockTexture(slot.texture);
+    FillTarget target;
+    if (!one || !SurfaceTarget(target)) return one.has_value();
+    const auto times = [](Uint8 a, Uint8 b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+    FillRectangle(
+        target, {dst.x, dst.y}, {dst.x + dst.w, dst.y + dst.h},
+        {times(one->r, tint.r), times(one->g, tint.g), times(one->b, tint.b), times(one->a, tint.a)});
+    return true;
+  }
+
   void FlushClear() {
     if (!pendingClear) return;
     SDL_SetRenderDrawColor(renderer, pendingClear->r, pendingClear->g, pendingClear->b, pendingClear->a);
@@ -238,11 +285,19 @@ struct Renderer::Impl {
         return e.texture;
       }
     }
-    // Bounded: a few full screens of stretched pictures; beyond that they are drawn directly.
-    constexpr int64_t kMostPixels = 6 * 1024 * 1024;
+    // Bounded to 4 MB, less than two full screens: the copies least recently drawn make room,
+    // but never one drawn this frame; without room the picture is drawn directly.
+    constexpr int64_t kMostPixels = int64_t{1} << 20;
     constexpr size_t kMostCopies = 512;
-    if (stretchedPixels + int64_t{width} * height > kMostPixels || stretched.size() >= kMostCopies)
-      return nullptr;
+    const int64_t pixels = int64_t{width} * height;
+    if (pixels > kMostPixels / 2) return nullptr;
+    while (stretchedPixels + pixels > kMostPixels || stretched.size() >= kMostCopies) {
+      const auto oldest =
+          std::min_element(stretched.begin(), stretched.end(),
+                           [](const Stretched& a, const Stretched& b) { return a.lastUsed < b.lastUsed; });
+      if (oldest == stretched.end() || oldest->lastUsed == frame) return nullptr;
+      DropStretched([victim = oldest->texture](const Stretched& e) { return e.texture == victim; });
+    }
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) return nullptr;
@@ -297,6 +352,7 @@ Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+  UseLargePagesForPictures();
   auto impl = std::make_unique<Impl>();
   impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
@@ -310,6 +366,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
 }
 
 std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window) {
+  UseLargePagesForPictures();
   auto impl = std::make_unique<Impl>();
   impl->window = window.handle();
   // We pace frames ourselves; waiting for the display would add its own rhythm on top.
@@ -443,6 +500,7 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
   const bool stretchedDraw = impl_->software && rotationDegrees == 0.0f && onWholePixels && whole.w > 0 &&
                              whole.h > 0 && (int(dst.w) != whole.w || int(dst.h) != whole.h) &&
                              !(slot->opaque && c.a == 255);
+  if (stretchedDraw && impl_->FillOneColour(*slot, whole, target, c)) return;
   if (stretchedDraw) {
     if (SDL_Texture* copy = impl_->StretchedCopy(texture, *slot, whole, int(dst.w), int(dst.h), c)) {
       SDL_SetTextureColorMod(copy, 255, 255, 255);
@@ -774,6 +832,8 @@ void Renderer::Present() {
     SDL_RenderFlush(impl_->renderer);
   }
 }
+
+size_t Renderer::stretchedCopyBytes() const { return static_cast<size_t>(impl_->stretchedPixels) * 4; }
 
 std::pair<int, int> Renderer::MaxPictureSize() const {
   SDL_RendererInfo info;

@@ -1,6 +1,7 @@
 #pragma once
 // Draws textured quads and coloured triangles into a window or an offscreen picture, through
 // SDL's renderer (hardware where available, software otherwise). SDL stays behind this header.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ class Renderer {
   Image ReadPixels() const;
   bool SavePng(const std::string& path) const;
   void Present();
+
+  // Bytes held by the stretched copies of blended pictures kept between frames (software only).
+  size_t stretchedCopyBytes() const;
 
   // The largest picture this renderer holds, width and height; 0 where it tells no limit.
   std::pair<int, int> MaxPictureSize() const;

@@ -113,18 +113,26 @@ std::optional<Pixel> OneTexel(const FillSource& source, Vec2 ta, Vec2 tb, Vec2 t
   };
   const auto [u0, u1] = texels(std::min({ta.x, tb.x, tc.x}), std::max({ta.x, tb.x, tc.x}), source.width);
   const auto [v0, v1] = texels(std::min({ta.y, tb.y, tc.y}), std::max({ta.y, tb.y, tc.y}), source.height);
+  return OneColour(source, u0, v0, u1 + 1, v1 + 1);
+}
+
+}  // namespace
+
+std::optional<Pixel> OneColour(const FillSource& source, int u0, int v0, int u1, int v1) {
+  u0 = std::max(u0, 0);
+  v0 = std::max(v0, 0);
+  u1 = std::min(u1, source.width);
+  v1 = std::min(v1, source.height);
   constexpr int kMostTexels = 64;
-  if ((u1 - u0 + 1) * (v1 - v0 + 1) > kMostTexels) return std::nullopt;
+  if (!source.pixels || u1 <= u0 || v1 <= v0 || (u1 - u0) * (v1 - v0) > kMostTexels) return std::nullopt;
   const Pixel first = source.pixels[static_cast<ptrdiff_t>(v0) * source.pitch + u0];
-  for (int v = v0; v <= v1; ++v) {
-    for (int u = u0; u <= u1; ++u) {
+  for (int v = v0; v < v1; ++v) {
+    for (int u = u0; u < u1; ++u) {
       if (!(source.pixels[static_cast<ptrdiff_t>(v) * source.pitch + u] == first)) return std::nullopt;
     }
   }
   return first;
 }
-
-}  // namespace
 
 void FillFlatTriangle(const FillTarget& t, Vec2 a, Vec2 b, Vec2 c, Pixel color) {
   if (color.a == 0) return;

@@ -4,6 +4,8 @@
 // (left edges in, right edges out, rows likewise), so two triangles sharing an edge cover each
 // pixel along it exactly once. Vertices far off the picture are fine: only the rows and columns
 // inside the clip are visited.
+#include <optional>
+
 #include "engine/base/Math.h"
 #include "engine/render/Image.h"
 
@@ -25,6 +27,10 @@ struct FillSource {
   int pitch = 0;  // pixels from one row to the next
   int width = 0, height = 0;
 };
+
+// The colour every texel of columns u0 <= u < u1 and rows v0 <= v < v1 (cut to the texture)
+// shares, when they are at most 64 and all alike; nullopt otherwise.
+std::optional<Pixel> OneColour(const FillSource& source, int u0, int v0, int u1, int v1);
 
 // The texture mapped affinely over the triangle (each corner shows the texel position given
 // with it, in texels), covering the same pixels as the flat fill: at each pixel centre the

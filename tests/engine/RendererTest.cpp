@@ -312,3 +312,46 @@ TEST_F(RendererTest, StretchedPicturesFollowTheirTintPixelsAndSize) {
   EXPECT_EQ(wider.at(85, 40), kGreen);
   EXPECT_EQ(wider.at(95, 40), kBlack);
 }
+
+// Pictures stretched to ever new sizes (a bouncing sprite) keep at most 4 MB of copies: the least
+// recently drawn make room, and a picture whose copy went draws right when it comes back.
+TEST_F(RendererTest, StretchedCopiesStayWithinTheirBudgetAndComeBackRight) {
+  Image red = TwoTone(4, 4, kRed, kGreen);
+  red.at(0, 0).a = 0;
+  const engine::TextureId texture = renderer->CreateTexture(red);
+  const auto drawn = [&](float size) {
+    renderer->Clear({0, 0, 0, 1});
+    renderer->DrawImage(texture, {}, {0, 0, size, size}, {1, 1, 1, 1});
+    renderer->Present();
+    return renderer->ReadPixels();
+  };
+  const Image first = drawn(60);
+  for (int size = 100; size < 400; ++size) {
+    drawn(static_cast<float>(size));
+    ASSERT_LE(renderer->stretchedCopyBytes(), size_t{4} << 20) << "after a copy " << size << " wide";
+  }
+  const Image again = drawn(60);
+  for (const auto& [x, y] : {std::pair{5, 30}, std::pair{55, 30}, std::pair{30, 30}})
+    EXPECT_EQ(again.at(x, y), first.at(x, y)) << x << "," << y;
+  EXPECT_EQ(again.at(55, 30), kGreen);
+}
+
+// A small patch of one colour stretched over the picture (a panel's dimming from a speck) is a
+// plain fill: exactly its rectangle, tinted and blended, and no screen-sized copy kept for it.
+TEST_F(RendererTest, OneColourPatchStretchedFillsItsRectangleWithoutACopy) {
+  Image speck(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) speck.at(x, y) = {255, 255, 255, 128};
+  const engine::TextureId texture = renderer->CreateTexture(speck);
+  renderer->Clear({0, 0, 0, 1});
+  renderer->DrawImage(texture, {}, {10, 20, 100, 40}, {1, 0, 0, 1});
+  const Image image = renderer->ReadPixels();
+  EXPECT_EQ(renderer->stretchedCopyBytes(), 0u);
+  EXPECT_NEAR(image.at(10, 20).r, 128, 1);
+  EXPECT_NEAR(image.at(109, 59).r, 128, 1);
+  EXPECT_EQ(image.at(60, 40).g, 0) << "tinted red";
+  EXPECT_EQ(image.at(9, 40), kBlack);
+  EXPECT_EQ(image.at(110, 40), kBlack);
+  EXPECT_EQ(image.at(60, 19), kBlack);
+  EXPECT_EQ(image.at(60, 60), kBlack);
+}
