@@ -4,13 +4,17 @@
 #include "engine/audio/AudioBackend.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
 class MixerAudioBackend : public AudioBackend {
  public:
-  // The sound device at 44100 Hz, or a NullAudioBackend (and one error line) when none opens.
-  static std::unique_ptr<AudioBackend> Open();
+  // SDL_mixer's shared library as the system names it (the browser links it in instead).
+  static constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
+  // The sound device at 44100 Hz through `library`, or a NullAudioBackend (and one warning)
+  // when it or the device does not open.
+  static std::unique_ptr<AudioBackend> Open(const std::string& library = kLibrary);
   ~MixerAudioBackend() override;
 
   int OpenChannel() override;

@@ -283,6 +283,17 @@ TEST_F(MixerAudioBackendTest, WithoutADeviceFallsBackToSilenceWithOneWarning) {
   EXPECT_THAT(log.errorLines(), IsEmpty());
 }
 
+// Without SDL_mixer on the machine the game plays on silently too, saying why once.
+TEST_F(MixerAudioBackendTest, WithoutTheMixerLibraryFallsBackToSilenceWithOneWarning) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::unique_ptr<engine::AudioBackend> backend = engine::MixerAudioBackend::Open("libno-such-mixer.so.0");
+  EXPECT_NE(dynamic_cast<engine::NullAudioBackend*>(backend.get()), nullptr);
+  ASSERT_EQ(log.warningLines().size(), 1u);
+  EXPECT_TRUE(log.warningLines()[0].starts_with("audio: no sound device (no SDL_mixer: "))
+      << log.warningLines()[0];
+  EXPECT_THAT(log.errorLines(), IsEmpty());
+}
+
 }  // namespace
 
 // Clips made later are there for the first call that needs them, and a clip added after the
