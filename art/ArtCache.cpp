@@ -174,14 +174,17 @@ void RegisterSprites(engine::SpriteAtlas& atlas, const std::vector<engine::Textu
   }
 }
 
-// Writes one page's pixels into memory of its size; false when they do not unpack.
-using PageUnpacker = std::function<bool(engine::Pixel* pixels)>;
-// Takes a page of the file: makes its picture and unpacks into it; false on a broken page.
-using PageMaker = std::function<bool(int width, int height, const PageUnpacker& unpack)>;
+// Writes page `index`'s pixels into memory of its size; false when they do not unpack. Safe to
+// call for several pages at once.
+using PageUnpacker = std::function<bool(size_t index, engine::Pixel* pixels)>;
+// Takes the pages of the file (width x height each): makes their pictures and unpacks into
+// them; false on a broken page.
+using PagesMaker =
+    std::function<bool(std::span<const std::pair<int, int>> sizes, const PageUnpacker& unpack)>;
 
-// Reads the index of `path` into `sprites` and hands every page to `makePage`, in order.
+// Reads the index of `path` into `sprites` and hands the pages to `makePages`.
 ArtCacheRead ReadPages(const std::string& path, uint64_t key, std::vector<PackedArt::Sprite>& sprites,
-                       const PageMaker& makePage, std::string* why);
+                       const PagesMaker& makePages, std::string* why);
 
 }  // namespace
 
@@ -199,8 +202,13 @@ ArtCacheRead ReadArtCache(const std::string& path, uint64_t key, PackedArt& out,
   out = {};
   const ArtCacheRead result = ReadPages(
       path, key, out.sprites,
-      [&out](int width, int height, const PageUnpacker& unpack) {
-        return unpack(out.pages.emplace_back(engine::Image::ForOverwrite(width, height)).data());
+      [&out](std::span<const std::pair<int, int>> sizes, const PageUnpacker& unpack) {
+        for (size_t page = 0; page < sizes.size(); ++page) {
+          const auto [width, height] = sizes[page];
+          if (!unpack(page, out.pages.emplace_back(engine::Image::ForOverwrite(width, height)).data()))
+            return false;
+        }
+        return true;
       },
       why);
   if (result != ArtCacheRead::Loaded) out = {};
@@ -213,16 +221,12 @@ ArtCacheRead LoadArtCache(const std::string& path, uint64_t key, engine::Rendere
   std::vector<engine::TextureId> textures;
   const ArtCacheRead result = ReadPages(
       path, key, sprites,
-      [&](int width, int height, const PageUnpacker& unpack) {
-        const engine::TextureId texture = renderer.CreateTexture(width, height, unpack);
-        textures.push_back(texture);
-        return texture != 0;
+      [&](std::span<const std::pair<int, int>> sizes, const PageUnpacker& unpack) {
+        textures = renderer.CreateTextures(sizes, unpack);  // none when a page fails
+        return !textures.empty();
       },
       why);
-  if (result != ArtCacheRead::Loaded) {
-    for (const engine::TextureId texture : textures) renderer.DestroyTexture(texture);
-    return result;
-  }
+  if (result != ArtCacheRead::Loaded) return result;
   RegisterSprites(atlas, textures, sprites);
   return result;
 }
@@ -230,7 +234,7 @@ ArtCacheRead LoadArtCache(const std::string& path, uint64_t key, engine::Rendere
 namespace {
 
 ArtCacheRead ReadPages(const std::string& path, uint64_t key, std::vector<PackedArt::Sprite>& sprites,
-                       const PageMaker& makePage, std::string* why) {
+                       const PagesMaker& makePages, std::string* why) {
   std::error_code error;
   const uintmax_t fileBytes = fs::file_size(path, error);
   if (error) {
@@ -308,30 +312,40 @@ ArtCacheRead ReadPages(const std::string& path, uint64_t key, std::vector<Packed
   const auto packed = std::unique_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(packedBytes)]);
   if (std::fread(packed.get(), 1, static_cast<size_t>(packedBytes), file.get()) != packedBytes)
     return Fail(ArtCacheRead::Damaged, why, "cut short in its pictures");
-  const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
-  if (!context) return Fail(ArtCacheRead::Damaged, why, "no memory to unpack it");
-  size_t at = 0;
-  std::string broken;
-  for (const PageSize& side : sides) {
-    const uint8_t* frame = packed.get() + at;
-    const size_t pixelBytes = static_cast<size_t>(side.width) * side.height * sizeof(engine::Pixel);
-    const bool made = makePage(side.width, side.height, [&](engine::Pixel* pixels) {
-      if (ZSTD_getFrameContentSize(frame, side.packed) != pixelBytes) {
-        broken = "a page of the wrong size";
-        return false;
-      }
-      const size_t unpacked = ZSTD_decompressDCtx(context.get(), pixels, pixelBytes, frame, side.packed);
-      if (ZSTD_isError(unpacked) || unpacked != pixelBytes) {
-        broken = std::string("a page does not unpack (") +
-                 (ZSTD_isError(unpacked) ? ZSTD_getErrorName(unpacked) : "cut short") + ")";
-        return false;
-      }
-      return true;
-    });
-    if (!made) return Fail(ArtCacheRead::Damaged, why, broken.empty() ? "no memory for a page" : broken);
+  std::vector<std::pair<int, int>> sizes;
+  std::vector<size_t> starts;
+  for (size_t at = 0; const PageSize& side : sides) {
+    sizes.emplace_back(side.width, side.height);
+    starts.push_back(at);
     at += side.packed;
   }
-  return ArtCacheRead::Loaded;
+  // Each page's own reason, as pages may unpack at once.
+  std::vector<std::string> broken(sides.size());
+  const bool made = makePages(sizes, [&](size_t page, engine::Pixel* pixels) {
+    const PageSize& side = sides[page];
+    const uint8_t* frame = packed.get() + starts[page];
+    const size_t pixelBytes = static_cast<size_t>(side.width) * side.height * sizeof(engine::Pixel);
+    if (ZSTD_getFrameContentSize(frame, side.packed) != pixelBytes) {
+      broken[page] = "a page of the wrong size";
+      return false;
+    }
+    const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    if (!context) {
+      broken[page] = "no memory to unpack it";
+      return false;
+    }
+    const size_t unpacked = ZSTD_decompressDCtx(context.get(), pixels, pixelBytes, frame, side.packed);
+    if (ZSTD_isError(unpacked) || unpacked != pixelBytes) {
+      broken[page] = std::string("a page does not unpack (") +
+                     (ZSTD_isError(unpacked) ? ZSTD_getErrorName(unpacked) : "cut short") + ")";
+      return false;
+    }
+    return true;
+  });
+  if (made) return ArtCacheRead::Loaded;
+  const auto reason =
+      std::find_if(broken.begin(), broken.end(), [](const std::string& r) { return !r.empty(); });
+  return Fail(ArtCacheRead::Damaged, why, reason == broken.end() ? "no memory for a page" : *reason);
 }
 
 // A game killed while writing leaves its temporary file behind; one untouched for this long is

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,24 @@ void* AllocatePicture(void* memory, size_t bytes) {
   (void)bytes;
 #endif
   return memory;
+}
+
+// job(0) .. job(count - 1), each on a thread of its own (the last on the calling one); one after
+// another where threads can't be had.
+void RunAtOnce(size_t count, const std::function<void(size_t)>& job) {
+  std::vector<std::thread> helpers;
+  size_t started = 0;
+#ifndef GEARYARD_NO_THREADS
+  for (; started + 1 < count; ++started) {
+    try {
+      helpers.emplace_back(job, started);
+    } catch (const std::system_error&) {
+      break;  // this thread does the rest
+    }
+  }
+#endif
+  for (size_t i = started; i < count; ++i) job(i);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 void UseLargePagesForPictures() {
@@ -413,41 +433,71 @@ TextureId Renderer::CreateTexture(const Image& image) {
 }
 
 TextureId Renderer::CreateTexture(int width, int height, const std::function<bool(Pixel* pixels)>& fill) {
-  if (width <= 0 || height <= 0) return 0;
-  if (impl_->TextureAccess() != SDL_TEXTUREACCESS_STREAMING) {
-    Image image = Image::ForOverwrite(width, height);
-    return fill(image.data()) ? CreateTexture(image) : 0;
-  }
-  SDL_Texture* texture =
-      SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!texture) {
-    LogError(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
-    return 0;
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  bool filled = false, opaque = false;
-  const bool locked = SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0;
-  if (locked && pitch == width * 4) {
-    Pixel* at = static_cast<Pixel*>(pixels);
-    filled = fill(at);
-    opaque = filled && std::all_of(at, at + static_cast<size_t>(width) * height,
-                                   [](const Pixel& px) { return px.a == 255; });
-    SDL_UnlockTexture(texture);
-  } else {
-    if (locked) SDL_UnlockTexture(texture);
-    Image image = Image::ForOverwrite(width, height);
-    filled = fill(image.data());
-    if (filled) {
-      SDL_UpdateTexture(texture, nullptr, image.data(), width * 4);
-      opaque = IsOpaque(image);
+  const std::pair<int, int> size{width, height};
+  const std::vector<TextureId> made =
+      CreateTextures({&size, 1}, [&fill](size_t, Pixel* pixels) { return fill(pixels); });
+  return made.empty() ? 0 : made.front();
+}
+
+std::vector<TextureId> Renderer::CreateTextures(
+    std::span<const std::pair<int, int>> sizes,
+    const std::function<bool(size_t index, Pixel* pixels)>& fill) {
+  struct Made {
+    SDL_Texture* texture = nullptr;
+    Image image;              // filled here, then uploaded, where the texture can't be written
+    Pixel* pixels = nullptr;  // where `fill` writes
+    bool locked = false, filled = false, opaque = false;
+  };
+  std::vector<Made> made(sizes.size());
+  const auto destroyAll = [&made] {
+    for (Made& m : made) {
+      if (m.locked) SDL_UnlockTexture(m.texture);
+      if (m.texture) SDL_DestroyTexture(m.texture);
+    }
+    return std::vector<TextureId>{};
+  };
+  const bool streaming = impl_->TextureAccess() == SDL_TEXTUREACCESS_STREAMING;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const auto [width, height] = sizes[i];
+    Made& m = made[i];
+    if (width > 0 && height > 0)
+      m.texture =
+          SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, impl_->TextureAccess(), width, height);
+    if (!m.texture) {
+      LogError(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
+      return destroyAll();
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    m.locked = streaming && SDL_LockTexture(m.texture, nullptr, &pixels, &pitch) == 0;
+    if (m.locked && pitch == width * 4) {
+      m.pixels = static_cast<Pixel*>(pixels);
+    } else {
+      m.image = Image::ForOverwrite(width, height);
+      m.pixels = m.image.data();
     }
   }
-  if (!filled) {
-    SDL_DestroyTexture(texture);
-    return 0;
+  // Every texture is written at once, each on a thread of its own where there are threads: the
+  // art's pages unpack side by side.
+  RunAtOnce(made.size(), [&](size_t i) {
+    Made& m = made[i];
+    m.filled = fill(i, m.pixels);
+    const size_t count = static_cast<size_t>(sizes[i].first) * sizes[i].second;
+    m.opaque =
+        m.filled && std::all_of(m.pixels, m.pixels + count, [](const Pixel& px) { return px.a == 255; });
+  });
+  if (!std::all_of(made.begin(), made.end(), [](const Made& m) { return m.filled; })) return destroyAll();
+  std::vector<TextureId> ids;
+  for (Made& m : made) {
+    if (m.locked) {
+      SDL_UnlockTexture(m.texture);
+      m.locked = false;
+    }
+    if (!m.image.empty()) SDL_UpdateTexture(m.texture, nullptr, m.image.data(), m.image.width() * 4);
+    ids.push_back(impl_->Adopt(m.texture, m.opaque));
+    m.texture = nullptr;
   }
-  return impl_->Adopt(texture, opaque);
+  return ids;
 }
 
 void Renderer::UpdateTexture(TextureId texture, const Image& image) {

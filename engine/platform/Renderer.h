@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
@@ -49,6 +50,11 @@ class Renderer {
   // A width x height texture whose every pixel `fill` writes (rows of `width`, top first); 0
   // when `fill` says false. Offscreen it writes straight into the texture, with no copy between.
   TextureId CreateTexture(int width, int height, const std::function<bool(Pixel* pixels)>& fill);
+  // One texture of each width x height, `fill(index, pixels)` writing each as above, all of them
+  // at once on threads of their own where there are threads (so `fill` must be safe to call so).
+  // All or nothing: when any fill says false, or a texture can't be made, none is kept.
+  std::vector<TextureId> CreateTextures(std::span<const std::pair<int, int>> sizes,
+                                        const std::function<bool(size_t index, Pixel* pixels)>& fill);
   void UpdateTexture(TextureId texture, const Image& image);
   void DestroyTexture(TextureId texture);
   Vec2 TextureSize(TextureId texture) const;  // (0, 0) for an unknown id

@@ -355,3 +355,25 @@ TEST_F(RendererTest, OneColourPatchStretchedFillsItsRectangleWithoutACopy) {
   EXPECT_EQ(image.at(60, 19), kBlack);
   EXPECT_EQ(image.at(60, 60), kBlack);
 }
+
+// Textures filled at once (the art's pages, each on a thread): every one gets its own pixels, and
+// when one fill fails none is kept, so no half-made set of pages is ever drawn from.
+TEST_F(RendererTest, TexturesFilledAtOnceGetTheirOwnPixelsOrNoneIsKept) {
+  const std::vector<std::pair<int, int>> sizes = {{8, 4}, {3, 5}, {6, 6}};
+  const Pixel colours[] = {kRed, kGreen, kBlue};
+  const auto fillAll = [&](size_t index, Pixel* pixels) {
+    std::fill(pixels, pixels + sizes[index].first * sizes[index].second, colours[index]);
+    return true;
+  };
+  const std::vector<engine::TextureId> made = renderer->CreateTextures(sizes, fillAll);
+  ASSERT_EQ(made.size(), 3u);
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(renderer->TextureSize(made[i]).x, static_cast<float>(sizes[i].first));
+    renderer->Clear({0, 0, 0, 1});
+    renderer->DrawImage(made[i], {}, {0, 0, 10, 10}, {1, 1, 1, 1});
+    EXPECT_EQ(renderer->ReadPixels().at(5, 5), colours[i]) << "texture " << i;
+  }
+  const std::vector<engine::TextureId> none = renderer->CreateTextures(
+      sizes, [&](size_t index, Pixel* pixels) { return index != 1 && fillAll(index, pixels); });
+  EXPECT_TRUE(none.empty());
+}
