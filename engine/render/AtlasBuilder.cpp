@@ -2,8 +2,60 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 namespace engine {
+
+namespace {
+
+// The lowest free row along a page, as runs of columns: every run begins where the one before
+// ends, and the last ends at the page's right edge.
+struct Skyline {
+  struct Run {
+    int x, y, width;
+  };
+  std::vector<Run> runs;
+
+  // The top left of the lowest place (then the leftmost) for a w x h block, or none.
+  std::optional<std::pair<int, int>> Find(int w, int h, int pageSize) const {
+    std::optional<std::pair<int, int>> best;
+    for (size_t first = 0; first < runs.size(); ++first) {
+      const int x = runs[first].x;
+      if (x + w > pageSize) break;
+      int y = 0;
+      for (size_t i = first; i < runs.size() && runs[i].x < x + w; ++i) y = std::max(y, runs[i].y);
+      if (y + h <= pageSize && (!best || y < best->second)) best = std::pair{x, y};
+    }
+    return best;
+  }
+
+  // The block at (x, y) raises the columns it covers to its bottom.
+  void Add(int x, int y, int w, int h) {
+    std::vector<Run> next;
+    for (const Run& run : runs) {
+      const int end = run.x + run.width;
+      if (end <= x || run.x >= x + w) {
+        next.push_back(run);
+        continue;
+      }
+      if (run.x < x) next.push_back({run.x, run.y, x - run.x});
+      if (run.x <= x) next.push_back({x, y + h, w});
+      if (end > x + w) next.push_back({x + w, run.y, end - x - w});
+    }
+    // Neighbours at one height are one run.
+    runs.clear();
+    for (const Run& run : next) {
+      if (!runs.empty() && runs.back().y == run.y) {
+        runs.back().width += run.width;
+      } else {
+        runs.push_back(run);
+      }
+    }
+  }
+};
+
+}  // namespace
 
 AtlasPacking AtlasBuilder::Pack(std::span<const AtlasSize> sizes, int pageSize, int padding) {
   AtlasPacking packing;
@@ -21,33 +73,31 @@ AtlasPacking AtlasBuilder::Pack(std::span<const AtlasSize> sizes, int pageSize, 
     }
   }
 
-  // Tallest first keeps shelves evenly filled.
+  // Tallest first, each at the lowest place the page's skyline offers (then the leftmost), on
+  // the first page with room: short pictures fill in beside tall ones rather than leaving the
+  // rest of a tall shelf empty, which was a quarter of the pages.
   std::vector<size_t> order(sizes.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return sizes[a].height != sizes[b].height ? sizes[a].height > sizes[b].height
                                               : sizes[a].width > sizes[b].width;
   });
-
-  int page = -1, x = 0, shelfY = 0, shelfHeight = 0;
+  std::vector<Skyline> pages;
   for (size_t index : order) {
-    const AtlasSize s = sizes[index];
-    if (page >= 0 && x + s.width + padding > pageSize) {
-      shelfY += shelfHeight + padding;
-      x = padding;
-      shelfHeight = 0;
+    // A picture with the padding on its right and below it, from the page's top left padding on.
+    const int w = sizes[index].width + padding, h = sizes[index].height + padding;
+    std::optional<std::pair<int, int>> at;
+    size_t page = 0;
+    for (; page < pages.size() && !(at = pages[page].Find(w, h, pageSize)); ++page) {
     }
-    if (page < 0 || shelfY + s.height + padding > pageSize) {
-      ++page;
+    if (!at) {
+      pages.push_back(Skyline{{{padding, padding, pageSize - padding}}});
       packing.pageHeights.push_back(0);
-      x = padding;
-      shelfY = padding;
-      shelfHeight = 0;
+      at = pages.back().Find(w, h, pageSize);
     }
-    packing.placements[index] = {page, x, shelfY};
-    x += s.width + padding;
-    shelfHeight = std::max(shelfHeight, s.height);
-    packing.pageHeights[page] = std::max(packing.pageHeights[page], shelfY + s.height + padding);
+    pages[page].Add(at->first, at->second, w, h);
+    packing.placements[index] = {static_cast<int>(page), at->first, at->second};
+    packing.pageHeights[page] = std::max(packing.pageHeights[page], at->second + h);
   }
   return packing;
 }

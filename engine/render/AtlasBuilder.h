@@ -1,7 +1,7 @@
 #pragma once
-// Packs named pictures into a few large texture pages (shelves, tallest first, with padding
-// whose border pixels repeat the picture's edge) and registers every picture as a sprite
-// region of its page. Packing is a pure function, so it can be checked without a renderer.
+// Packs named pictures into a few large texture pages (tallest first, each at the lowest place
+// left, with padding whose border pixels repeat the picture's edge) and registers every picture
+// as a sprite region of its page. Packing is a pure function, so it can be checked without a renderer.
 #include "engine/platform/Renderer.h"  // before engine/render/Image.h, which needs a standard header it does not include
 #include "engine/render/Image.h"
 #include "engine/render/SpriteAtlas.h"
