@@ -56,6 +56,16 @@ TEST(AtlasBuilderTest, OpensMorePagesWhenOneIsFull) {
   EXPECT_EQ(packing.pageHeights.size(), 3u);
 }
 
+// Short pictures fill in beside a tall one instead of leaving the rest of its height empty
+// (on shelves, these took a second page).
+TEST(AtlasBuilderTest, ShortPicturesFillInBesideATallOne) {
+  std::vector<AtlasSize> sizes = {{100, 250}};
+  sizes.insert(sizes.end(), 12, AtlasSize{48, 48});  // three beside it on a shelf, fifteen by height
+  const AtlasPacking packing = AtlasBuilder::Pack(sizes, 256, 2);
+  ExpectWellPlaced(sizes, packing, 256, 2);
+  EXPECT_EQ(packing.pageHeights.size(), 1u);
+}
+
 TEST(AtlasBuilderTest, ExactFitUsesThePageUpToItsPadding) {
   const std::vector<AtlasSize> sizes = {{124, 124}};
   const AtlasPacking packing = AtlasBuilder::Pack(sizes, 128, 2);
