@@ -26,11 +26,13 @@
 namespace engine {
 namespace {
 
-// Plenty for every label of a screen and its neighbours; each entry is one small texture.
-constexpr size_t kTextCacheSize = 512;
+// Plenty for every label of a screen and its neighbours; each entry is one small texture. A
+// counter's every value takes one, so a full cache is what a long session holds: 256 at a phone's
+// size are some 6 MB.
+constexpr size_t kTextCacheSize = 256;
 // And however large they are, no more texture memory than this: several screens' labels even at
 // the largest picture size, so a frame's own texts are never pushed out while it draws them.
-constexpr size_t kTextCacheBytes = size_t{48} << 20;
+constexpr size_t kTextCacheBytes = size_t{16} << 20;
 constexpr int kIndexBits = 16;
 constexpr int kIndexMask = (1 << kIndexBits) - 1;
 
