@@ -307,13 +307,17 @@ struct Renderer::Impl {
         return e.texture;
       }
     }
-    // Bounded to 4 MB, less than two full screens: the copies least recently drawn make room,
-    // but never one drawn this frame; without room the picture is drawn directly.
-    constexpr int64_t kMostPixels = int64_t{1} << 20;
+    // Bounded to two screens' worth (at least 4 MB), one copy to one screen: the copies least
+    // recently drawn make room, but never one drawn this frame; without room the picture is
+    // drawn directly.
+    int screenWidth = 0, screenHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &screenWidth, &screenHeight);
+    const int64_t screen = int64_t{screenWidth} * screenHeight;
+    const int64_t mostPixels = std::max(int64_t{1} << 20, 2 * screen);
     constexpr size_t kMostCopies = 512;
     const int64_t pixels = int64_t{width} * height;
-    if (pixels > kMostPixels / 2) return nullptr;
-    while (stretchedPixels + pixels > kMostPixels || stretched.size() >= kMostCopies) {
+    if (pixels > mostPixels / 2) return nullptr;
+    while (stretchedPixels + pixels > mostPixels || stretched.size() >= kMostCopies) {
       const auto oldest =
           std::min_element(stretched.begin(), stretched.end(),
                            [](const Stretched& a, const Stretched& b) { return a.lastUsed < b.lastUsed; });

@@ -313,8 +313,9 @@ TEST_F(RendererTest, StretchedPicturesFollowTheirTintPixelsAndSize) {
   EXPECT_EQ(wider.at(95, 40), kBlack);
 }
 
-// Pictures stretched to ever new sizes (a bouncing sprite) keep at most 4 MB of copies: the least
-// recently drawn make room, and a picture whose copy went draws right when it comes back.
+// Pictures stretched to ever new sizes (a bouncing sprite) keep at most 4 MB of copies on a small
+// picture: the least recently drawn make room, and a picture whose copy went draws right when it
+// comes back.
 TEST_F(RendererTest, StretchedCopiesStayWithinTheirBudgetAndComeBackRight) {
   Image red = TwoTone(4, 4, kRed, kGreen);
   red.at(0, 0).a = 0;
