@@ -133,9 +133,13 @@ struct Renderer::Impl {
     uint32_t colour;  // the tint's red, green and blue, baked in; its alpha is applied per draw
     SDL_Texture* texture;
     uint64_t lastUsed;
+    // Offscreen, when every pixel is the same (a screen's dimming stretched from a few texels):
+    // drawn by our own blend, SDL's costs milliseconds a screen.
+    std::optional<Pixel> oneColour;
   };
   std::vector<Stretched> stretched;
   int64_t stretchedPixels = 0;
+  std::vector<Pixel> readBack;  // a row of a stretched copy, read to see whether it is one colour
   uint64_t frame = 0;
   bool software = false;
   // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
@@ -297,14 +301,14 @@ struct Renderer::Impl {
   }
 
   // The picture stretched to width x height and tinted, made on first use; null when it can't be.
-  SDL_Texture* StretchedCopy(TextureId id, const Slot& slot, const SDL_Rect& src, int width, int height,
-                             SDL_Color tint) {
+  const Stretched* StretchedCopy(TextureId id, const Slot& slot, const SDL_Rect& src, int width, int height,
+                                 SDL_Color tint) {
     const uint32_t colour = (uint32_t{tint.r} << 16) | (uint32_t{tint.g} << 8) | tint.b;
     for (Stretched& e : stretched) {
       if (e.source == id && e.width == width && e.height == height && e.colour == colour &&
           e.src.x == src.x && e.src.y == src.y && e.src.w == src.w && e.src.h == src.h) {
         e.lastUsed = frame;
-        return e.texture;
+        return &e;
       }
     }
     // Bounded to two screens' worth (at least 4 MB), one copy to one screen: the copies least
@@ -337,12 +341,28 @@ struct Renderer::Impl {
     SDL_SetTextureAlphaMod(slot.texture, 255);
     SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, slot.texture, &src, nullptr);
+    const std::optional<Pixel> one = surface ? TargetColour(width, height) : std::nullopt;
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    stretched.push_back({id, src, width, height, colour, texture, frame});
+    stretched.push_back({id, src, width, height, colour, texture, frame, one});
     stretchedPixels += int64_t{width} * height;
-    return texture;
+    return &stretched.back();
+  }
+
+  // The colour every pixel of the render target (width x height) has, if they all have one.
+  std::optional<Pixel> TargetColour(int width, int height) {
+    readBack.resize(static_cast<size_t>(width));
+    std::optional<Pixel> first;
+    for (int y = 0; y < height; ++y) {
+      const SDL_Rect row{0, y, width, 1};
+      if (SDL_RenderReadPixels(renderer, &row, SDL_PIXELFORMAT_RGBA32, readBack.data(), width * 4) != 0)
+        return std::nullopt;
+      if (!first) first = readBack.front();
+      if (!std::all_of(readBack.begin(), readBack.end(), [&](const Pixel& p) { return p == *first; }))
+        return std::nullopt;
+    }
+    return first;
   }
 
   void Destroy(TextureId id) {
@@ -558,11 +578,17 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
                              !(slot->opaque && c.a == 255);
   if (stretchedDraw && impl_->FillOneColour(*slot, whole, target, c)) return;
   if (stretchedDraw) {
-    if (SDL_Texture* copy = impl_->StretchedCopy(texture, *slot, whole, int(dst.w), int(dst.h), c)) {
-      SDL_SetTextureColorMod(copy, 255, 255, 255);
-      SDL_SetTextureAlphaMod(copy, c.a);
-      SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-      SDL_RenderCopyF(impl_->renderer, copy, nullptr, &target);
+    if (const Impl::Stretched* copy =
+            impl_->StretchedCopy(texture, *slot, whole, int(dst.w), int(dst.h), c)) {
+      FillTarget picture;
+      if (copy->oneColour && impl_->SurfaceTarget(picture)) {
+        BlitOneColour(picture, int(dst.x), int(dst.y), int(dst.w), int(dst.h), *copy->oneColour, c.a);
+        return;
+      }
+      SDL_SetTextureColorMod(copy->texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(copy->texture, c.a);
+      SDL_SetTextureBlendMode(copy->texture, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyF(impl_->renderer, copy->texture, nullptr, &target);
       return;
     }
     SDL_SetTextureColorMod(slot->texture, c.r, c.g, c.b);

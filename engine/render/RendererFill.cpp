@@ -19,12 +19,15 @@ struct Edge {
   double At(double yc) const { return x0 + (yc - y0) * slope; }
 };
 
-// The first pixel whose centre is at or right of x, clamped to [lo, hi].
+// The first pixel whose centre is at or right of x, clamped to [lo, hi]. Called twice a row:
+// the clamp comes first (ceil(v) > n exactly when v > n), so the rounding up is done on a value
+// that fits an int, by truncating, not by std::ceil's general path.
 int FirstCentreFrom(double x, int lo, int hi) {
-  const double first = std::ceil(x - 0.5);
-  if (!(first > lo)) return lo;  // also NaN
-  if (first > hi) return hi;
-  return static_cast<int>(first);
+  const double v = x - 0.5;
+  if (!(v > lo)) return lo;  // also NaN
+  if (v > hi) return hi;
+  const int towardZero = static_cast<int>(v);
+  return towardZero + (static_cast<double>(towardZero) < v);
 }
 
 // n / 255 rounded, without a division: exact for every n up to 255 * 255.
@@ -74,6 +77,29 @@ void FillSpan(Pixel* row, int count, Pixel c) {
   uint32_t word;
   std::memcpy(&word, &c, 4);
   for (int i = 0; i < count; ++i) std::memcpy(static_cast<void*>(row + i), &word, 4);
+}
+
+// Each channel d of a row becomes add + d * keep / 256 (`kBy256`) or add + d * keep / 255, both
+// rounded down as SDL's blits round; two channels to a 32-bit word (red with blue, green with
+// alpha, 16 bits each), `addRb` and `addGa` holding the added parts likewise.
+template <bool kBy256>
+void KeepSpan(Pixel* row, int count, uint32_t keep, uint32_t addRb, uint32_t addGa) {
+  constexpr uint32_t kLanes = 0x00FF00FF;
+  for (int i = 0; i < count; ++i) {
+    uint32_t word;
+    std::memcpy(&word, static_cast<const void*>(row + i), 4);
+    uint32_t rb = (word & kLanes) * keep, ga = ((word >> 8) & kLanes) * keep;
+    if constexpr (kBy256) {
+      rb = (rb >> 8) & kLanes;
+      ga = (ga >> 8) & kLanes;
+    } else {
+      // n / 255 rounded down, for every n up to 255 * 255: (n + 1 + n / 256) / 256.
+      rb = ((rb + 0x00010001 + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+      ga = ((ga + 0x00010001 + ((ga >> 8) & kLanes)) >> 8) & kLanes;
+    }
+    word = (rb + addRb) | ((ga + addGa) << 8);
+    std::memcpy(static_cast<void*>(row + i), &word, 4);
+  }
 }
 
 // Calls span(y, x0, x1) for each row of the triangle's pixels inside the clip, left to right.
@@ -209,6 +235,43 @@ void FillRectangle(const FillTarget& t, Vec2 from, Vec2 to, Pixel color) {
       FillSpan(row, x1 - x0, color);
     } else {
       BlendSpan(row, x1 - x0, color);
+    }
+  }
+}
+
+void BlitOneColour(const FillTarget& t, int x, int y, int width, int height, Pixel colour, uint8_t alphaMod) {
+  const int x0 = std::max(x, t.x0), x1 = std::min(x + width, t.x1);
+  const int y0 = std::max(y, t.y0), y1 = std::min(y + height, t.y1);
+  if (x1 <= x0 || y1 <= y0) return;
+  uint32_t keep, addRb, addGa;
+  const bool plain = alphaMod == 255;
+  if (plain) {
+    // d * (255 - a) / 256 and s * a / 256, alpha's own factor 255; see-through and solid are
+    // left and copied whole.
+    const uint32_t a = colour.a;
+    if (a == 0) return;
+    if (a == 255) {
+      for (int row = y0; row < y1; ++row) FillSpan(t.pixels + ptrdiff_t{row} * t.pitch + x0, x1 - x0, colour);
+      return;
+    }
+    keep = 255 - a;
+    addRb = ((colour.r * a) >> 8) | (((colour.b * a) >> 8) << 16);
+    addGa = ((colour.g * a) >> 8) | (((a * 255) >> 8) << 16);
+  } else {
+    // The alpha modulated, the colour then premultiplied by it, the kept part divided by 255;
+    // every division truncates.
+    const uint32_t a = colour.a * alphaMod / 255;
+    const auto premultiplied = [a](uint32_t c) { return a < 255 ? c * a / 255 : c; };
+    keep = 255 - a;
+    addRb = premultiplied(colour.r) | (premultiplied(colour.b) << 16);
+    addGa = premultiplied(colour.g) | (a << 16);
+  }
+  for (int row = y0; row < y1; ++row) {
+    Pixel* d = t.pixels + ptrdiff_t{row} * t.pitch + x0;
+    if (plain) {
+      KeepSpan<true>(d, x1 - x0, keep, addRb, addGa);
+    } else {
+      KeepSpan<false>(d, x1 - x0, keep, addRb, addGa);
     }
   }
 }

@@ -43,6 +43,13 @@ void FillTexturedTriangle(const FillTarget& target, const FillSource& source, Ve
 // as the triangles do, `color` over what is there.
 void FillRectangle(const FillTarget& target, Vec2 from, Vec2 to, Pixel color);
 
+// A picture of one colour, `width` x `height` pixels at (x, y), put over what is there as SDL's
+// software blit puts a picture to the bit (the offscreen picture must look as if SDL drew it):
+// its plain blend when `alphaMod` is 255, else its blend with alpha modulation, which rounds
+// otherwise. Kept to the target's clip.
+void BlitOneColour(const FillTarget& target, int x, int y, int width, int height, Pixel colour,
+                   uint8_t alphaMod);
+
 // Every pixel of the target's clip set to `color`.
 void FillTargetWith(const FillTarget& target, Pixel color);
 

@@ -5,7 +5,11 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -53,6 +57,35 @@ bool SphereVisible(Vec3 c, float radius, const Camera::Projection& p, float near
   return true;
 }
 
+// A key that orders depths far to near as unsigned numbers: IEEE bits rise with the value once
+// the sign bit is flipped (and every bit of a negative), and the whole is inverted for far first.
+uint32_t FarFirstKey(float depth) {
+  const uint32_t bits = std::bit_cast<uint32_t>(depth + 0.0f);  // -0 and +0 are one depth
+  const uint32_t rising = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return ~rising;
+}
+
+// Far to near, equal depths in the order they were made (their first vertices rise with it): a
+// stable radix sort, a byte at a time, skipping bytes every key shares. Thousands of triangles
+// a frame: a comparison sort spent a tenth of the race's drawing here.
+template <typename Triangle>
+void SortFarToNear(std::vector<Triangle>& triangles, std::vector<Triangle>& scratch) {
+  std::array<std::array<uint32_t, 256>, 4> counts{};
+  for (const Triangle& t : triangles) {
+    for (int b = 0; b < 4; ++b) ++counts[b][(t.farFirst >> (8 * b)) & 0xFF];
+  }
+  scratch.resize(triangles.size());
+  for (int b = 0; b < 4; ++b) {
+    std::array<uint32_t, 256>& count = counts[b];
+    if (std::find(count.begin(), count.end(), static_cast<uint32_t>(triangles.size())) != count.end())
+      continue;
+    uint32_t start = 0;
+    for (uint32_t& c : count) start += std::exchange(c, start);
+    for (const Triangle& t : triangles) scratch[count[(t.farFirst >> (8 * b)) & 0xFF]++] = t;
+    triangles.swap(scratch);
+  }
+}
+
 Color Shade(Color base, float light) {
   const float l = std::clamp(light, 0.0f, 1.0f);
   return {base.r * l, base.g * l, base.b * l, base.a};
@@ -91,9 +124,7 @@ void WorldLayer::DrawCamera(const Camera& camera, Renderer& renderer) {
   }
   if (triangles_.empty()) return;
 
-  std::sort(triangles_.begin(), triangles_.end(), [](const SortedTriangle& a, const SortedTriangle& b) {
-    return a.depth != b.depth ? a.depth > b.depth : a.firstVertex < b.firstVertex;
-  });
+  SortFarToNear(triangles_, sortScratch_);
   indices_.clear();
   for (const SortedTriangle& t : triangles_) {
     indices_.push_back(t.firstVertex);
@@ -165,7 +196,7 @@ void WorldLayer::AddPolygon(const Vec3* polygon, int count, Color color, float d
     for (const Vec3& p : {polygon[0], polygon[i], polygon[i + 1]}) {
       vertices_.push_back({projection.ToScreen(p), color, {}});
     }
-    triangles_.push_back({depth, first});
+    triangles_.push_back({FarFirstKey(depth), first});
   }
 }
 

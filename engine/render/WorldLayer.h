@@ -10,6 +10,7 @@
 #include "engine/render/DrawLayer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -33,7 +34,7 @@ class WorldLayer : public DrawLayer {
 
  private:
   struct SortedTriangle {
-    float depth;
+    uint32_t farFirst;  // the depth as a key that rises from far to near
     int firstVertex;
   };
 
@@ -48,6 +49,7 @@ class WorldLayer : public DrawLayer {
   std::vector<Vec3> view_;  // one mesh's vertices in camera space
   std::vector<Vertex2D> vertices_;
   std::vector<SortedTriangle> triangles_;
+  std::vector<SortedTriangle> sortScratch_;
   std::vector<int> indices_;
   size_t drawnTriangles_ = 0;
 };
