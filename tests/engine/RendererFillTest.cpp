@@ -1,9 +1,13 @@
 #include "engine/render/RendererFill.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -284,4 +288,51 @@ TEST(RendererFillTest, RectangleCoversTheCentresInsideWithinTheClip) {
   Canvas canvas(4, 4);
   engine::FillRectangle(canvas.Target(), {0, 0}, {4, 4}, {255, 255, 255, 128});
   EXPECT_EQ(canvas.at(3, 3), (Pixel{128, 128, 128, 255}));
+}
+
+// The offscreen picture is SDL's: a one-colour picture blitted by our own blend must leave every
+// pixel as SDL's software blit leaves it, the plain blend and the alpha-modulated one (which
+// round differently), clipped alike, over a picture of every kind of alpha.
+TEST(RendererFillTest, OneColourBlitLeavesThePixelsSdlsBlitLeaves) {
+  constexpr int kW = 64, kH = 24;
+  std::mt19937 random(7);
+  std::vector<Pixel> under(static_cast<size_t>(kW) * kH);
+  for (Pixel& p : under) {
+    p = {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+         static_cast<uint8_t>(random())};
+    if (random() % 3 == 0) p.a = 255;
+  }
+  const SDL_Rect clip{3, 2, 50, 19};
+  const SDL_Rect placed{-5, 4, 40, 30};  // beyond the clip on the left and below
+  SDL_Surface* sdlPicture = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* sdlSource = SDL_CreateRGBSurfaceWithFormat(0, placed.w, placed.h, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(sdlPicture && sdlSource);
+  ASSERT_EQ(sdlPicture->pitch, kW * 4);
+  ASSERT_EQ(sdlSource->pitch, placed.w * 4);
+  SDL_SetSurfaceBlendMode(sdlSource, SDL_BLENDMODE_BLEND);
+  SDL_SetClipRect(sdlPicture, &clip);
+  const Pixel colours[] = {{200, 40, 90, 0}, {200, 40, 90, 1},  {12, 34, 56, 90}, {250, 250, 250, 200},
+                           {0, 0, 0, 128},   {99, 180, 7, 254}, {99, 180, 7, 255}};
+  for (const Pixel colour : colours) {
+    for (const int alphaMod : {255, 254, 200, 128, 1}) {
+      SCOPED_TRACE(testing::Message() << "colour " << int(colour.r) << "," << int(colour.g) << ","
+                                      << int(colour.b) << "," << int(colour.a) << " alpha mod " << alphaMod);
+      std::memcpy(sdlPicture->pixels, under.data(), under.size() * 4);
+      Pixel* source = static_cast<Pixel*>(sdlSource->pixels);
+      std::fill(source, source + static_cast<size_t>(placed.w) * placed.h, colour);
+      SDL_SetSurfaceAlphaMod(sdlSource, static_cast<uint8_t>(alphaMod));
+      SDL_Rect at = placed;
+      ASSERT_EQ(SDL_BlitSurface(sdlSource, nullptr, sdlPicture, &at), 0);
+
+      std::vector<Pixel> ours = under;
+      engine::BlitOneColour({ours.data(), kW, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}, placed.x,
+                            placed.y, placed.w, placed.h, colour, static_cast<uint8_t>(alphaMod));
+      const Pixel* sdl = static_cast<const Pixel*>(sdlPicture->pixels);
+      int differing = 0;
+      for (size_t i = 0; i < ours.size(); ++i) differing += !(ours[i] == sdl[i]);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+  SDL_FreeSurface(sdlSource);
+  SDL_FreeSurface(sdlPicture);
 }

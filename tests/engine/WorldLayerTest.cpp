@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -79,6 +81,37 @@ TEST_F(WorldLayerTest, ANearRedBoxHidesAFarBlueBoxWhicheverIsAddedFirst) {
     scene.Destroy(scene.Find("Red"));
     scene.Destroy(scene.Find("Blue"));
     scene.FlushDestroyed();
+  }
+}
+
+TEST_F(WorldLayerTest, SquaresOverOneAnotherDrawFarToNearAndEqualDepthsInTheOrderMade) {
+  // 10 and 64 steps of a float past it differ in the depth's lowest byte only; 3 and 300 in
+  // its highest.
+  const float tenAndABit = std::bit_cast<float>(std::bit_cast<uint32_t>(10.0f) + 64);
+  struct Case {
+    const char* name;
+    float firstZ, secondZ;  // the red square is made first, the blue one second
+    bool redShows;
+  };
+  const Case cases[] = {
+      {"near one made first, depths a low byte apart", 10.0f, tenAndABit, true},
+      {"far one made first, depths a low byte apart", tenAndABit, 10.0f, false},
+      {"depths far apart", 3.0f, 300.0f, true},
+      {"one depth: the later one on top", 10.0f, 10.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Sides in proportion to their distance, so each covers the same part of the picture.
+    engine::MeshRenderer& red =
+        AddMesh("Red", testmesh::Square({0, 0, -1}, {1, 0, 0}, c.firstZ * 0.2f, kRed), {0, 0, c.firstZ});
+    engine::MeshRenderer& blue =
+        AddMesh("Blue", testmesh::Square({0, 0, -1}, {1, 0, 0}, c.secondZ * 0.2f, kBlue), {0, 0, c.secondZ});
+    const Pixel centre = Draw().at(50, 50);
+    EXPECT_EQ(centre.r > 200, c.redShows);
+    EXPECT_EQ(centre.b > 200, !c.redShows);
+    engine.scene().Destroy(&red.gameObject());
+    engine.scene().Destroy(&blue.gameObject());
+    engine.scene().FlushDestroyed();
   }
 }
 
