@@ -139,7 +139,11 @@ struct Renderer::Impl {
   };
   std::vector<Stretched> stretched;
   int64_t stretchedPixels = 0;
-  std::vector<Pixel> readBack;  // a row of a stretched copy, read to see whether it is one colour
+  std::vector<Pixel> readBack;
+  FlatFillCache worldCache;  // the world over a clear
+  std::vector<FlatFillCache::Triangle>
+      worldTriangles;  // its triangles this picture, reused  // a row of a stretched copy, read to see
+                       // whether it is one colour
   uint64_t frame = 0;
   bool software = false;
   // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
@@ -778,7 +782,11 @@ void Renderer::FillFlatTriangles(std::span<const Vertex2D> vertices, std::span<c
   Impl& impl = *impl_;
   FillTarget target;
   const bool copied = impl.window != nullptr;
+  // Over a clear (which ignores a clip, so none is set) the world goes through the cache, which
+  // copies back the still part of the last picture.
+  std::optional<SDL_Color> clear;
   if (!copied) {
+    if (!SDL_RenderIsClipEnabled(impl.renderer)) clear = std::exchange(impl.pendingClear, std::nullopt);
     if (!impl.SurfaceTarget(target)) return;
   } else {
     const int w = width(), h = height();
@@ -810,18 +818,23 @@ void Renderer::FillFlatTriangles(std::span<const Vertex2D> vertices, std::span<c
     }
     // A clear covers the whole picture; no clip is set here.
     target = {static_cast<Pixel*>(pixels), pitch / 4, 0, 0, w, h};
-    const SDL_Color c = *impl.pendingClear;
-    FillTargetWith(target, {c.r, c.g, c.b, c.a});
-    impl.pendingClear.reset();
+    clear = std::exchange(impl.pendingClear, std::nullopt);
   }
   const int count = static_cast<int>(vertices.size());
+  std::vector<FlatFillCache::Triangle>& triangles = impl.worldTriangles;
+  triangles.clear();
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
     const SDL_Color color = ToSdl(vertices[a].color);
-    FillFlatTriangle(target, vertices[a].position, vertices[b].position, vertices[c].position,
-                     {color.r, color.g, color.b, color.a});
+    const Pixel flat{color.r, color.g, color.b, color.a};
+    if (clear) {
+      triangles.push_back({vertices[a].position, vertices[b].position, vertices[c].position, flat});
+    } else {
+      FillFlatTriangle(target, vertices[a].position, vertices[b].position, vertices[c].position, flat);
+    }
   }
+  if (clear) impl.worldCache.Fill(target, {clear->r, clear->g, clear->b, clear->a}, triangles);
   if (copied) {
     SDL_UnlockTexture(impl.frameTexture);
     SDL_RenderCopy(impl.renderer, impl.frameTexture, nullptr, nullptr);

@@ -276,6 +276,55 @@ void BlitOneColour(const FillTarget& t, int x, int y, int width, int height, Pix
   }
 }
 
+void FlatFillCache::Fill(const FillTarget& t, Pixel clear, std::span<const Triangle> triangles) {
+  const int width = t.x1 - t.x0, height = t.y1 - t.y0;
+  if (width <= 0 || height <= 0) return;
+  const auto same = [](const Triangle& x, const Triangle& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  const size_t common = static_cast<size_t>(
+      std::mismatch(triangles.begin(), triangles.end(), last_.begin(), last_.end(), same).first -
+      triangles.begin());
+  const auto copyRows = [&](bool keep) {
+    for (int y = 0; y < height; ++y) {
+      Pixel* picture = t.pixels + ptrdiff_t{t.y0 + y} * t.pitch + t.x0;
+      Pixel* kept = kept_.data() + ptrdiff_t{y} * width;
+      if (keep) {
+        std::memcpy(static_cast<void*>(kept), picture, size_t(width) * sizeof(Pixel));
+      } else {
+        std::memcpy(static_cast<void*>(picture), kept, size_t(width) * sizeof(Pixel));
+      }
+    }
+  };
+  const auto fill = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+      FillFlatTriangle(t, triangles[i].a, triangles[i].b, triangles[i].c, triangles[i].color);
+  };
+  // The kept picture serves while every picture since began with its triangles.
+  haveKept_ = haveKept_ && keptCount_ <= common && keptClear_ == clear && keptWidth_ == width &&
+              keptHeight_ == height;
+  size_t drawn = 0;
+  if (haveKept_) {
+    copyRows(false);
+    drawn = keptCount_;
+  } else {
+    FillTargetWith(t, clear);
+  }
+  fill(drawn, common);
+  // Kept again where the still part grew or was lost, when it is a good part of the picture's
+  // triangles: a copy costs about as much as a screen of fill.
+  constexpr size_t kFewest = 16;
+  if ((!haveKept_ || keptCount_ != common) && common >= kFewest && 4 * common >= triangles.size()) {
+    kept_.resize(size_t(width) * size_t(height));
+    copyRows(true);
+    haveKept_ = true;
+    keptCount_ = common;
+    keptClear_ = clear;
+    keptWidth_ = width;
+    keptHeight_ = height;
+  }
+  fill(common, triangles.size());
+  last_.assign(triangles.begin(), triangles.end());
+}
+
 void FillTargetWith(const FillTarget& t, Pixel color) {
   for (int y = t.y0; y < t.y1; ++y)
     FillSpan(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + t.x0, t.x1 - t.x0, color);

@@ -9,6 +9,10 @@
 #include "engine/base/Math.h"
 #include "engine/render/Image.h"
 
+#include <cstddef>
+#include <span>
+#include <vector>
+
 namespace engine {
 
 struct FillTarget {
@@ -49,6 +53,29 @@ void FillRectangle(const FillTarget& target, Vec2 from, Vec2 to, Pixel color);
 // otherwise. Kept to the target's clip.
 void BlitOneColour(const FillTarget& target, int x, int y, int width, int height, Pixel colour,
                    uint8_t alphaMod);
+
+// The world's flat triangles over a clear, keeping the picture as it stood after the leading
+// triangles the last picture began with too: a still scene behind a moving one (the garage's
+// room behind its turning car) is copied back, not filled again, frame after frame. The same
+// pixels as clearing and filling every triangle in order.
+class FlatFillCache {
+ public:
+  struct Triangle {
+    Vec2 a, b, c;
+    Pixel color;
+  };
+  // The target's whole picture (its clip must be all of it) set to `clear`, then `triangles`
+  // filled over it in order.
+  void Fill(const FillTarget& target, Pixel clear, std::span<const Triangle> triangles);
+
+ private:
+  std::vector<Triangle> last_;  // the last picture's triangles
+  std::vector<Pixel> kept_;     // the picture after its clear and its first keptCount_ triangles
+  size_t keptCount_ = 0;
+  bool haveKept_ = false;
+  Pixel keptClear_;
+  int keptWidth_ = 0, keptHeight_ = 0;
+};
 
 // Every pixel of the target's clip set to `color`.
 void FillTargetWith(const FillTarget& target, Pixel color);
