@@ -7,6 +7,10 @@
 #include <optional>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -85,7 +89,26 @@ void FillSpan(Pixel* row, int count, Pixel c) {
 template <bool kBy256>
 void KeepSpan(Pixel* row, int count, uint32_t keep, uint32_t addRb, uint32_t addGa) {
   constexpr uint32_t kLanes = 0x00FF00FF;
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, a channel to each 16-bit lane: the dimming under a panel is a whole
+  // screen of it every frame.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i keepLanes = _mm_set1_epi16(static_cast<int16_t>(keep));
+  const __m128i add = _mm_set1_epi32(static_cast<int>(addRb | (addGa << 8)));
+  const auto kept = [&](__m128i channels) {
+    const __m128i n = _mm_mullo_epi16(channels, keepLanes);
+    if constexpr (kBy256) return _mm_srli_epi16(n, 8);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8);
+  };
+  for (; i + 4 <= count; i += 4) {
+    void* at = row + i;
+    const __m128i d = _mm_loadu_si128(static_cast<const __m128i*>(at));
+    const __m128i low = kept(_mm_unpacklo_epi8(d, zero)), high = kept(_mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(static_cast<__m128i*>(at), _mm_add_epi8(_mm_packus_epi16(low, high), add));
+  }
+#endif
+  for (; i < count; ++i) {
     uint32_t word;
     std::memcpy(&word, static_cast<const void*>(row + i), 4);
     uint32_t rb = (word & kLanes) * keep, ga = ((word >> 8) & kLanes) * keep;

@@ -336,3 +336,67 @@ TEST(RendererFillTest, OneColourBlitLeavesThePixelsSdlsBlitLeaves) {
   SDL_FreeSurface(sdlSource);
   SDL_FreeSurface(sdlPicture);
 }
+
+// Picture after picture, the cache must leave what clearing and filling every triangle leaves,
+// whatever the picture held before (the last frame's widgets) and whichever part of the
+// triangles stayed the same: none, the leading ones, all of them, or all but the clear.
+TEST(RendererFillTest, FlatFillCacheLeavesWhatAFreshFillLeaves) {
+  using Triangle = engine::FlatFillCache::Triangle;
+  std::mt19937 random(11);
+  const auto coordinate = [&](int size) {
+    return static_cast<float>(random() % (size * 40)) / 20.0f - size * 0.5f;
+  };
+  const auto triangle = [&](int w, int h) {
+    const uint8_t alpha = random() % 4 == 0 ? 140 : 255;
+    return Triangle{{coordinate(w), coordinate(h)},
+                    {coordinate(w), coordinate(h)},
+                    {coordinate(w), coordinate(h)},
+                    {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                     static_cast<uint8_t>(random()), alpha}};
+  };
+  constexpr int kW = 48, kH = 40;
+  std::vector<Triangle> still;
+  for (int i = 0; i < 60; ++i) still.push_back(triangle(kW, kH));
+  std::vector<Triangle> moved = still;
+  for (size_t i = 50; i < moved.size(); ++i) moved[i] = triangle(kW, kH);
+  std::vector<Triangle> headMoved = moved;
+  headMoved[0] = triangle(kW, kH);
+  std::vector<Triangle> longer = headMoved;
+  longer.push_back(triangle(kW, kH));
+  const std::vector<Triangle> shorter(still.begin(), still.begin() + 30);
+  constexpr Pixel kClear{10, 20, 30, 255}, kOtherClear{200, 20, 30, 255};
+  struct Step {
+    const char* name;
+    const std::vector<Triangle>* triangles;
+    Pixel clear;
+    int width;
+  };
+  const Step steps[] = {
+      {"the first picture", &still, kClear, kW},
+      {"the same again", &still, kClear, kW},
+      {"the last ten moved", &moved, kClear, kW},
+      {"the same again after the move", &moved, kClear, kW},
+      {"the first moved", &headMoved, kClear, kW},
+      {"the same again", &headMoved, kClear, kW},
+      {"one more at the end", &longer, kClear, kW},
+      {"the first thirty only", &shorter, kClear, kW},
+      {"another clear", &shorter, kOtherClear, kW},
+      {"a narrower picture", &shorter, kOtherClear, kW - 7},
+      {"back to the first picture", &still, kClear, kW},
+  };
+  engine::FlatFillCache cache;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Canvas expected(step.width, kH);
+    engine::FillTargetWith(expected.Target(), step.clear);
+    for (const Triangle& t : *step.triangles)
+      engine::FillFlatTriangle(expected.Target(), t.a, t.b, t.c, t.color);
+    Canvas cached(step.width, kH);
+    for (Pixel& p : cached.pixels) p = {static_cast<uint8_t>(random()), 0, 0, static_cast<uint8_t>(random())};
+    cache.Fill(cached.Target(), step.clear, *step.triangles);
+    int differing = 0;
+    for (size_t i = 0; i < expected.pixels.size(); ++i)
+      differing += !(cached.pixels[i] == expected.pixels[i]);
+    EXPECT_EQ(differing, 0);
+  }
+}
