@@ -36,8 +36,14 @@ constexpr size_t kTextCacheBytes = size_t{16} << 20;
 constexpr int kIndexBits = 16;
 constexpr int kIndexMask = (1 << kIndexBits) - 1;
 
+// Rounded half away from zero as std::lround rounds (the same byte for every float), without
+// its call: every triangle and picture of a frame converts its colour. The fraction of a float
+// this small is exact.
 uint8_t ToByte(float channel) {
-  return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+  const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+  if (!(scaled >= 0.0f)) return 0;  // not a number
+  const int whole = static_cast<int>(scaled);
+  return static_cast<uint8_t>(whole + (scaled - static_cast<float>(whole) >= 0.5f));
 }
 
 bool IsOpaque(const Image& image) {
