@@ -145,11 +145,10 @@ struct Renderer::Impl {
   };
   std::vector<Stretched> stretched;
   int64_t stretchedPixels = 0;
-  std::vector<Pixel> readBack;
-  FlatFillCache worldCache;  // the world over a clear
-  std::vector<FlatFillCache::Triangle>
-      worldTriangles;  // its triangles this picture, reused  // a row of a stretched copy, read to see
-                       // whether it is one colour
+  std::vector<Pixel> readBack;  // a row of a stretched copy, read to see whether it is one colour
+  // The world over a clear, and its triangles this picture (a buffer kept between pictures).
+  FlatFillCache worldCache;
+  std::vector<FlatFillCache::Triangle> worldTriangles;
   uint64_t frame = 0;
   bool software = false;
   // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
