@@ -139,13 +139,16 @@ struct Renderer::Impl {
     uint32_t colour;  // the tint's red, green and blue, baked in; its alpha is applied per draw
     SDL_Texture* texture;
     uint64_t lastUsed;
-    // Offscreen, when every pixel is the same (a screen's dimming stretched from a few texels):
-    // drawn by our own blend, SDL's costs milliseconds a screen.
-    std::optional<Pixel> oneColour;
+    // Offscreen, when each row is one colour, or each column (a screen's dimming and its edges,
+    // stretched from a few texels): those colours, a row's or a column's each, drawn by our own
+    // blend; SDL's modulated one costs milliseconds a screen. Empty otherwise.
+    std::vector<Pixel> lineColours;
+    bool colourPerRow = true;  // else per column
   };
   std::vector<Stretched> stretched;
   int64_t stretchedPixels = 0;
-  std::vector<Pixel> readBack;  // a row of a stretched copy, read to see whether it is one colour
+  // Rows of a stretched copy, read to see whether it is one colour a row or a column.
+  std::vector<Pixel> readBack, firstRow;
   // The world over a clear, and its triangles this picture (a buffer kept between pictures).
   FlatFillCache worldCache;
   std::vector<FlatFillCache::Triangle> worldTriangles;
@@ -350,28 +353,44 @@ struct Renderer::Impl {
     SDL_SetTextureAlphaMod(slot.texture, 255);
     SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, slot.texture, &src, nullptr);
-    const std::optional<Pixel> one = surface ? TargetColour(width, height) : std::nullopt;
+    Stretched made{id, src, width, height, colour, texture, frame, {}, true};
+    if (surface) ReadLineColours(made);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    stretched.push_back({id, src, width, height, colour, texture, frame, one});
+    stretched.push_back(std::move(made));
     stretchedPixels += int64_t{width} * height;
     return &stretched.back();
   }
 
-  // The colour every pixel of the render target (width x height) has, if they all have one.
-  std::optional<Pixel> TargetColour(int width, int height) {
+  // The copy's colours a row or a column at a time, read from the render target, when each row
+  // is one colour or every row the same; none otherwise.
+  void ReadLineColours(Stretched& copy) {
+    const int width = copy.width, height = copy.height;
     readBack.resize(static_cast<size_t>(width));
-    std::optional<Pixel> first;
-    for (int y = 0; y < height; ++y) {
-      const SDL_Rect row{0, y, width, 1};
-      if (SDL_RenderReadPixels(renderer, &row, SDL_PIXELFORMAT_RGBA32, readBack.data(), width * 4) != 0)
-        return std::nullopt;
-      if (!first) first = readBack.front();
-      if (!std::all_of(readBack.begin(), readBack.end(), [&](const Pixel& p) { return p == *first; }))
-        return std::nullopt;
+    firstRow.resize(static_cast<size_t>(width));
+    std::vector<Pixel>& rows = copy.lineColours;
+    bool eachRowOneColour = true, everyRowTheSame = true;
+    for (int y = 0; y < height && (eachRowOneColour || everyRowTheSame); ++y) {
+      std::vector<Pixel>& row = y == 0 ? firstRow : readBack;
+      const SDL_Rect line{0, y, width, 1};
+      if (SDL_RenderReadPixels(renderer, &line, SDL_PIXELFORMAT_RGBA32, row.data(), width * 4) != 0) {
+        rows.clear();
+        return;
+      }
+      const Pixel first = row.front();
+      eachRowOneColour =
+          eachRowOneColour && std::all_of(row.begin(), row.end(), [first](Pixel p) { return p == first; });
+      if (eachRowOneColour) rows.push_back(first);
+      everyRowTheSame = everyRowTheSame && (y == 0 || row == firstRow);
     }
-    return first;
+    if (eachRowOneColour) return;
+    copy.colourPerRow = false;
+    if (everyRowTheSame) {
+      rows = firstRow;
+    } else {
+      rows.clear();
+    }
   }
 
   void Destroy(TextureId id) {
@@ -590,8 +609,16 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
     if (const Impl::Stretched* copy =
             impl_->StretchedCopy(texture, *slot, whole, int(dst.w), int(dst.h), c)) {
       FillTarget picture;
-      if (copy->oneColour && impl_->SurfaceTarget(picture)) {
-        BlitOneColour(picture, int(dst.x), int(dst.y), int(dst.w), int(dst.h), *copy->oneColour, c.a);
+      if (!copy->lineColours.empty() && impl_->SurfaceTarget(picture)) {
+        const int x = int(dst.x), y = int(dst.y);
+        for (size_t i = 0; i < copy->lineColours.size(); ++i) {
+          const int line = static_cast<int>(i);
+          if (copy->colourPerRow) {
+            BlitOneColour(picture, x, y + line, copy->width, 1, copy->lineColours[i], c.a);
+          } else {
+            BlitOneColour(picture, x + line, y, 1, copy->height, copy->lineColours[i], c.a);
+          }
+        }
         return;
       }
       SDL_SetTextureColorMod(copy->texture, 255, 255, 255);

@@ -7,6 +7,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -377,4 +380,108 @@ TEST_F(RendererTest, TexturesFilledAtOnceGetTheirOwnPixelsOrNoneIsKept) {
   const std::vector<engine::TextureId> none = renderer->CreateTextures(
       sizes, [&](size_t index, Pixel* pixels) { return index != 1 && fillAll(index, pixels); });
   EXPECT_TRUE(none.empty());
+}
+
+namespace {
+
+// The old way, in SDL alone: the picture stretched once into a target texture, tinted, then
+// copied over `under` blended with the tint's alpha. What the offscreen renderer must still leave.
+Image SdlStretchedCopy(const Image& under, const Image& picture, SDL_Rect dst, SDL_Color tint) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, under.width(), under.height(), 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  Image out(under.width(), under.height());
+  if (sdl) {
+    for (int y = 0; y < under.height(); ++y) {
+      std::memcpy(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, &under.at(0, y),
+                  under.width() * 4);
+    }
+    SDL_Texture* source = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                            picture.width(), picture.height());
+    SDL_Texture* copy =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, dst.w, dst.h);
+    SDL_UpdateTexture(source, nullptr, picture.data(), picture.width() * 4);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(sdl, copy);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
+    SDL_RenderClear(sdl);
+    SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl, source, nullptr, nullptr);
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_SetTextureAlphaMod(copy, tint.a);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(sdl, copy, nullptr, &dst);
+    SDL_RenderFlush(sdl);
+    for (int y = 0; y < under.height(); ++y) {
+      std::memcpy(&out.at(0, y), static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch,
+                  under.width() * 4);
+    }
+    SDL_DestroyTexture(copy);
+    SDL_DestroyTexture(source);
+    SDL_DestroyRenderer(sdl);
+  }
+  SDL_FreeSurface(surface);
+  return out;
+}
+
+}  // namespace
+
+// Stretched pictures of one colour, of one colour a row or a column, and of neither, tinted or
+// not, see-through or not, over a picture of many colours: the same pixels as SDL's own copy.
+TEST_F(RendererTest, StretchedPicturesLeaveWhatSdlsStretchedCopyLeaves) {
+  const auto picture = [](int w, int h, auto colourAt) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) image.at(x, y) = colourAt(x, y);
+    }
+    return image;
+  };
+  struct Case {
+    const char* name;
+    Image image;
+  };
+  const Case cases[] = {
+      {"one colour", picture(4, 4,
+                             [](int, int) {
+                               return Pixel{20, 30, 40, 120};
+                             })},
+      {"a colour a row", picture(4, 6,
+                                 [](int, int y) {
+                                   return Pixel{uint8_t(40 * y), 90, 200, uint8_t(50 + 30 * y)};
+                                 })},
+      {"a colour a column", picture(6, 4,
+                                    [](int x, int) {
+                                      return Pixel{200, uint8_t(40 * x), 9, uint8_t(250 - 40 * x)};
+                                    })},
+      {"neither", picture(5, 5,
+                          [](int x, int y) {
+                            return Pixel{uint8_t(50 * x), uint8_t(50 * y), 77, uint8_t(40 * (x + y))};
+                          })},
+  };
+  Image under(120, 80);
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 120; ++x) under.at(x, y) = {uint8_t(x * 2), uint8_t(y * 3), uint8_t(x + y), 255};
+  }
+  const engine::TextureId background = renderer->CreateTexture(under);
+  for (const Case& c : cases) {
+    for (const Color tint : {Color{1, 1, 1, 1}, Color{1, 1, 1, 0.5f}, Color{0.5f, 1, 0.25f, 0.8f}}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", tint alpha " << tint.a << " red " << tint.r);
+      const engine::TextureId texture = renderer->CreateTexture(c.image);
+      renderer->Clear({0, 0, 0, 1});
+      renderer->DrawImage(background, {}, {0, 0, 120, 80}, {1, 1, 1, 1});
+      renderer->DrawImage(texture, {}, {-7, 5, 90, 60}, tint);
+      renderer->Present();
+      const Image ours = renderer->ReadPixels();
+      const auto byte = [](float f) { return static_cast<uint8_t>(std::lround(f * 255)); };
+      const Image sdl = SdlStretchedCopy(under, c.image, {-7, 5, 90, 60},
+                                         {byte(tint.r), byte(tint.g), byte(tint.b), byte(tint.a)});
+      int differing = 0;
+      for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 120; ++x) differing += !(ours.at(x, y) == sdl.at(x, y));
+      }
+      EXPECT_EQ(differing, 0);
+      renderer->DestroyTexture(texture);
+    }
+  }
 }
