@@ -256,10 +256,11 @@ struct Renderer::Impl {
     SDL_UnlockTexture(slot.texture);
     FillTarget target;
     if (!one || !SurfaceTarget(target)) return one.has_value();
-    const auto times = [](Uint8 a, Uint8 b) { return static_cast<uint8_t>((a * b + 127) / 255); };
-    FillRectangle(
-        target, {dst.x, dst.y}, {dst.x + dst.w, dst.y + dst.h},
-        {times(one->r, tint.r), times(one->g, tint.g), times(one->b, tint.b), times(one->a, tint.a)});
+    // As SDL's stretched copy would leave it: the colour modulated (rounded down), then blended
+    // with the tint's alpha by SDL's own arithmetic. The stretch is at whole pixels.
+    const auto times = [](Uint8 a, Uint8 b) { return static_cast<uint8_t>(a * b / 255); };
+    BlitOneColour(target, int(dst.x), int(dst.y), int(dst.w), int(dst.h),
+                  {times(one->r, tint.r), times(one->g, tint.g), times(one->b, tint.b), one->a}, tint.a);
     return true;
   }
 
