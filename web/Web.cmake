@@ -29,6 +29,7 @@ endfunction()
 
 gearyard_web_library(PkgConfig::SDL2 SDL2 libSDL2.a)
 gearyard_web_library(PkgConfig::SDL2_TTF SDL2 libSDL2_ttf.a libfreetype.a)
+gearyard_web_library(PkgConfig::FREETYPE freetype2 libfreetype.a)
 gearyard_web_library(PkgConfig::SDL2_IMAGE SDL2 libSDL2_image.a libpng16.a libz.a)
 gearyard_web_library(PkgConfig::SDL2_MIXER SDL2 libSDL2_mixer.a)
 gearyard_web_library(PkgConfig::BULLET bullet libBulletDynamics.a libBulletCollision.a libLinearMath.a)

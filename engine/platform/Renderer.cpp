@@ -1,14 +1,13 @@
 #include "engine/platform/Renderer.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/FontFace.h"
+#include "engine/platform/TextPainter.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RendererFill.h"
 #include "engine/render/TextCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -33,6 +32,13 @@ constexpr size_t kTextCacheSize = 256;
 // And however large they are, no more texture memory than this: several screens' labels even at
 // the largest picture size, so a frame's own texts are never pushed out while it draws them.
 constexpr size_t kTextCacheBytes = size_t{16} << 20;
+// Texts live side by side in pages of this size, so a new text takes room in a page instead of a
+// texture of its own; a page none of the last frames drew from is emptied for new ones.
+constexpr int kTextPageWidth = 1024;
+constexpr int kTextPageHeight = 256;
+constexpr size_t kMostTextPages = 16;
+// Transparent pixels around each text in a page, so a stretched text never blends its neighbour's.
+constexpr int kTextMargin = 1;
 constexpr int kIndexBits = 16;
 constexpr int kIndexMask = (1 << kIndexBits) - 1;
 
@@ -57,11 +63,6 @@ SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte
 uint32_t Pack(Color c) {
   const SDL_Color s = ToSdl(c);
   return (uint32_t{s.r} << 24) | (uint32_t{s.g} << 16) | (uint32_t{s.b} << 8) | s.a;
-}
-
-SDL_Color Unpack(uint32_t rgba) {
-  return {static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16), static_cast<uint8_t>(rgba >> 8),
-          static_cast<uint8_t>(rgba)};
 }
 
 // SDL clears every new picture, so each 4 KB page of an art page faults on its first touch:
@@ -117,6 +118,17 @@ struct Renderer::Impl {
     uint16_t generation = 0;
     int width = 0, height = 0;
     bool opaque = false;  // every pixel fully covered: drawn without blending when untinted
+    bool argb = false;    // a text: ARGB8888 texels, which our own fill does not read
+    // A text in a page shows the width x height at (left, top) of the page's texture, which is
+    // not its own.
+    int page = -1;
+    int left = 0, top = 0;
+    int textureWidth = 0, textureHeight = 0;
+  };
+  struct TextPage {
+    SDL_Texture* texture = nullptr;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;  // the row being filled, left to right
+    uint64_t lastUsed = 0;
   };
   SDL_Renderer* renderer = nullptr;
   SDL_Window* window = nullptr;    // not owned; null offscreen
@@ -157,18 +169,17 @@ struct Renderer::Impl {
   // A clear waits for the next drawing, so clears in a row (the frame's, then a camera's) cost one.
   std::optional<SDL_Color> pendingClear;
   TextCache textCache{kTextCacheSize, kTextCacheBytes};
-  std::unique_ptr<FontFace> font;  // one face for every size and outline
-  bool ttfReady = false;
+  std::unique_ptr<TextPainter> text;  // one face for every size and outline
+  std::vector<TextPage> textPages;
 
   ~Impl() {
     textCache.Clear([this](TextureId id) { Destroy(id); });
     DropStretched([](const Stretched&) { return true; });
     if (frameTexture) SDL_DestroyTexture(frameTexture);
     for (Slot& s : slots) {
-      if (s.texture) SDL_DestroyTexture(s.texture);
+      if (s.texture && s.page < 0) SDL_DestroyTexture(s.texture);
     }
-    font.reset();  // before SDL_ttf goes
-    if (ttfReady) TTF_Quit();
+    for (TextPage& page : textPages) SDL_DestroyTexture(page.texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
@@ -176,13 +187,12 @@ struct Renderer::Impl {
   // Without a font the game still runs; its texts are just not drawn.
   void Init() {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    ttfReady = TTF_Init() == 0;
-    if (!ttfReady) {
-      LogError(std::string("Renderer: text is off, SDL_ttf failed: ") + TTF_GetError());
-      return;
-    }
-    font = std::make_unique<FontFace>(FontFace::FindFile());
-    if (!font->hasFile()) {
+    // Room for every texture the game makes, so handing ids out and back never allocates.
+    slots.reserve(4096);
+    freeSlots.reserve(4096);
+    textPages.reserve(kMostTextPages);
+    text = std::make_unique<TextPainter>(FontFace::FindFile());
+    if (!text->font().hasFile()) {
       LogError("Renderer: text is off, no Noto CJK font found (install fonts-noto-cjk or set GEARYARD_FONT)");
     }
   }
@@ -215,7 +225,7 @@ struct Renderer::Impl {
   // Textured triangles in one colour filled by our own fill into the offscreen picture; false
   // when they are not for it (a window, a texture it cannot read, colours that vary).
   bool FillTextured(const Slot& slot, std::span<const Vertex2D> vertices, std::span<const int> indices) {
-    if (!surface) return false;
+    if (!surface || slot.argb) return false;
     const Color first = vertices.front().color;
     for (const Vertex2D& v : vertices) {
       if (v.color.r != first.r || v.color.g != first.g || v.color.b != first.b || v.color.a != first.a)
@@ -293,9 +303,11 @@ struct Renderer::Impl {
       return 0;
     }
     Slot& s = slots[index];
-    s.texture = texture;
+    s = {texture, s.generation};
     s.opaque = opaque;
     SDL_QueryTexture(texture, nullptr, nullptr, &s.width, &s.height);
+    s.textureWidth = s.width;
+    s.textureHeight = s.height;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     // Generation 0 is never handed out, so a stale or zero id never matches a live slot.
@@ -398,27 +410,95 @@ struct Renderer::Impl {
     Slot* s = Find(id);
     if (!s) return;
     DropStretched([id](const Stretched& e) { return e.source == id; });
-    SDL_DestroyTexture(s->texture);
+    if (s->page < 0) SDL_DestroyTexture(s->texture);
     s->texture = nullptr;
+    s->page = -1;
     freeSlots.push_back(static_cast<int>(s - slots.data()));
   }
 
-  SDL_Surface* RenderText(const TextRequest& r, const std::string& utf8) {
-    TTF_Font* fill = font ? font->At(r.pixelSize, 0) : nullptr;
-    if (!fill) return nullptr;
-    SDL_Surface* text = TTF_RenderUTF8_Blended(fill, utf8.c_str(), Unpack(r.color));
-    if (!text || r.outlinePixels <= 0) return text;
-    // The same face, its outline switched on.
-    TTF_Font* outlined = font->At(r.pixelSize, r.outlinePixels);
-    SDL_Surface* back =
-        outlined ? TTF_RenderUTF8_Blended(outlined, utf8.c_str(), Unpack(r.outlineColor)) : nullptr;
-    if (!back) return text;
-    // The outlined glyphs are `outline` pixels larger on every side; the fill goes on top.
-    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
-    SDL_Rect at{r.outlinePixels, r.outlinePixels, text->w, text->h};
-    SDL_BlitSurface(text, nullptr, back, &at);
-    SDL_FreeSurface(text);
-    return back;
+  // Room for a w x h text in a page: its page and place, or -1 when there is none. Full pages
+  // are emptied (their texts dropped) once no recent frame drew from them; a new page is made
+  // only while every page is in use.
+  int TextRoom(int w, int h, int& x, int& y) {
+    if (w > kTextPageWidth || h > kTextPageHeight) return -1;
+    const auto fits = [&](TextPage& page) {
+      if (page.shelfX + w > kTextPageWidth) {
+        page.shelfY += page.shelfHeight;
+        page.shelfX = page.shelfHeight = 0;
+      }
+      if (page.shelfY + h > kTextPageHeight) return false;
+      x = page.shelfX;
+      y = page.shelfY;
+      page.shelfX += w;
+      page.shelfHeight = std::max(page.shelfHeight, h);
+      return true;
+    };
+    // Only the newest rows are open: a page fills from the top and is emptied as a whole.
+    for (size_t p = 0; p < textPages.size(); ++p) {
+      if (textPages[p].shelfY + h <= kTextPageHeight && fits(textPages[p])) return static_cast<int>(p);
+    }
+    int stale = -1;
+    for (size_t p = 0; p < textPages.size(); ++p) {
+      if (frame - textPages[p].lastUsed >= 2 &&
+          (stale < 0 || textPages[p].lastUsed < textPages[stale].lastUsed))
+        stale = static_cast<int>(p);
+    }
+    if (stale < 0 && textPages.size() < kMostTextPages) {
+      SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                               kTextPageWidth, kTextPageHeight);
+      if (!texture) return -1;
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+      textPages.push_back({texture});
+      stale = static_cast<int>(textPages.size()) - 1;
+    }
+    if (stale < 0) return -1;
+    textCache.RemoveIf([&](TextureId id) { return Find(id) && Find(id)->page == stale; },
+                       [this](TextureId id) { Destroy(id); });
+    TextPage& page = textPages[stale];
+    page.shelfX = page.shelfY = page.shelfHeight = 0;
+    return fits(page) ? stale : -1;
+  }
+
+  // The painted text as a texture: in a page where there is room, else one of its own.
+  TextureId AdoptText(const TextPicture& picture) {
+    const int margin = picture.margin;
+    int x = 0, y = 0;
+    const int page = TextRoom(picture.width + 2 * margin, picture.height + 2 * margin, x, y);
+    if (page < 0) {
+      SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                               picture.width, picture.height);
+      if (!texture) return 0;
+      SDL_UpdateTexture(texture, nullptr, picture.pixels + margin * picture.pitch + margin,
+                        picture.pitch * 4);
+      const TextureId id = Adopt(texture);
+      if (Slot* s = Find(id)) s->argb = true;
+      return id;
+    }
+    TextPage& into = textPages[page];
+    const SDL_Rect area{x, y, picture.width + 2 * margin, picture.height + 2 * margin};
+    SDL_UpdateTexture(into.texture, &area, picture.pixels, picture.pitch * 4);
+    into.lastUsed = frame;
+    int index;
+    if (!freeSlots.empty()) {
+      index = freeSlots.back();
+      freeSlots.pop_back();
+    } else if (slots.size() < kIndexMask) {
+      index = static_cast<int>(slots.size());
+      slots.emplace_back();
+    } else {
+      return 0;
+    }
+    Slot& s = slots[index];
+    s = {into.texture, s.generation, picture.width, picture.height};
+    s.argb = true;
+    s.page = page;
+    s.left = x + margin;
+    s.top = y + margin;
+    s.textureWidth = kTextPageWidth;
+    s.textureHeight = kTextPageHeight;
+    if (++s.generation >= 0x7FFF) s.generation = 1;
+    return (static_cast<int>(s.generation) << kIndexBits) | (index + 1);
   }
 };
 
@@ -557,7 +637,7 @@ std::vector<TextureId> Renderer::CreateTextures(
 
 void Renderer::UpdateTexture(TextureId texture, const Image& image) {
   Impl::Slot* slot = impl_->Find(texture);
-  if (!slot || image.empty()) return;
+  if (!slot || slot->page >= 0 || image.empty()) return;
   impl_->DropStretched([texture](const Impl::Stretched& e) { return e.source == texture; });
   if (slot->width != image.width() || slot->height != image.height()) {
     SDL_Texture* resized = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, impl_->TextureAccess(),
@@ -565,8 +645,8 @@ void Renderer::UpdateTexture(TextureId texture, const Image& image) {
     if (!resized) return;
     SDL_DestroyTexture(slot->texture);
     slot->texture = resized;
-    slot->width = image.width();
-    slot->height = image.height();
+    slot->width = slot->textureWidth = image.width();
+    slot->height = slot->textureHeight = image.height();
     SDL_SetTextureBlendMode(resized, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(resized, SDL_ScaleModeLinear);
   }
@@ -594,12 +674,16 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
   // Blending costs the software renderer a third more per pixel; an opaque picture needs none.
   SDL_SetTextureBlendMode(slot->texture,
                           slot->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  const SDL_Rect source{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
-                        static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+  const bool partOf = src.w > 0 && src.h > 0;
+  // A text in a page is its part of the page.
+  const SDL_Rect whole =
+      partOf ? SDL_Rect{static_cast<int>(std::lround(src.x)) + slot->left,
+                        static_cast<int>(std::lround(src.y)) + slot->top,
+                        static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))}
+             : SDL_Rect{slot->left, slot->top, slot->width, slot->height};
   const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
-  const SDL_Rect* sourcePtr = src.w > 0 && src.h > 0 ? &source : nullptr;
+  const SDL_Rect* sourcePtr = partOf || slot->page >= 0 ? &whole : nullptr;
   // An upright stretch at whole pixels, on the software renderer: from the stretched copy.
-  const SDL_Rect whole = sourcePtr ? source : SDL_Rect{0, 0, slot->width, slot->height};
   const bool onWholePixels = dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
                              dst.w == std::floor(dst.w) && dst.h == std::floor(dst.h);
   const bool stretchedDraw = impl_->software && rotationDegrees == 0.0f && onWholePixels && whole.w > 0 &&
@@ -772,11 +856,16 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
                              std::span<const int> indices) {
   if (vertices.empty()) return;
   SDL_Texture* sdlTexture = nullptr;
+  // Texture coordinates over the slot's part of its texture (all of it but for texts in a page).
+  Vec2 uvScale{1, 1}, uvOffset{0, 0}, texels{0, 0};
   if (texture != 0) {
     const Impl::Slot* slot = impl_->Find(texture);
     if (!slot) return;
     if (impl_->FillTextured(*slot, vertices, indices)) return;
     sdlTexture = slot->texture;
+    texels = {static_cast<float>(slot->textureWidth), static_cast<float>(slot->textureHeight)};
+    uvScale = {slot->width / texels.x, slot->height / texels.y};
+    uvOffset = {slot->left / texels.x, slot->top / texels.y};
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
     SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
@@ -790,7 +879,9 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
   bool opaque = true;
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex2D& v = vertices[i];
-    out[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    out[i] = {{v.position.x, v.position.y},
+              ToSdl(v.color),
+              {uvOffset.x + v.uv.x * uvScale.x, uvOffset.y + v.uv.y * uvScale.y}};
     opaque = opaque && out[i].color.a == 255;
   }
   ClipToPicture(out, indices, static_cast<float>(width()), static_cast<float>(height()), impl_->clipped);
@@ -798,7 +889,7 @@ void Renderer::DrawTriangles(TextureId texture, std::span<const Vertex2D> vertic
   if (drawn.empty()) return;
   // Only textured triangles overflow inside the picture; plain colour ones go as they are.
   if (sdlTexture) {
-    CutLargeTriangles(out, drawn, TextureSize(texture), impl_->indices);
+    CutLargeTriangles(out, drawn, texels, impl_->indices);
     drawn = impl_->indices;
   }
   // Blending makes the software renderer go through a scratch picture per triangle; opaque
@@ -904,20 +995,22 @@ void Renderer::SetClip(std::optional<RectF> clip) {
 
 TextureId Renderer::TextTexture(const std::string& utf8, int pixelSize, Color color, int outlinePixels,
                                 Color outline) {
-  if (utf8.empty() || pixelSize <= 0) return 0;
+  if (utf8.empty() || pixelSize <= 0 || !impl_->text) return 0;
   const TextRequest request{utf8, pixelSize, Pack(color), std::max(0, outlinePixels),
                             outlinePixels > 0 ? Pack(outline) : 0u};
-  if (TextureId cached = impl_->textCache.Find(request)) return cached;
-
-  SDL_Surface* surface = impl_->RenderText(request, utf8);
-  if (!surface) return 0;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, surface);
-  SDL_FreeSurface(surface);
-  if (!texture) return 0;
-  const TextureId id = impl_->Adopt(texture);
+  if (TextureId cached = impl_->textCache.Find(request)) {
+    if (const Impl::Slot* slot = impl_->Find(cached); slot && slot->page >= 0)
+      impl_->textPages[slot->page].lastUsed = impl_->frame;
+    return cached;
+  }
+  TextPicture picture;
+  if (!impl_->text->Paint(utf8, request.pixelSize, request.color, request.outlinePixels, request.outlineColor,
+                          kTextMargin, picture))
+    return 0;
+  const TextureId id = impl_->AdoptText(picture);
   if (id != 0) {
-    const Vec2 size = TextureSize(id);
-    impl_->Destroy(impl_->textCache.Insert(request, id, static_cast<size_t>(size.x * size.y) * 4));
+    const size_t bytes = static_cast<size_t>(picture.width) * picture.height * 4;
+    impl_->Destroy(impl_->textCache.Insert(request, id, bytes));
     while (const TextureId old = impl_->textCache.TakeOverBudget()) impl_->Destroy(old);
   }
   return id;
