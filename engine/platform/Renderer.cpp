@@ -60,6 +60,59 @@ bool IsOpaque(const Image& image) {
 
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
+// The w x h texels at `from` (ARGB8888, `pitch` a row) stretched over `to`, each pixel sampled
+// between its four nearest texels, times `tint`, over what is there.
+void StretchArgb(const FillTarget& target, const uint32_t* texels, int pitch, const SDL_Rect& from,
+                 const SDL_FRect& to, SDL_Color tint) {
+  const int x0 = std::max(target.x0, static_cast<int>(to.x)),
+            x1 = std::min(target.x1, static_cast<int>(to.x + to.w));
+  const int y0 = std::max(target.y0, static_cast<int>(to.y)),
+            y1 = std::min(target.y1, static_cast<int>(to.y + to.h));
+  const float stepX = from.w / to.w, stepY = from.h / to.h;
+  const float alpha = tint.a / 255.0f;
+  const float red = alpha * tint.r / 255.0f, green = alpha * tint.g / 255.0f, blue = alpha * tint.b / 255.0f;
+  const auto at = [](float p, int size, int& low, int& high) {
+    p = std::clamp(p, 0.0f, static_cast<float>(size - 1));
+    low = static_cast<int>(p);
+    high = std::min(low + 1, size - 1);
+    return p - static_cast<float>(low);
+  };
+  for (int y = y0; y < y1; ++y) {
+    int top, bottom;
+    const float fy = at((static_cast<float>(y) + 0.5f - to.y) * stepY - 0.5f, from.h, top, bottom);
+    const uint32_t* rows[2] = {texels + (from.y + top) * pitch + from.x,
+                               texels + (from.y + bottom) * pitch + from.x};
+    Pixel* out = target.pixels + static_cast<ptrdiff_t>(y) * target.pitch;
+    for (int x = x0; x < x1; ++x) {
+      int left, right;
+      const float fx = at((static_cast<float>(x) + 0.5f - to.x) * stepX - 0.5f, from.w, left, right);
+      // Mixed with their colours weighted by their alpha, so a see-through texel adds no colour.
+      float a = 0, r = 0, g = 0, b = 0;
+      const auto add = [&](uint32_t texel, float weight) {
+        const float w = weight * static_cast<float>(texel >> 24);
+        a += w;
+        r += w * static_cast<float>((texel >> 16) & 0xFF);
+        g += w * static_cast<float>((texel >> 8) & 0xFF);
+        b += w * static_cast<float>(texel & 0xFF);
+      };
+      add(rows[0][left], (1 - fx) * (1 - fy));
+      add(rows[0][right], fx * (1 - fy));
+      add(rows[1][left], (1 - fx) * fy);
+      add(rows[1][right], fx * fy);
+      const float cover = a * alpha / 255.0f;
+      if (cover <= 0) continue;
+      Pixel& p = out[x];
+      const float keep = 1.0f - cover;
+      const auto mix = [&](uint8_t was, float premultiplied, float tintTimesAlpha) {
+        return static_cast<uint8_t>(
+            std::lround(std::min(255.0f, premultiplied * tintTimesAlpha / 255.0f + was * keep)));
+      };
+      p = {mix(p.r, r, red), mix(p.g, g, green), mix(p.b, b, blue),
+           static_cast<uint8_t>(std::lround(std::min(255.0f, cover * 255.0f + p.a * keep)))};
+    }
+  }
+}
+
 uint32_t Pack(Color c) {
   const SDL_Color s = ToSdl(c);
   return (uint32_t{s.r} << 24) | (uint32_t{s.g} << 16) | (uint32_t{s.b} << 8) | s.a;
@@ -274,6 +327,20 @@ struct Renderer::Impl {
     return true;
   }
 
+  // A text of a page blended straight into the offscreen picture (stretched or not): SDL
+  // stretches through a copy made for each new size, and a changing text that pops (a counter)
+  // meets new sizes every frame. False when it can't be (in a window).
+  bool StretchText(const Slot& slot, const SDL_Rect& from, const SDL_FRect& to, SDL_Color tint) {
+    void* texels = nullptr;
+    int pitch = 0;
+    if (!surface || slot.page < 0 || SDL_LockTexture(slot.texture, nullptr, &texels, &pitch) != 0)
+      return false;
+    if (FillTarget target; SurfaceTarget(target))
+      StretchArgb(target, static_cast<const uint32_t*>(texels), pitch / 4, from, to, tint);
+    SDL_UnlockTexture(slot.texture);
+    return true;
+  }
+
   void FlushClear() {
     if (!pendingClear) return;
     SDL_SetRenderDrawColor(renderer, pendingClear->r, pendingClear->g, pendingClear->b, pendingClear->a);
@@ -444,7 +511,7 @@ struct Renderer::Impl {
         stale = static_cast<int>(p);
     }
     if (stale < 0 && textPages.size() < kMostTextPages) {
-      SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+      SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, TextureAccess(),
                                                kTextPageWidth, kTextPageHeight);
       if (!texture) return -1;
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -689,6 +756,12 @@ void Renderer::DrawImage(TextureId texture, RectF src, RectF dst, Color tint, fl
   const bool stretchedDraw = impl_->software && rotationDegrees == 0.0f && onWholePixels && whole.w > 0 &&
                              whole.h > 0 && (int(dst.w) != whole.w || int(dst.h) != whole.h) &&
                              !(slot->opaque && c.a == 255);
+  // Texts share a page, and SDL maps a picture's blit again (an allocation) whenever its tint
+  // changes between two draws: offscreen, a text tinted, see-through or stretched is blended by
+  // us (a plain one stays SDL's copy, as it always was).
+  const bool plainCopy = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && !stretchedDraw;
+  if (!plainCopy && rotationDegrees == 0.0f && onWholePixels && impl_->StretchText(*slot, whole, target, c))
+    return;
   if (stretchedDraw && impl_->FillOneColour(*slot, whole, target, c)) return;
   if (stretchedDraw) {
     if (const Impl::Stretched* copy =
