@@ -113,6 +113,37 @@ void StretchArgb(const FillTarget& target, const uint32_t* texels, int pitch, co
   }
 }
 
+// The w x h texels at `from` (ARGB8888) copied to (x, y), times `tint`, over what is there: in
+// the integer steps of SDL's own blit, so a text looks exactly as SDL drew it.
+void BlendArgb(const FillTarget& target, const uint32_t* texels, int pitch, const SDL_Rect& from, int x, int y,
+               SDL_Color tint) {
+  const bool colour = (tint.r & tint.g & tint.b) != 255;
+  const int x0 = std::max(target.x0, x), x1 = std::min(target.x1, x + from.w);
+  const int y0 = std::max(target.y0, y), y1 = std::min(target.y1, y + from.h);
+  for (int row = y0; row < y1; ++row) {
+    const uint32_t* in = texels + (from.y + row - y) * pitch + from.x - x;
+    Pixel* out = target.pixels + static_cast<ptrdiff_t>(row) * target.pitch;
+    for (int col = x0; col < x1; ++col) {
+      const uint32_t texel = in[col];
+      uint32_t a = texel >> 24, r = (texel >> 16) & 0xFF, g = (texel >> 8) & 0xFF, b = texel & 0xFF;
+      if (colour) {
+        r = r * tint.r / 255;
+        g = g * tint.g / 255;
+        b = b * tint.b / 255;
+      }
+      a = a * tint.a / 255;
+      if (a < 255) {
+        r = r * a / 255;
+        g = g * a / 255;
+        b = b * a / 255;
+      }
+      Pixel& p = out[col];
+      p = {static_cast<uint8_t>(r + (255 - a) * p.r / 255), static_cast<uint8_t>(g + (255 - a) * p.g / 255),
+           static_cast<uint8_t>(b + (255 - a) * p.b / 255), static_cast<uint8_t>(a + (255 - a) * p.a / 255)};
+    }
+  }
+}
+
 uint32_t Pack(Color c) {
   const SDL_Color s = ToSdl(c);
   return (uint32_t{s.r} << 24) | (uint32_t{s.g} << 16) | (uint32_t{s.b} << 8) | s.a;
@@ -335,8 +366,14 @@ struct Renderer::Impl {
     int pitch = 0;
     if (!surface || slot.page < 0 || SDL_LockTexture(slot.texture, nullptr, &texels, &pitch) != 0)
       return false;
-    if (FillTarget target; SurfaceTarget(target))
-      StretchArgb(target, static_cast<const uint32_t*>(texels), pitch / 4, from, to, tint);
+    if (FillTarget target; SurfaceTarget(target)) {
+      const auto* argb = static_cast<const uint32_t*>(texels);
+      if (to.w == from.w && to.h == from.h) {
+        BlendArgb(target, argb, pitch / 4, from, static_cast<int>(to.x), static_cast<int>(to.y), tint);
+      } else {
+        StretchArgb(target, argb, pitch / 4, from, to, tint);
+      }
+    }
     SDL_UnlockTexture(slot.texture);
     return true;
   }
