@@ -115,8 +115,8 @@ void StretchArgb(const FillTarget& target, const uint32_t* texels, int pitch, co
 
 // The w x h texels at `from` (ARGB8888) copied to (x, y), times `tint`, over what is there: in
 // the integer steps of SDL's own blit, so a text looks exactly as SDL drew it.
-void BlendArgb(const FillTarget& target, const uint32_t* texels, int pitch, const SDL_Rect& from, int x, int y,
-               SDL_Color tint) {
+void BlendArgb(const FillTarget& target, const uint32_t* texels, int pitch, const SDL_Rect& from, int x,
+               int y, SDL_Color tint) {
   const bool colour = (tint.r & tint.g & tint.b) != 255;
   const int x0 = std::max(target.x0, x), x1 = std::min(target.x1, x + from.w);
   const int y0 = std::max(target.y0, y), y1 = std::min(target.y1, y + from.h);

@@ -208,6 +208,39 @@ TEST_F(RendererTest, TextTexturesAreCachedByTheirWholeRequest) {
   EXPECT_EQ(renderer->TextTexture("", 20, {1, 1, 1, 1}), 0);
 }
 
+// Texts share pages; a page no recent frame drew from is emptied for new texts. A text asked
+// again after its page went is painted again, never read from what now fills its place.
+TEST_F(RendererTest, ATextWhosePageWasEmptiedIsPaintedAgain) {
+  if (renderer->TextTexture("x", 20, {1, 1, 1, 1}) == 0) GTEST_SKIP() << "no font on this machine";
+  const auto picture = [](engine::Renderer& into, engine::TextureId text) {
+    into.Clear({0, 0, 0, 1});
+    const engine::Vec2 size = into.TextureSize(text);
+    into.DrawImage(text, {}, {0, 0, size.x, size.y}, {1, 1, 1, 1});
+    return into.ReadPixels();
+  };
+  const auto differing = [](const Image& a, const Image& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) count += a.at(x, y) != b.at(x, y);
+    }
+    return count;
+  };
+  auto fresh = engine::Renderer::CreateOffscreen(120, 80);
+  const Image expected = picture(*fresh, fresh->TextTexture("Gold 42", 30, {1, 1, 0, 1}, 2, {0, 0, 1, 1}));
+  EXPECT_EQ(differing(picture(*renderer, renderer->TextTexture("Gold 42", 30, {1, 1, 0, 1}, 2, {0, 0, 1, 1})),
+                      expected),
+            0);
+  // Lines wide and tall enough to take a page each, a new one every frame, until every page has
+  // been emptied and filled again.
+  for (int i = 0; i < 60; ++i) {
+    EXPECT_NE(renderer->TextTexture(std::to_string(1000000000 + i), 150, {1, 1, 1, 1}), 0);
+    renderer->Present();
+  }
+  EXPECT_EQ(differing(picture(*renderer, renderer->TextTexture("Gold 42", 30, {1, 1, 0, 1}, 2, {0, 0, 1, 1})),
+                      expected),
+            0);
+}
+
 TEST_F(RendererTest, SavedPngReadsBackAsTheSamePixels) {
   renderer->FillRect({5, 5, 30, 20}, {1, 0.5f, 0, 1});
   renderer->FillRect({40, 30, 50, 40}, {0.2f, 0.4f, 0.6f, 1});

@@ -232,6 +232,70 @@ TEST_F(UiDrawTest, SlicedSpritesKeepTheirBorders) {
   EXPECT_EQ(At(Draw(), {0, 0}), kBlack) << "an unknown sprite draws nothing";
 }
 
+// A label whose text changes every frame (a counter) fills the renderer's text pages until
+// they are emptied and filled again; each text it shows on the way draws exactly what the same
+// label draws in a renderer that never showed another: plain, outlined, Chinese, tinted and
+// see-through, at sizes that pop up and back.
+TEST_F(UiDrawTest, ALabelChangingItsTextEveryFrameDrawsWhatAFreshOneDraws) {
+  if (renderer->TextTexture("x", 20, {1, 1, 1, 1}) == 0) GTEST_SKIP() << "no font on this machine";
+  auto fresh = engine::Renderer::CreateOffscreen(540, 960);
+  auto& label = Add<engine::UiLabel>("label", {0, 0}, {900, 300});
+  const auto drawn = [&](engine::Renderer& into) {
+    into.Clear({0.1f, 0.2f, 0.3f, 1});
+    root.Draw(into);
+    const engine::Image image = into.ReadPixels();
+    into.Present();
+    return image;
+  };
+  struct Case {
+    const char* text;
+    float fontSize, outline;
+    uint32_t color;
+    float alpha, scale;
+  };
+  const Case cases[] = {
+      {"1,234", 80, 0, 0xFFFFFF, 1, 1},          {"金币 9,999", 80, 4, 0xFFDD00, 1, 1},
+      {"Level 12", 60, 3, 0xFFFFFF, 0.5f, 1},    {"完成任务，领取奖励！", 48, 2, 0x80FF80, 1, 1},
+      {"+12.5K", 100, 5, 0xFF9A1F, 0.75f, 1.2f}, {"Tap to Te AVA", 40, 0, 0xFFFFFF, 1, 0.9f},
+  };
+  int frame = 0;
+  // A counter running through new texts: enough to empty every page again, not enough to push
+  // the case's text out of the cache, so it is asked again from a page filled since.
+  const auto count = [&](int texts) {
+    label.SetFontSize(200);  // one a page: the pages fill fast
+    label.SetOutline(3, Color::FromRgb(0x1B1240));
+    label.color = Color::FromRgb(0xFFFFFF);
+    label.gameObject().transform().localScale = {1, 1, 1};
+    for (int i = 0; i < texts; ++i, ++frame) {
+      label.SetText(std::to_string(1000003 * frame % 9999991));
+      drawn(*renderer);
+    }
+  };
+  for (const Case& c : cases) {
+    for (const char* when : {"first", "again"}) {
+      count(when == std::string("first") ? 5 : 40);
+      SCOPED_TRACE(std::string(c.text) + ", " + when);
+      label.SetText(c.text);
+      label.SetFontSize(c.fontSize);
+      label.SetOutline(c.outline, Color::FromRgb(0x1B1240));
+      label.color = Color::FromRgb(c.color);
+      label.color.a = c.alpha;
+      label.gameObject().transform().localScale = {c.scale, c.scale, 1};
+      const engine::Image churned = drawn(*renderer);
+      const engine::Image expected = drawn(*fresh);
+      int differ = 0, ink = 0;
+      for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+          differ += churned.at(x, y) != expected.at(x, y);
+          ink += expected.at(x, y) != Pixel{26, 51, 77, 255};
+        }
+      }
+      EXPECT_EQ(differ, 0);
+      EXPECT_GT(ink, 200) << "the text is there";
+    }
+  }
+}
+
 TEST_F(UiDrawTest, LongTextShrinksIntoItsBox) {
   if (renderer->TextTexture("x", 20, {1, 1, 1, 1}) == 0) GTEST_SKIP() << "no font on this machine";
   auto& label = Add<engine::UiLabel>("label", {0, 0}, {300, 100});
