@@ -1,5 +1,6 @@
 #include "race/GamePanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/AudioManager.h"
@@ -323,9 +324,26 @@ void GamePanel::refeshVideo() {}
 
 engine::GameObject* GamePanel::NewBubble(NPC* npc, const char* sprite) {
   if (!emoji) return nullptr;
-  engine::GameObject* bubble =
-      engine::Engine::Current().resources().Clone(*emoji, gameObject().scene(), &gameObject());
-  if (!bubble) return nullptr;
+  engine::GameObject* bubble = nullptr;
+  if (!idleBubbles.empty()) {
+    bubble = idleBubbles.back();
+    idleBubbles.pop_back();
+    // Grown again from nothing, as a new one would be.
+    if (auto* grow = bubble->GetComponent<engine::TweenScale>()) {
+      grow->SetEnabled(false);
+      grow->SetTweenFactor(0.0f);
+    }
+  } else {
+    bubble = engine::Engine::Current().resources().Clone(*emoji, gameObject().scene(), &gameObject());
+    if (!bubble) return nullptr;
+    // Once shrunk away, it waits for the next warning.
+    if (auto* shrink = bubble->GetComponent<engine::TweenScale>()) {
+      shrink->onFinished.Add([this, bubble, shrink] {
+        if (!shrink->playingForward()) RetireBubble(bubble);
+      });
+    }
+    idleBubbles.reserve(idleBubbles.size() + 1);
+  }
   if (auto* e = bubble->GetComponent<Emoji>()) e->Init(sprite, &npc->gameObject(), npc->emojioffset);
   dic_npc_emoji[npc] = bubble;
   return bubble;
@@ -346,6 +364,17 @@ void GamePanel::ShowFlowerEmoji(NPC* npc) {
   NewBubble(npc, "sc_icon_20");
 }
 
+void GamePanel::RetireBubble(engine::GameObject* bubble) {
+  for (auto it = dic_npc_emoji.begin(); it != dic_npc_emoji.end(); ++it) {
+    if (it->second != bubble) continue;
+    dic_npc_emoji.erase(it);
+    break;
+  }
+  if (std::find(idleBubbles.begin(), idleBubbles.end(), bubble) != idleBubbles.end()) return;
+  bubble->SetActive(false);
+  idleBubbles.push_back(bubble);
+}
+
 void GamePanel::DestroyEmoji(NPC* npc) {
   auto it = dic_npc_emoji.find(npc);
   if (it == dic_npc_emoji.end()) return;
@@ -353,17 +382,11 @@ void GamePanel::DestroyEmoji(NPC* npc) {
   auto* shrink = bubble->GetComponent<engine::TweenScale>();
   // A bubble that cannot play its shrink (none, or hidden) goes at once.
   if (!shrink || !bubble->activeInHierarchy()) {
-    dic_npc_emoji.erase(it);
-    gameObject().scene().Destroy(bubble);
+    RetireBubble(bubble);
     return;
   }
-  // A second request while it shrinks changes nothing.
+  // A second request while it shrinks changes nothing; at its end it is retired.
   if (!shrink->playingForward() && shrink->enabled()) return;
-  shrink->onFinished.Add([this, npc, bubble] {
-    auto entry = dic_npc_emoji.find(npc);
-    if (entry != dic_npc_emoji.end() && entry->second == bubble) dic_npc_emoji.erase(entry);
-    gameObject().scene().Destroy(bubble);
-  });
   shrink->PlayReverse();
 }
 
@@ -509,9 +532,7 @@ void GamePanel::ButtonFailReturn() {
 
 void GamePanel::EndPanelButton() {
   PlayClick();
-  engine::Scene& scene = gameObject().scene();
-  for (auto& [npc, bubble] : dic_npc_emoji) scene.Destroy(bubble);
-  dic_npc_emoji.clear();
+  while (!dic_npc_emoji.empty()) RetireBubble(dic_npc_emoji.begin()->second);
   if (!win && failCount % 3 == 0) CallUpAd(0);
   SetActive(endPanel, false);
   SetActive(startPanel, true);

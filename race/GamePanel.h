@@ -3,12 +3,12 @@
 // the run, keeps the rage meter over the car and the progress bar, the traffic bubbles and the
 // pause overlay; then ends the run with its win or fail panel, rewards and one revival.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Panel.h"
 #include "engine/base/CallbackList.h"
 #include "engine/base/Random.h"
+#include "race/BubbleMap.h"
 
 class NPC;
 class ResumeCountdown;
@@ -37,7 +37,7 @@ class GamePanel : public Panel<GamePanel> {
   engine::GameObject* nuqiHint = nullptr;
   // Finish mode: every traffic car shows flowers.
   bool scatterFlwersModel = false;
-  std::unordered_map<NPC*, engine::GameObject*> dic_npc_emoji;
+  BubbleMap dic_npc_emoji;
   engine::CallbackList<int> OnGameEndEvent;
   // The next start is a revival.
   bool isRelive = false;
@@ -89,6 +89,8 @@ class GamePanel : public Panel<GamePanel> {
 
  private:
   engine::GameObject* NewBubble(NPC* npc, const char* sprite);
+  // Hides the bubble and keeps it for the next warning: a clone made for each would allocate.
+  void RetireBubble(engine::GameObject* bubble);
   void ShowFailPanel();
   void OpenEndPanel();
   ResumeCountdown* countdown() const;
@@ -99,6 +101,7 @@ class GamePanel : public Panel<GamePanel> {
   // The bubbles' faces have their own draws: how many warnings a race gives never moves the
   // road's (its crossroads are drawn as they come into sight).
   engine::MersenneRandom faces{kFaceSeed};
+  std::vector<engine::GameObject*> idleBubbles;
   static constexpr uint32_t kFaceSeed = 2027;
   bool win = false;
   int failCount = 0;

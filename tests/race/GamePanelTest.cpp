@@ -615,6 +615,34 @@ TEST_F(GamePanelTest, ABubbleShrinksAwayAndGoesWhenItsCarDoes) {
   panel->DestroyEmoji(&b);  // a late call finds nothing and does nothing
 }
 
+// A bubble gone is kept hidden for the next warning, which takes it grown again from nothing
+// instead of a new copy: warnings all race long make no new objects.
+TEST_F(GamePanelTest, AGoneBubbleServesTheNextWarning) {
+  StartRun();
+  car->status = 0;
+  const float z = car->transform().position().z;
+  NPC& a = TrafficAt(z + 4, -1.5f);
+  NPC& b = TrafficAt(z + 4, 1.5f);
+  ASSERT_TRUE(panel->ShowEmoji(&a));
+  engine::GameObject* first = panel->dic_npc_emoji.at(&a);
+  RunSeconds(1.0f);
+  panel->DestroyEmoji(&a);
+  RunSeconds(1.0f);
+  ASSERT_EQ(panel->dic_npc_emoji.count(&a), 0u);
+  EXPECT_FALSE(first->activeSelf()) << "hidden once shrunk";
+
+  ASSERT_TRUE(panel->ShowEmoji(&b));
+  EXPECT_EQ(panel->dic_npc_emoji.at(&b), first) << "the same bubble, not a new copy";
+  EXPECT_TRUE(first->activeSelf());
+  const auto* grow = first->GetComponent<engine::TweenScale>();
+  ASSERT_NE(grow, nullptr);
+  EXPECT_LT(grow->tweenFactor(), 0.01f) << "it grows from nothing again";
+  RunSeconds(1.0f);
+  EXPECT_GT(grow->tweenFactor(), 0.99f);
+  ASSERT_TRUE(panel->ShowEmoji(&a));
+  EXPECT_NE(panel->dic_npc_emoji.at(&a), first) << "two bubbles at once are two objects";
+}
+
 // The horn and the bubble are the warning of a clash: a close pass that never touches has
 // neither, driving by or standing beside it; the head light still dims while the car is close.
 TEST_F(GamePanelTest, ANearPassThatNeverTouchesNeitherHonksNorShowsABubble) {
