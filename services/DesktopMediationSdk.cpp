@@ -47,7 +47,7 @@ bool DesktopMediationSdk::IsRewardedVideoReady() {
 
 void DesktopMediationSdk::ShowRewardedVideo(const std::string& placeId) {
   const bool shown = panel_.Show(
-      StandInCaption(StandInText::RewardedVideo),
+      std::string(StandInCaption(StandInText::RewardedVideo)),
       [this, placeId](bool watchedToEnd) {
         if (watchedToEnd) onRewardGiven.Invoke(placeId, "reward given");
         onClosed.Invoke(placeId, watchedToEnd ? "watched" : "closed early");
@@ -65,7 +65,7 @@ void DesktopMediationSdk::ShowBanner(const std::string& placeId) { Note("banner 
 void DesktopMediationSdk::HideBanner() { Note("banner hidden"); }
 
 void DesktopMediationSdk::ShowInterstitial(const std::string& placeId) {
-  if (!panel_.Show(StandInCaption(StandInText::Interstitial) + " " + placeId, {}))
+  if (!panel_.Show(std::string(StandInCaption(StandInText::Interstitial)) + " " + placeId, {}))
     Note("a video is already showing; " + placeId + " not shown");
 }
 

@@ -39,9 +39,10 @@ void DesktopTallyhopSupport::CallStatic(std::string_view method, std::span<const
     return;
   }
   if (method == TallyhopAPI::fullScreenAdsVideoFunctionName && args.empty()) {
-    const bool shown = panel_.Show(StandInCaption(StandInText::PublisherVideo), [this](bool watchedToEnd) {
-      Answer(1, VideoJson(watchedToEnd, watchedToEnd ? "watched" : "closed early"));
-    });
+    const bool shown =
+        panel_.Show(std::string(StandInCaption(StandInText::PublisherVideo)), [this](bool watchedToEnd) {
+          Answer(1, VideoJson(watchedToEnd, watchedToEnd ? "watched" : "closed early"));
+        });
     if (!shown) Answer(1, VideoJson(false, "a video is already showing"));
     return;
   }

@@ -27,7 +27,7 @@ Caption CaptionOf(StandInText text) {
 
 }  // namespace
 
-std::string StandInCaption(StandInText text) {
+std::string_view StandInCaption(StandInText text) {
   const Caption caption = CaptionOf(text);
   const GameControl* control = GameControl::GetInstance();
   return control && control->languageid == 1 ? caption.chinese : caption.english;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -58,7 +59,7 @@ void DrawShape(engine::Renderer& renderer, const Shape& shape, float seconds) {
   renderer.DrawTriangles(0, vertices, {});
 }
 
-void DrawTextCentred(engine::Renderer& renderer, const std::string& text, int pixelSize, Vec2 centre) {
+void DrawTextCentred(engine::Renderer& renderer, std::string_view text, int pixelSize, Vec2 centre) {
   const engine::TextureId texture = renderer.TextTexture(text, pixelSize, kWhite, pixelSize / 16 + 1);
   const Vec2 size = renderer.TextureSize(texture);
   renderer.DrawImage(texture, {}, {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y}, kWhite);

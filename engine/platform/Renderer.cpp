@@ -1103,7 +1103,7 @@ void Renderer::SetClip(std::optional<RectF> clip) {
   SDL_RenderSetClipRect(impl_->renderer, &rect);
 }
 
-TextureId Renderer::TextTexture(const std::string& utf8, int pixelSize, Color color, int outlinePixels,
+TextureId Renderer::TextTexture(std::string_view utf8, int pixelSize, Color color, int outlinePixels,
                                 Color outline) {
   if (utf8.empty() || pixelSize <= 0 || !impl_->text) return 0;
   const TextRequest request{utf8, pixelSize, Pack(color), std::max(0, outlinePixels),

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,7 +75,7 @@ class Renderer {
   // optional outline, which makes it 2 × outlinePixels larger each way. Cached by content, so
   // asking again costs a hash look-up; the least recently used texts are dropped when the
   // cache is full, so ask every frame instead of keeping the id. 0 for empty text or no font.
-  TextureId TextTexture(const std::string& utf8, int pixelSize, Color color, int outlinePixels = 0,
+  TextureId TextTexture(std::string_view utf8, int pixelSize, Color color, int outlinePixels = 0,
                         Color outline = {0, 0, 0, 1});
 
   // What has been drawn so far. In a window the picture is only defined between Clear and
