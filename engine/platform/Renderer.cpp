@@ -104,11 +104,11 @@ void StretchArgb(const FillTarget& target, const uint32_t* texels, int pitch, co
       Pixel& p = out[x];
       const float keep = 1.0f - cover;
       const auto mix = [&](uint8_t was, float premultiplied, float tintTimesAlpha) {
-        return static_cast<uint8_t>(
-            std::lround(std::min(255.0f, premultiplied * tintTimesAlpha / 255.0f + was * keep)));
+        return static_cast<uint8_t>(std::min(255.0f, premultiplied * tintTimesAlpha / 255.0f + was * keep) +
+                                    0.5f);
       };
       p = {mix(p.r, r, red), mix(p.g, g, green), mix(p.b, b, blue),
-           static_cast<uint8_t>(std::lround(std::min(255.0f, cover * 255.0f + p.a * keep)))};
+           static_cast<uint8_t>(std::min(255.0f, cover * 255.0f + p.a * keep) + 0.5f)};
     }
   }
 }
@@ -125,6 +125,7 @@ void BlendArgb(const FillTarget& target, const uint32_t* texels, int pitch, cons
     Pixel* out = target.pixels + static_cast<ptrdiff_t>(row) * target.pitch;
     for (int col = x0; col < x1; ++col) {
       const uint32_t texel = in[col];
+      if ((texel >> 24) == 0) continue;  // SDL's steps leave such a pixel as it is
       uint32_t a = texel >> 24, r = (texel >> 16) & 0xFF, g = (texel >> 8) & 0xFF, b = texel & 0xFF;
       if (colour) {
         r = r * tint.r / 255;
