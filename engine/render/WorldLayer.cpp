@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -60,7 +60,9 @@ bool SphereVisible(Vec3 c, float radius, const Camera::Projection& p, float near
 // A key that orders depths far to near as unsigned numbers: IEEE bits rise with the value once
 // the sign bit is flipped (and every bit of a negative), and the whole is inverted for far first.
 uint32_t FarFirstKey(float depth) {
-  const uint32_t bits = std::bit_cast<uint32_t>(depth + 0.0f);  // -0 and +0 are one depth
+  const float sum = depth + 0.0f;  // -0 and +0 are one depth
+  uint32_t bits;
+  std::memcpy(&bits, &sum, sizeof bits);  // the browser's library has no std::bit_cast
   const uint32_t rising = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
   return ~rising;
 }
