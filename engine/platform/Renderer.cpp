@@ -394,15 +394,21 @@ struct Renderer::Impl {
   }
   Slot* Find(TextureId id) { return const_cast<Slot*>(std::as_const(*this).Find(id)); }
 
-  TextureId Adopt(SDL_Texture* texture, bool opaque = false) {
-    int index;
+  // A free slot's index, or -1 when every id is taken.
+  int TakeSlot() {
     if (!freeSlots.empty()) {
-      index = freeSlots.back();
+      const int index = freeSlots.back();
       freeSlots.pop_back();
-    } else if (slots.size() < kIndexMask) {
-      index = static_cast<int>(slots.size());
-      slots.emplace_back();
-    } else {
+      return index;
+    }
+    if (slots.size() >= kIndexMask) return -1;
+    slots.emplace_back();
+    return static_cast<int>(slots.size()) - 1;
+  }
+
+  TextureId Adopt(SDL_Texture* texture, bool opaque = false) {
+    const int index = TakeSlot();
+    if (index < 0) {
       LogError("Renderer: too many textures");
       SDL_DestroyTexture(texture);
       return 0;
@@ -584,16 +590,8 @@ struct Renderer::Impl {
     const SDL_Rect area{x, y, picture.width + 2 * margin, picture.height + 2 * margin};
     SDL_UpdateTexture(into.texture, &area, picture.pixels, picture.pitch * 4);
     into.lastUsed = frame;
-    int index;
-    if (!freeSlots.empty()) {
-      index = freeSlots.back();
-      freeSlots.pop_back();
-    } else if (slots.size() < kIndexMask) {
-      index = static_cast<int>(slots.size());
-      slots.emplace_back();
-    } else {
-      return 0;
-    }
+    const int index = TakeSlot();
+    if (index < 0) return 0;
     Slot& s = slots[index];
     s = {into.texture, s.generation, picture.width, picture.height};
     s.argb = true;
